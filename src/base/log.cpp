@@ -3,6 +3,7 @@
 #include <spdlog/sinks/stdout_sinks.h>
 #include <spdlog/spdlog.h>
 
+#include <atomic>
 #include <mutex>
 #include <vector>
 
@@ -14,6 +15,7 @@ struct Registry {
     std::vector<std::pair<int, Listener>> listeners;
     int nextId = 1;
     bool quiet = false;
+    std::atomic<bool> gateOpen{false};
     std::shared_ptr<spdlog::logger> logger = [] {
         auto logger = std::make_shared<spdlog::logger>("korvalesta", std::make_shared<spdlog::sinks::stderr_sink_mt>());
         logger->set_pattern("%H:%M:%S.%e %^%l%$ %v");
@@ -46,6 +48,13 @@ void Write(Level level, std::string_view text) {
         for (auto& [id, listener] : registry.listeners) listeners.push_back(listener);
     }
     for (auto& listener : listeners) listener(level, text);
+}
+
+void SetGateOpen(bool open) { TheRegistry().gateOpen = open; }
+bool GateOpen() { return TheRegistry().gateOpen; }
+
+void Gated(Level level, std::string_view text) {
+    if (GateOpen()) Write(level, text);
 }
 
 ListenerToken Listen(Listener listener) {

@@ -31,6 +31,13 @@ void Error(fmt::format_string<Args...> format, Args&&... args) {
     Write(Level::Error, fmt::format(format, std::forward<Args>(args)...));
 }
 
+/// The debug gate: lines written with Gated appear only while it is open. The scripts open it through the
+/// process configuration's debug flag; it starts closed.
+void SetGateOpen(bool open);
+bool GateOpen();
+/// Writes the line only while the debug gate is open.
+void Gated(Level level, std::string_view text);
+
 /// Receives every line as well as standard error; tests use it to read what was logged.
 using Listener = std::function<void(Level, std::string_view)>;
 
