@@ -1,0 +1,99 @@
+#include "engine/core/scene_object.h"
+
+#include "base/error.h"
+#include "engine/core/component_type.h"
+#include "engine/core/engine.h"
+
+namespace kv::engine {
+
+SceneObject::SceneObject(std::string name) : m_name(std::move(name)) {}
+
+SceneObject::~SceneObject() {
+    // Components go in reverse order of adding; the transform, added first, goes last.
+    while (!m_components.empty()) m_components.pop_back();
+}
+
+SceneObject& SceneObject::Make(std::string name) {
+    return Engine::Current().scene().Adopt(std::unique_ptr<SceneObject>(new SceneObject(std::move(name))));
+}
+
+void SceneObject::InstallTransform(std::unique_ptr<Transform> transform) {
+    m_transform = transform.get();
+    Engine::Current().scene().AddRoot(*m_transform);
+    Attach(std::move(transform), kNoFrameHandler);
+}
+
+SceneObject* SceneObject::Find(std::string_view nameOrPath) {
+    auto slash = nameOrPath.find('/');
+    auto rootName = nameOrPath.substr(0, slash);
+    for (auto* root : Engine::Current().scene().roots()) {
+        auto& object = root->sceneObject();
+        if (object.IsDestroying() || !object.activeInHierarchy() || object.name() != rootName) continue;
+        if (slash == std::string_view::npos) return &object;
+        if (auto* found = root->Find(nameOrPath.substr(slash + 1)); found && found->sceneObject().activeInHierarchy())
+            return &found->sceneObject();
+    }
+    return nullptr;
+}
+
+void SceneObject::SetLayer(int layer) {
+    if (layer < 0 || layer > 31) throw Error("layer {} of {} is outside 0 to 31", layer, m_name);
+    m_layer = layer;
+}
+
+bool SceneObject::activeInHierarchy() const {
+    for (const Transform* at = m_transform; at; at = at->parent())
+        if (!at->sceneObject().m_activeSelf) return false;
+    return true;
+}
+
+void SceneObject::SetActive(bool active) {
+    if (m_activeSelf == active) return;
+    m_activeSelf = active;
+    RefreshActivation();
+}
+
+Component& SceneObject::AddComponent(std::string_view typeName) {
+    auto* type = Engine::Current().Service<ComponentTypes>().Find(typeName);
+    if (!type) throw Error("no component type named '{}' is registered", typeName);
+    return type->add(*this);
+}
+
+void SceneObject::Attach(std::unique_ptr<Component> component, uint8_t frameHandlers) {
+    Component& added = *component;
+    added.m_sceneObject = this;
+    added.m_frameHandlers = frameHandlers;
+    added.m_started = (frameHandlers & kStartHandler) == 0;
+    m_components.push_back(std::move(component));
+    auto& scene = Engine::Current().scene();
+    scene.Register(added);
+    CallGuarded(*this, "OnCreate", &Component::OnCreate, added);
+    if (!added.IsDestroying() && !IsDestroying()) RefreshActivation();
+}
+
+void SceneObject::RefreshActivation() {
+    const bool active = activeInHierarchy() && !IsDestroying();
+    auto& scene = Engine::Current().scene();
+    for (size_t i = 0; i < m_components.size(); ++i) {
+        Component& component = *m_components[i];
+        const bool shouldRun = active && component.m_enabled && !component.IsDestroying();
+        if (shouldRun == component.m_enabledCalled) continue;
+        component.m_enabledCalled = shouldRun;
+        if (shouldRun) {
+            if (!component.m_started) scene.m_pendingStart.push_back(&component);
+            CallGuarded(*this, "OnEnable", &Component::OnEnable, component);
+        } else {
+            CallGuarded(*this, "OnDisable", &Component::OnDisable, component);
+        }
+    }
+    for (size_t i = 0; i < m_transform->children().size(); ++i)
+        m_transform->children()[i]->sceneObject().RefreshActivation();
+}
+
+void SceneObject::Destroy() {
+    if (IsDestroying()) return;
+    MarkDestroying();
+    Engine::Current().scene().QueueDestroy(*this);
+}
+
+}  // namespace kv::engine
