@@ -74,6 +74,7 @@ public:
 
     /// The value under a key (raw lookup, no metamethods); nil when absent.
     Value Get(std::string_view key) const;
+    Value Get(const char* key) const;
     Value Get(const Value& key) const;
     /// The value at a 1-based index; nil when absent.
     Value At(int64_t index) const;

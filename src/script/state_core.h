@@ -1,6 +1,7 @@
 #pragma once
 
 // The runtime's own view of a state, with the Lua headers: only the runtime's .cpp files include this.
+#include "engine/core/component.h"
 #include "script/class_info.h"
 #include "script/lua_handles.h"
 #include "script/module.h"
@@ -25,7 +26,8 @@ namespace detail {
 /// Every overload of one bound name, the upvalue of its Lua closure.
 struct Overloads {
     StateCore* core;
-    std::string name;  // "ByteBuffer.ReadShort", for messages
+    std::string name;       // "ByteBuffer.ReadShort", for messages
+    std::string className;  // "ByteBuffer" for members of a class
     std::vector<std::unique_ptr<Callable>> callables;
 };
 
@@ -103,6 +105,7 @@ struct StateCore {
     std::unordered_map<std::string, detail::Overloads*> overloadsByName;
     ObjectSlots instances;
     std::unordered_map<std::string, LuaFunction, detail::StringHash, std::equal_to<>> functionCache;
+    engine::Ref<engine::Component> routineDriver;  // owner of the script routines
 
     lua_State* running() const { return current ? current : L; }
     const ClassInfo* ClassById(int typeId) const {
