@@ -96,6 +96,8 @@ public:
     /// Raises an ArgumentError naming the member: "bad argument #2 to 'ByteBuffer.WriteInt' (number expected, got
     /// string)".
     [[noreturn]] void ArgError(int index, std::string_view expected) const;
+    /// Raises an ArgumentError for the element on top of the stack, of the array argument at index.
+    [[noreturn]] void ElementError(int index, size_t oneBasedPosition) const;
     /// The class name of a registered type, for messages.
     std::string_view ClassName(int typeId) const;
 

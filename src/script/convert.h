@@ -228,6 +228,7 @@ struct Converter<std::vector<T>> {
         out.reserve(n);
         for (size_t i = 1; i <= n; ++i) {
             int element = ctx.PushElement(index, i);
+            if (!Converter<T>::Accepts(ctx, element)) ctx.ElementError(index, i);
             out.push_back(Converter<T>::Get(ctx, element));
             ctx.Pop();
         }
