@@ -183,3 +183,16 @@ TEST(Handles, VisitTables) {
                   std::vector<Value>{Value(table)}),
               (ValueList{Value(), 40}));
 }
+
+TEST(State, RefusesMoreArgumentsThanTheStackHolds) {
+    State state;
+    Results(state, "function Many(...) return select('#', ...) end");
+    std::vector<Value> many(1'000'000, Value(1));
+    try {
+        state.CallFunction("Many", many);
+        FAIL() << "no error";
+    } catch (const kv::Error& e) {
+        EXPECT_STREQ(e.what(), "stack overflow");
+    }
+    EXPECT_EQ(*state.Call("Many", 1, 2, 3), ValueList{3});
+}

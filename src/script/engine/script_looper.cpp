@@ -2,22 +2,26 @@
 
 #include "base/error.h"
 #include "engine/core/engine.h"
+#include "script/state_core.h"
 
 namespace kv::script {
 
 void ScriptLooper::SetState(State* state) {
-    m_state = state;
+    m_core = state ? state->core().self : std::weak_ptr<StateCore>();
     m_taken = false;
     m_stopped = false;
 }
 
 bool ScriptLooper::TakeBeats() {
-    if (m_stopped || !m_state) return false;
+    if (m_stopped) return false;
+    auto core = m_core.lock();
+    if (!core || !core->owner) return false;
     if (m_taken) return true;
+    State& state = *core->owner;
     for (auto [beat, name] : {std::pair{&m_update, "UpdateBeat"}, std::pair{&m_lateUpdate, "LateUpdateBeat"},
                               std::pair{&m_fixedUpdate, "FixedUpdateBeat"}}) {
-        beat->table = m_state->GetTable(name);
-        Value call = beat->table ? m_state->Get(std::string(name) + ".Call") : Value();
+        beat->table = state.GetTable(name);
+        Value call = beat->table ? state.Get(std::string(name) + ".Call") : Value();
         beat->call = call.Is<LuaFunction>() ? *call.Get<LuaFunction>() : LuaFunction();
         if (!beat->table || !beat->call) {
             m_stopped = true;

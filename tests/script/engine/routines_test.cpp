@@ -86,3 +86,19 @@ TEST(Routines, StopEndsARoutineAndErrorsAreLogged) {
     EXPECT_NE(fixture.Run("return select(2, pcall(Engine.Routine.NextFrame))")[0].ToText().find("only a routine"),
               std::string::npos);
 }
+
+TEST(Beats, TheDriverOutlivesItsStateQuietly) {
+    kv::engine::Engine engine{kv::engine::EngineOptions{.fixedStep = true}};
+    auto& looper = kv::engine::SceneObject::Create("GameManager").AddComponent<kv::script::ScriptLooper>();
+    {
+        kv::script::State state{kv::testing::ReadBaseScript};
+        kv::script::OpenEngine(state);
+        state.Start();
+        looper.SetState(&state);
+        state.DoString("UpdateBeat:Add(function() end)");
+        engine.RunFrame();
+    }
+    kv::testing::LogCapture log;
+    engine.RunFrame();
+    EXPECT_TRUE(log.Errors().empty());
+}
