@@ -171,6 +171,26 @@ int ScriptDoFile(lua_State* L) {
     return lua_gettop(L) - base;
 }
 
+/// loadfile reads through the loader too: nil and a message when there is no such script, as Lua's own does.
+int ScriptLoadFile(lua_State* L) {
+    StateCore& core = CoreOf(L);
+    const std::string name = WithExtension(luaL_checkstring(L, 1));
+    if (!CallLoader(L, core.loader, name)) {
+        lua_pushnil(L);
+        lua_pushfstring(L, "cannot read %s", name.c_str());
+        return 2;
+    }
+    size_t length = 0;
+    const char* bytes = lua_tolstring(L, -1, &length);
+    const std::string chunkName = "@" + name;
+    if (luaL_loadbuffer(L, bytes, length, chunkName.c_str()) != 0) {
+        lua_pushnil(L);
+        lua_insert(L, -2);
+        return 2;
+    }
+    return 1;
+}
+
 /// print writes one line to the engine log.
 int ScriptPrint(lua_State* L) {
     const int n = lua_gettop(L);
@@ -309,6 +329,8 @@ State::State(Options options) : m_core(std::make_shared<StateCore>()) {
     lua_setglobal(L, "print");
     lua_pushcfunction(L, ScriptDoFile);
     lua_setglobal(L, "dofile");
+    lua_pushcfunction(L, ScriptLoadFile);
+    lua_setglobal(L, "loadfile");
     MakeRuntimeTables(core);
     RunPrelude(core);
     // Every engine object can cross, as its most derived registered class or at least as an Object.

@@ -1,5 +1,6 @@
 #include "base/error.h"
 #include "script/state.h"
+#include "script/value_printer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,5 @@
 #include "script/state.h"
+#include "script/value_printer.h"
 
 #include "support/log_capture.h"
 
@@ -107,6 +108,8 @@ TEST(State, RequireAndDofileReadOnlyTheLoader) {
     EXPECT_EQ(*state.DoFile("Logic/Main"), (ValueList{"main", 2}));
     EXPECT_EQ(Results(state, "return dofile('Logic/Main')"), (ValueList{"main", 2}));
     EXPECT_EQ(cached.asked.back(), "Logic/Main.lua");
+    EXPECT_EQ(Results(state, "return loadfile('Logic/Main')()"), (ValueList{"main", 2}));
+    EXPECT_EQ(Results(state, "return loadfile('/etc/passwd')"), (ValueList{Value(), "cannot read /etc/passwd.lua"}));
 
     try {
         state.DoFile("Nowhere");

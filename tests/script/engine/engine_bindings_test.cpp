@@ -1,5 +1,6 @@
 #include "engine/core/component_type.h"
 #include "engine/core/transform.h"
+#include "script/value_printer.h"
 #include "script_fixture.h"
 #include "support/log_capture.h"
 

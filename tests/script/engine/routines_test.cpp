@@ -1,3 +1,4 @@
+#include "script/value_printer.h"
 #include "script_fixture.h"
 #include "support/log_capture.h"
 
