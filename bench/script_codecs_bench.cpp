@@ -42,24 +42,24 @@ std::string BagSchema() {
 // A state that has run the set-up chunk and holds the chunk's result, a function, as the global "step".
 class BenchState {
 public:
-    explicit BenchState(const char* setUp) : L(luaL_newstate()) {
-        luaL_openlibs(L);
-        kv::script::OpenCodecs(L);
+    explicit BenchState(const char* setUp) : m_lua(luaL_newstate()) {
+        luaL_openlibs(m_lua);
+        kv::script::OpenCodecs(m_lua);
         std::string schema = BagSchema();
-        lua_pushlstring(L, schema.data(), schema.size());
-        lua_setglobal(L, "schema");
-        if (luaL_dostring(L, setUp) != 0) throw std::runtime_error(lua_tostring(L, -1));
-        lua_setglobal(L, "step");
+        lua_pushlstring(m_lua, schema.data(), schema.size());
+        lua_setglobal(m_lua, "schema");
+        if (luaL_dostring(m_lua, setUp) != 0) throw std::runtime_error(lua_tostring(m_lua, -1));
+        lua_setglobal(m_lua, "step");
     }
-    ~BenchState() { lua_close(L); }
+    ~BenchState() { lua_close(m_lua); }
 
     void Step() {
-        lua_getglobal(L, "step");
-        if (lua_pcall(L, 0, 0, 0) != 0) throw std::runtime_error(lua_tostring(L, -1));
+        lua_getglobal(m_lua, "step");
+        if (lua_pcall(m_lua, 0, 0, 0) != 0) throw std::runtime_error(lua_tostring(m_lua, -1));
     }
 
 private:
-    lua_State* L;
+    lua_State* m_lua;
 };
 
 constexpr const char kBag[] = R"(

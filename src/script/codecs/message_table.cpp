@@ -45,19 +45,19 @@ bool ChecksUtf8(const Field* field) {
 // Reads a script table into a message, keeping the path of the field at hand for error messages.
 class TableReader {
 public:
-    explicit TableReader(lua_State* L) : L(L) {}
+    explicit TableReader(lua_State* L) : m_lua(L) {}
 
     void Fill(int index, pb::Message& message) {
         if (++m_depth > kMaxDepth)
             Fail(fmt::format("messages nest deeper than {} (does a table contain itself?)", kMaxDepth));
-        if (!lua_checkstack(L, 8)) Fail("the Lua stack cannot grow");
+        if (!lua_checkstack(m_lua, 8)) Fail("the Lua stack cannot grow");
         const pb::Descriptor* type = message.GetDescriptor();
-        lua_pushnil(L);
-        while (lua_next(L, index) != 0) {
-            int value = lua_gettop(L);
-            if (lua_type(L, value - 1) != LUA_TSTRING)
-                Fail(fmt::format("{} keys must be field names, got {}", type->full_name(), Describe(L, value - 1)));
-            std::string name = lua_tostring(L, value - 1);
+        lua_pushnil(m_lua);
+        while (lua_next(m_lua, index) != 0) {
+            int value = lua_gettop(m_lua);
+            if (lua_type(m_lua, value - 1) != LUA_TSTRING)
+                Fail(fmt::format("{} keys must be field names, got {}", type->full_name(), Describe(m_lua, value - 1)));
+            std::string name = lua_tostring(m_lua, value - 1);
             const Field* field = type->FindFieldByName(name);
             PathStep step(m_path, name);
             if (!field) throw Error("{} has no field '{}'{}", type->full_name(), name, Where());
@@ -68,7 +68,7 @@ public:
                 FillArray(message, field, value);
             else
                 Store<false>(message, field, value);
-            lua_pop(L, 1);
+            lua_pop(m_lua, 1);
         }
         --m_depth;
     }
@@ -91,38 +91,39 @@ private:
     }
 
     void CheckTable(int index, std::string_view expected) const {
-        if (lua_type(L, index) != LUA_TTABLE) Fail(fmt::format("expected {}, got {}", expected, Describe(L, index)));
+        if (lua_type(m_lua, index) != LUA_TTABLE)
+            Fail(fmt::format("expected {}, got {}", expected, Describe(m_lua, index)));
     }
 
     void FillArray(pb::Message& message, const Field* field, int index) {
         CheckTable(index, "an array");
-        size_t length = lua_objlen(L, index);
+        size_t length = lua_objlen(m_lua, index);
         size_t entries = 0;
-        lua_pushnil(L);
-        while (lua_next(L, index) != 0) {
-            lua_pop(L, 1);
+        lua_pushnil(m_lua);
+        while (lua_next(m_lua, index) != 0) {
+            lua_pop(m_lua, 1);
             ++entries;
         }
         if (entries != length) Fail("expected an array, but the table has keys besides 1 to its length");
         for (size_t i = 1; i <= length; ++i) {
-            lua_rawgeti(L, index, static_cast<int>(i));
+            lua_rawgeti(m_lua, index, static_cast<int>(i));
             PathStep step(m_path, fmt::format("[{}]", i));
-            Store<true>(message, field, lua_gettop(L));
-            lua_pop(L, 1);
+            Store<true>(message, field, lua_gettop(m_lua));
+            lua_pop(m_lua, 1);
         }
     }
 
     void FillMap(pb::Message& message, const Field* field, int index) {
         CheckTable(index, "a table");
         const pb::Descriptor* entryType = field->message_type();
-        lua_pushnil(L);
-        while (lua_next(L, index) != 0) {
-            int value = lua_gettop(L);
-            PathStep step(m_path, fmt::format("[{}]", Describe(L, value - 1)));
+        lua_pushnil(m_lua);
+        while (lua_next(m_lua, index) != 0) {
+            int value = lua_gettop(m_lua);
+            PathStep step(m_path, fmt::format("[{}]", Describe(m_lua, value - 1)));
             pb::Message& entry = *message.GetReflection()->AddMessage(&message, field);
             Store<false>(entry, entryType->map_key(), value - 1);
             Store<false>(entry, entryType->map_value(), value);
-            lua_pop(L, 1);
+            lua_pop(m_lua, 1);
         }
     }
 
@@ -156,13 +157,13 @@ private:
         using R = pb::Reflection;
         switch (field->cpp_type()) {
             case Field::CPPTYPE_INT32:
-                return Put<kAdd>(message, r, field, ToInteger<int32_t>(L, index), &R::SetInt32, &R::AddInt32);
+                return Put<kAdd>(message, r, field, ToInteger<int32_t>(m_lua, index), &R::SetInt32, &R::AddInt32);
             case Field::CPPTYPE_INT64:
-                return Put<kAdd>(message, r, field, ToInteger<int64_t>(L, index), &R::SetInt64, &R::AddInt64);
+                return Put<kAdd>(message, r, field, ToInteger<int64_t>(m_lua, index), &R::SetInt64, &R::AddInt64);
             case Field::CPPTYPE_UINT32:
-                return Put<kAdd>(message, r, field, ToInteger<uint32_t>(L, index), &R::SetUInt32, &R::AddUInt32);
+                return Put<kAdd>(message, r, field, ToInteger<uint32_t>(m_lua, index), &R::SetUInt32, &R::AddUInt32);
             case Field::CPPTYPE_UINT64:
-                return Put<kAdd>(message, r, field, ToInteger<uint64_t>(L, index), &R::SetUInt64, &R::AddUInt64);
+                return Put<kAdd>(message, r, field, ToInteger<uint64_t>(m_lua, index), &R::SetUInt64, &R::AddUInt64);
             case Field::CPPTYPE_DOUBLE:
                 return Put<kAdd>(message, r, field, Number(index), &R::SetDouble, &R::AddDouble);
             case Field::CPPTYPE_FLOAT:
@@ -177,19 +178,19 @@ private:
     }
 
     double Number(int index) const {
-        if (lua_type(L, index) != LUA_TNUMBER) throw Error("expected a number, got {}", Describe(L, index));
-        return lua_tonumber(L, index);
+        if (lua_type(m_lua, index) != LUA_TNUMBER) throw Error("expected a number, got {}", Describe(m_lua, index));
+        return lua_tonumber(m_lua, index);
     }
 
     bool Boolean(int index) const {
-        if (lua_type(L, index) != LUA_TBOOLEAN) throw Error("expected a boolean, got {}", Describe(L, index));
-        return lua_toboolean(L, index) != 0;
+        if (lua_type(m_lua, index) != LUA_TBOOLEAN) throw Error("expected a boolean, got {}", Describe(m_lua, index));
+        return lua_toboolean(m_lua, index) != 0;
     }
 
     std::string String(const Field* field, int index) const {
-        if (lua_type(L, index) != LUA_TSTRING) throw Error("expected a string, got {}", Describe(L, index));
+        if (lua_type(m_lua, index) != LUA_TSTRING) throw Error("expected a string, got {}", Describe(m_lua, index));
         size_t size = 0;
-        const char* data = lua_tolstring(L, index, &size);
+        const char* data = lua_tolstring(m_lua, index, &size);
         std::string value(data, size);
         if (ChecksUtf8(field) && !text::IsValidUtf8(value))
             throw Error("the text is not valid UTF-8 (a bytes field carries raw bytes)");
@@ -198,21 +199,21 @@ private:
 
     int EnumNumber(const Field* field, int index) const {
         const pb::EnumDescriptor* type = field->enum_type();
-        if (lua_type(L, index) == LUA_TSTRING) {
-            std::string name = lua_tostring(L, index);
+        if (lua_type(m_lua, index) == LUA_TSTRING) {
+            std::string name = lua_tostring(m_lua, index);
             const pb::EnumValueDescriptor* value = type->FindValueByName(name);
             if (!value) throw Error("{} has no value named '{}'", type->full_name(), name);
             return value->number();
         }
-        if (lua_type(L, index) != LUA_TNUMBER && lua_type(L, index) <= LUA_TTHREAD)
-            throw Error("expected a name or number of {}, got {}", type->full_name(), Describe(L, index));
-        auto number = ToInteger<int32_t>(L, index);
+        if (lua_type(m_lua, index) != LUA_TNUMBER && lua_type(m_lua, index) <= LUA_TTHREAD)
+            throw Error("expected a name or number of {}, got {}", type->full_name(), Describe(m_lua, index));
+        auto number = ToInteger<int32_t>(m_lua, index);
         if (!IsOpenEnum(type) && !type->FindValueByNumber(number))
             throw Error("{} has no value {}", type->full_name(), number);
         return number;
     }
 
-    lua_State* L;
+    lua_State* m_lua;
     std::string m_path;
     int m_depth = 0;
 };
@@ -220,13 +221,13 @@ private:
 // Pushes a message's fields as a new table. A negative element index stands for a singular field.
 class TableWriter {
 public:
-    explicit TableWriter(lua_State* L) : L(L) {}
+    explicit TableWriter(lua_State* L) : m_lua(L) {}
 
     void Push(const pb::Message& message) {
-        if (!lua_checkstack(L, 8)) throw Error("the Lua stack cannot grow");
+        if (!lua_checkstack(m_lua, 8)) throw Error("the Lua stack cannot grow");
         const pb::Descriptor* type = message.GetDescriptor();
         const pb::Reflection* reflection = message.GetReflection();
-        lua_createtable(L, 0, type->field_count());
+        lua_createtable(m_lua, 0, type->field_count());
         for (int i = 0; i < type->field_count(); ++i) {
             const Field* field = type->field(i);
             if (field->is_map()) {
@@ -238,17 +239,17 @@ public:
                 if (presenceOnly && !reflection->HasField(message, field)) continue;
                 PushValue(message, field, -1);
             }
-            lua_setfield(L, -2, field->name().c_str());
+            lua_setfield(m_lua, -2, field->name().c_str());
         }
     }
 
 private:
     void PushArray(const pb::Message& message, const Field* field) {
         int size = message.GetReflection()->FieldSize(message, field);
-        lua_createtable(L, size, 0);
+        lua_createtable(m_lua, size, 0);
         for (int i = 0; i < size; ++i) {
             PushValue(message, field, i);
-            lua_rawseti(L, -2, i + 1);
+            lua_rawseti(m_lua, -2, i + 1);
         }
     }
 
@@ -256,12 +257,12 @@ private:
         const pb::Reflection* reflection = message.GetReflection();
         const pb::Descriptor* entryType = field->message_type();
         int size = reflection->FieldSize(message, field);
-        lua_createtable(L, 0, size);
+        lua_createtable(m_lua, 0, size);
         for (int i = 0; i < size; ++i) {
             const pb::Message& entry = reflection->GetRepeatedMessage(message, field, i);
             PushValue(entry, entryType->map_key(), -1);
             PushValue(entry, entryType->map_value(), -1);
-            lua_rawset(L, -3);
+            lua_rawset(m_lua, -3);
         }
     }
 
@@ -270,23 +271,25 @@ private:
         bool one = index < 0;
         switch (field->cpp_type()) {
             case Field::CPPTYPE_INT32:
-                return lua_pushnumber(L,
+                return lua_pushnumber(m_lua,
                                       one ? r->GetInt32(message, field) : r->GetRepeatedInt32(message, field, index));
             case Field::CPPTYPE_UINT32:
-                return lua_pushnumber(L,
+                return lua_pushnumber(m_lua,
                                       one ? r->GetUInt32(message, field) : r->GetRepeatedUInt32(message, field, index));
             case Field::CPPTYPE_INT64:
-                return PushInt64(L, one ? r->GetInt64(message, field) : r->GetRepeatedInt64(message, field, index));
+                return PushInt64(m_lua, one ? r->GetInt64(message, field) : r->GetRepeatedInt64(message, field, index));
             case Field::CPPTYPE_UINT64:
-                return PushUInt64(L, one ? r->GetUInt64(message, field) : r->GetRepeatedUInt64(message, field, index));
+                return PushUInt64(m_lua,
+                                  one ? r->GetUInt64(message, field) : r->GetRepeatedUInt64(message, field, index));
             case Field::CPPTYPE_DOUBLE:
-                return lua_pushnumber(L,
+                return lua_pushnumber(m_lua,
                                       one ? r->GetDouble(message, field) : r->GetRepeatedDouble(message, field, index));
             case Field::CPPTYPE_FLOAT:
-                return lua_pushnumber(L,
+                return lua_pushnumber(m_lua,
                                       one ? r->GetFloat(message, field) : r->GetRepeatedFloat(message, field, index));
             case Field::CPPTYPE_BOOL:
-                return lua_pushboolean(L, one ? r->GetBool(message, field) : r->GetRepeatedBool(message, field, index));
+                return lua_pushboolean(m_lua,
+                                       one ? r->GetBool(message, field) : r->GetRepeatedBool(message, field, index));
             case Field::CPPTYPE_ENUM:
                 return PushEnum(field,
                                 one ? r->GetEnumValue(message, field) : r->GetRepeatedEnumValue(message, field, index));
@@ -294,7 +297,7 @@ private:
                 std::string scratch;
                 const std::string& bytes = one ? r->GetStringReference(message, field, &scratch)
                                                : r->GetRepeatedStringReference(message, field, index, &scratch);
-                return lua_pushlstring(L, bytes.data(), bytes.size());
+                return lua_pushlstring(m_lua, bytes.data(), bytes.size());
             }
             case Field::CPPTYPE_MESSAGE:
                 return Push(one ? r->GetMessage(message, field) : r->GetRepeatedMessage(message, field, index));
@@ -304,12 +307,12 @@ private:
     void PushEnum(const Field* field, int number) {
         const pb::EnumValueDescriptor* value = field->enum_type()->FindValueByNumber(number);
         if (value)
-            lua_pushlstring(L, value->name().data(), value->name().size());
+            lua_pushlstring(m_lua, value->name().data(), value->name().size());
         else
-            lua_pushnumber(L, number);
+            lua_pushnumber(m_lua, number);
     }
 
-    lua_State* L;
+    lua_State* m_lua;
 };
 
 }  // namespace

@@ -80,11 +80,11 @@ const char kScalarsTable[] = R"({
 const char kRoleText[] = R"(
     name: "Aria" kind: MAGE weapon { id: 1 name: "sword" } bag { id: 2 } bag { id: 3 name: "rope" }
     packed_ids: [1, 2, 300] plain_ids: 4 plain_ids: 5 kinds: WARRIOR kinds: MAGE stats { key: "hp" value: 10 }
-    gold: 5 mentor { name: "Old" kind: WARRIOR } marks: -1 marks: 9007199254740993)";
+    gold: 5 mentor { name: "Old" kind: WARRIOR } marks: -1 marks: 9007199254740993 stash { key: -7 value { id: 8 } })";
 const char kRoleTable[] = R"({
     name = "Aria", kind = "MAGE", weapon = { id = 1, name = "sword" }, bag = { { id = 2 }, { id = 3, name = "rope" } },
     packed_ids = { 1, 2, 300 }, plain_ids = { 4, 5 }, kinds = { 1, "MAGE" }, stats = { hp = 10 }, gold = 5,
-    mentor = { name = "Old", kind = 1 }, marks = { -1, 9007199254740993LL } })";
+    mentor = { name = "Old", kind = 1 }, marks = { -1, 9007199254740993LL }, stash = { [-7] = { id = 8 } } })";
 
 const char kLegacyText[] = R"(id: 1 level: 3 rank: GOLD scores: [1, 2] stamps: 18446744073709551615 blob: "\000\001")";
 const char kLegacyTable[] =
@@ -139,6 +139,7 @@ TEST_F(MessageCodec, DecodesProtocBytesWithEveryKindOfField) {
         assert(r.gold == 5 and r.prize == nil and r.mentor.name == "Old" and r.mentor.kind == "WARRIOR")
         assert(r.mentor.mentor == nil and #r.mentor.bag == 0)
         assert(r.marks[1] == -1 and ffi.istype("int64_t", r.marks[2]) and r.marks[2] == 9007199254740993LL)
+        assert(r.stash[-7].id == 8 and r.stash[-7].name == "" and next(r.mentor.stash) == nil)
 
         local l = pb.decode("kvtest.Legacy", legacy)
         assert(l.id == 1 and l.level == 3 and l.rank == "GOLD" and l.scores[2] == 2 and l.blob == "\0\1")
@@ -195,6 +196,7 @@ TEST_F(MessageCodec, RefusesTablesThatDoNotFitTheMessage) {
         {"kvtest.Role", "{ plain_ids = { 1, 'x' } }", "field 'plain_ids[2]': expected a whole number, got \"x\""},
         {"kvtest.Role", "{ stats = { hp = true } }", "field 'stats[\"hp\"]': expected a whole number, got true"},
         {"kvtest.Role", "{ stats = { [1] = 1 } }", "field 'stats[1]': expected a string, got 1"},
+        {"kvtest.Role", "{ stash = { [0.5] = {} } }", "field 'stash[0.5]': expected a whole number, got 0.5"},
         {"kvtest.Role", "{ kind = 'ROGUE' }", "field 'kind': kvtest.Kind has no value named 'ROGUE'"},
         {"kvtest.Role", "{ kind = {} }", "expected a name or number of kvtest.Kind, got table"},
         {"kvtest.Role", "{ gold = 1, prize = { id = 1 } }", "both belong to the oneof 'reward'"},
