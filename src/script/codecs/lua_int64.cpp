@@ -108,6 +108,7 @@ std::string WholeNumber::Text() const {
 
 WholeNumber ToWholeNumber(lua_State* L, int index) {
     if (lua_type(L, index) == LUA_TNUMBER) return FromNumber(lua_tonumber(L, index));
+    if (index < 0 && index > LUA_REGISTRYINDEX) index = lua_gettop(L) + index + 1;  // the helper call pushes
     return FromBoxed(L, index);
 }
 
