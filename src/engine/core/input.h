@@ -59,7 +59,7 @@ public:
 /// The state of keys, mouse, touches and typed text in this frame. The platform layer feeds events through the
 /// members under "Feeding" at any time; they take effect together at the start of the next frame, so everything
 /// in a frame sees the same state. With `mouseIsFinger` (a phone) the mouse's first button acts as finger 0.
-/// Touches always act as the mouse: the first finger down drives button 0 and the mouse position.
+/// Touches always act as the mouse: the first finger down drives button 0 and the mouse position. Main thread only.
 class Input {
 public:
     explicit Input(bool mouseIsFinger = false);

@@ -16,8 +16,10 @@
 namespace kv::engine {
 namespace {
 
-// The longest the transfer thread sleeps when nothing happens; it also notices cancelled requests then.
-constexpr int kIdlePollMs = 200;
+// The longest the transfer thread sleeps while transfers are open; it notices cancelled requests then. With none
+// open it sleeps until a request comes.
+constexpr int kBusyPollMs = 200;
+constexpr int kIdlePollMs = 60'000;
 
 void InitCurlOnce() {
     static std::once_flag once;
@@ -273,7 +275,7 @@ private:
             int running = 0;
             curl_multi_perform(m_multi, &running);
             TakeCompleted();
-            curl_multi_poll(m_multi, nullptr, 0, kIdlePollMs, nullptr);
+            curl_multi_poll(m_multi, nullptr, 0, m_active.empty() ? kIdlePollMs : kBusyPollMs, nullptr);
             DropCancelled();
         }
         EndAll();
