@@ -224,7 +224,10 @@ public:
         if (!m_multi) throw Error("the HTTP client cannot start");
         m_thread = std::thread([this] { Loop(); });
     }
-    ~Worker() { curl_multi_cleanup(m_multi); }
+    ~Worker() {
+        Stop();
+        curl_multi_cleanup(m_multi);
+    }
 
     void Submit(std::unique_ptr<UrlTransfer> transfer) {
         {

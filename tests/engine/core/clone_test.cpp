@@ -31,6 +31,12 @@ public:
 
 class Unlisted : public Component {};
 
+class Panel : public Transform {
+public:
+    static void Describe(ComponentTypeBuilder<Panel>& type) { type.Field("width", &Panel::m_width); }
+    float m_width = 100;
+};
+
 class CloneTest : public ::testing::Test {
 protected:
     void SetUp() override { m_engine.Service<ComponentTypes>().Register<Holder>("Holder"); }
@@ -120,6 +126,20 @@ TEST_F(CloneTest, CopiesAnInactiveObjectInactive) {
     copy.SetActive(true);
     EXPECT_EQ(copy.GetComponent<Holder>()->m_enables, 1);
     EXPECT_EQ(holder.m_enables, 1);
+}
+
+TEST_F(CloneTest, CopiesARegisteredTransformTypeWithItsFields) {
+    m_engine.Service<ComponentTypes>().Register<Panel>("Panel");
+    auto& window = SceneObject::Create<Panel>("window");
+    auto& panel = dynamic_cast<Panel&>(window.transform());
+    panel.m_width = 640;
+    panel.SetLocalScale({2, 2, 2});
+    SceneObject& copy = Instantiate(window);
+    auto* copied = dynamic_cast<Panel*>(&copy.transform());
+    ASSERT_NE(copied, nullptr);
+    EXPECT_EQ(copied->m_width, 640);
+    EXPECT_EQ(copied->localScale(), Vector3(2, 2, 2));
+    EXPECT_THROW(window.AddComponent("Panel"), Error);  // a transform comes only with its object
 }
 
 }  // namespace
