@@ -56,7 +56,8 @@ target_compile_definitions(kv_asio INTERFACE ASIO_STANDALONE ASIO_NO_DEPRECATED)
 target_link_libraries(kv_asio INTERFACE Threads::Threads)
 add_library(kv::asio ALIAS kv_asio)
 
+# Debian builds cpp-httplib as a library; its pkg-config file carries the library and the matching definitions.
+kv_pkg(cpp_httplib cpp-httplib)
 add_library(kv_httplib INTERFACE)
-target_compile_definitions(kv_httplib INTERFACE CPPHTTPLIB_OPENSSL_SUPPORT)
-target_link_libraries(kv_httplib INTERFACE kv::openssl Threads::Threads)
+target_link_libraries(kv_httplib INTERFACE kv::cpp_httplib kv::openssl Threads::Threads)
 add_library(kv::httplib ALIAS kv_httplib)

@@ -1,6 +1,7 @@
 #include "script/state.h"
 
 #include "base/log.h"
+#include "script/codecs/codecs.h"
 #include "script/state_core.h"
 
 #include <cstring>
@@ -323,8 +324,7 @@ State::State(Options options) : m_core(std::make_shared<StateCore>()) {
     Preload(L, "cjson.safe", luaopen_cjson_safe);
     Preload(L, "lpeg", luaopen_lpeg);
     Preload(L, "socket.core", OpenSocketCore);
-    // The message codecs join package.preload here once they are part of the runtime's library:
-    //     OpenCodecs(L);
+    OpenCodecs(L);
     lua_pushcfunction(L, ScriptPrint);
     lua_setglobal(L, "print");
     lua_pushcfunction(L, ScriptDoFile);

@@ -1,9 +1,13 @@
 #include "engine/core/component.h"
 
+#include "base/error.h"
 #include "engine/core/engine.h"
 #include "engine/core/scene_object.h"
 
 namespace kv::engine {
+namespace {
+constexpr float kShortestInvokePeriod = 0.00001f;
+}
 
 Component::~Component() = default;
 
@@ -34,6 +38,24 @@ RoutineHandle Component::StartRoutine(Routine routine) {
 }
 
 void Component::StopRoutine(RoutineHandle handle) { Engine::Current().routines().Stop(handle); }
+
+InvokeId Component::Invoke(float delaySeconds, std::function<void()> callback) {
+    auto& engine = Engine::Current();
+    return engine.invocations().Add(*this, engine.time().time() + delaySeconds, 0, std::move(callback));
+}
+
+InvokeId Component::InvokeRepeating(float delaySeconds, float periodSeconds, std::function<void()> callback) {
+    if (!(periodSeconds >= kShortestInvokePeriod))
+        throw Error("the period of a repeating call on {} must be at least {} s", name(), kShortestInvokePeriod);
+    auto& engine = Engine::Current();
+    return engine.invocations().Add(*this, engine.time().time() + delaySeconds, periodSeconds, std::move(callback));
+}
+
+void Component::CancelInvoke() { Engine::Current().invocations().CancelAll(*this); }
+
+void Component::CancelInvoke(InvokeId id) { Engine::Current().invocations().Cancel(id); }
+
+bool Component::IsInvoking() const { return Engine::Current().invocations().Has(*this); }
 
 void Component::StopAllRoutines() { Engine::Current().routines().StopAll(*this); }
 

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "engine/core/invoke_scheduler.h"
 #include "engine/core/object.h"
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
 
 #include <cstdint>
+#include <functional>
 #include <type_traits>
 
 namespace kv::engine {
@@ -47,6 +49,15 @@ public:
     void StopRoutine(RoutineHandle handle);
     void StopAllRoutines();
 
+    /// Calls back once, after delaySeconds of scaled game time. Timed calls end with the component.
+    InvokeId Invoke(float delaySeconds, std::function<void()> callback);
+    /// Calls back after delaySeconds and then every periodSeconds of scaled game time; the period must be above 0.
+    InvokeId InvokeRepeating(float delaySeconds, float periodSeconds, std::function<void()> callback);
+    /// Cancels every timed call of this component, or one of them.
+    void CancelInvoke();
+    void CancelInvoke(InvokeId id);
+    bool IsInvoking() const;
+
     virtual void OnCreate() {}
     virtual void OnEnable() {}
     virtual void OnStart() {}
@@ -65,6 +76,7 @@ protected:
 private:
     friend class SceneObject;
     friend class Scene;
+    friend class Cloner;
     SceneObject* m_sceneObject = nullptr;
     bool m_enabled = true;
     bool m_started = false;

@@ -4,6 +4,7 @@
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
+#include "engine/core/transform.h"
 
 #include <cstdint>
 #include <functional>
@@ -41,6 +42,11 @@ struct ComponentType {
     std::string name;
     const std::type_info* type = nullptr;
     std::function<Component&(SceneObject&)> add;
+    /// A new component of this type, not yet attached; cloning attaches it once its fields are set.
+    std::function<std::unique_ptr<Component>()> make;
+    uint8_t frameHandlers = kNoFrameHandler;
+    /// A transform comes only with its scene object and is never added by name.
+    bool isTransform = false;
     std::vector<FieldInfo> fields;
     std::vector<NamedHandler> handlers;
 
@@ -91,7 +97,11 @@ public:
         auto type = std::make_unique<ComponentType>();
         type->name = std::move(name);
         type->type = &typeid(T);
-        type->add = [](SceneObject& object) -> Component& { return AddTo<T>(object); };
+        type->make = [] { return std::unique_ptr<Component>(std::make_unique<T>()); };
+        type->frameHandlers = FrameHandlersOf<T>();
+        type->isTransform = std::is_base_of_v<Transform, T>;
+        if constexpr (!std::is_base_of_v<Transform, T>)
+            type->add = [](SceneObject& object) -> Component& { return AddTo<T>(object); };
         if constexpr (requires(ComponentTypeBuilder<T> & builder) { T::Describe(builder); }) {
             ComponentTypeBuilder<T> builder(*type);
             T::Describe(builder);

@@ -2,6 +2,7 @@
 
 #include "base/error.h"
 #include "base/log.h"
+#include "engine/core/input_playback.h"
 
 #include <algorithm>
 #include <thread>
@@ -12,7 +13,12 @@ Engine* g_current = nullptr;  // main thread only
 }
 
 Engine::Engine(EngineOptions options)
-    : m_options(std::move(options)), m_previous(g_current), m_time(m_options.fixedStep) {
+    : m_options(std::move(options)),
+      m_previous(g_current),
+      m_time(m_options.fixedStep),
+      m_device(m_options),
+      m_input(m_options.mobile) {
+    if (!m_options.inputFile.empty()) m_input.AddSource(InputPlayback::Load(m_options.inputFile));
     g_current = this;
     SetCurrentObjectTable(&m_objects);
 }
@@ -64,10 +70,12 @@ void Engine::RunHooks(FramePoint point) {
 
 void Engine::RunFrame() {
     m_time.BeginFrame();
+    m_input.BeginFrame(m_time.unscaledTime());
     RunHooks(FramePoint::BeginFrame);
     for (int steps = 0; steps < 8 && m_time.TakeFixedStep(); ++steps) m_scene.RunFixedUpdate();
     m_scene.RunStarts();
     m_scene.RunUpdate();
+    m_invocations.Run(m_time.time());
     m_routines.Resume(RoutineScheduler::Point::AfterUpdate, m_time.deltaTime(), m_time.unscaledDeltaTime());
     RunHooks(FramePoint::AfterUpdate);
     m_scene.RunLateUpdate();

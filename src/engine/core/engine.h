@@ -1,5 +1,8 @@
 #pragma once
 
+#include "engine/core/device.h"
+#include "engine/core/input.h"
+#include "engine/core/invoke_scheduler.h"
 #include "engine/core/object.h"
 #include "engine/core/routine.h"
 #include "engine/core/scene.h"
@@ -23,6 +26,9 @@ struct EngineOptions {
     bool mobile = false;        // report a phone; the mouse is a finger
     std::string dataFolder;     // the persistent data folder
     std::string packageFolder;  // the installed package
+    DeviceFacts device;         // what the device reports
+    std::string inputFile;      // timed input to play, when set
+    std::string caFile;         // further trusted certificates for the URL reader, when set
 };
 
 /// The running engine: the one owner of process-wide state. It owns the scene, the clocks, the routines and every
@@ -30,6 +36,7 @@ struct EngineOptions {
 /// order when it stops, after the scene. A test starts a fresh engine in one line.
 class Engine {
 public:
+    /// Raises kv::Error when the options name an input file that cannot be played.
     explicit Engine(EngineOptions options = {});
     Engine(const Engine&) = delete;
     ~Engine();
@@ -42,6 +49,9 @@ public:
     Scene& scene() { return m_scene; }
     Time& time() { return m_time; }
     RoutineScheduler& routines() { return m_routines; }
+    InvokeScheduler& invocations() { return m_invocations; }
+    Input& input() { return m_input; }
+    Device& device() { return m_device; }
     ObjectTable& objects() { return m_objects; }
 
     /// The service of type T, made on first use with T's default constructor.
@@ -67,8 +77,8 @@ public:
     int AddFrameHook(FramePoint point, FrameHook hook);
     void RemoveFrameHook(int id);
 
-    /// Runs one frame: clocks, input, fixed updates, starts, updates, routines, late updates, drawing, the end of
-    /// the frame and deferred destruction.
+    /// Runs one frame: clocks, input, fixed updates, starts, updates, timed calls, routines, late updates,
+    /// drawing, the end of the frame and deferred destruction.
     void RunFrame();
     /// Runs frames until Quit or until maxFrames have run (negative: no limit), keeping the target frame rate
     /// unless the fixed step is on. Returns the number of frames run.
@@ -96,7 +106,10 @@ private:
     ObjectTable m_objects;
     Engine* m_previous = nullptr;
     Time m_time;
+    Device m_device;
+    Input m_input;
     RoutineScheduler m_routines;
+    InvokeScheduler m_invocations;
     Scene m_scene;
     std::vector<ServiceEntry> m_services;
     std::vector<HookEntry> m_hooks;

@@ -49,6 +49,7 @@ public:
     /// Adds a component made from the arguments, runs its OnCreate and, when active, its OnEnable.
     template <class T, class... Args>
     T& AddComponent(Args&&... args) {
+        static_assert(!std::is_base_of_v<Transform, T>, "a transform comes with its scene object");
         auto component = std::make_unique<T>(std::forward<Args>(args)...);
         T& added = *component;
         Attach(std::move(component), FrameHandlersOf<T>());
@@ -95,6 +96,13 @@ public:
     }
     const std::vector<std::unique_ptr<Component>>& components() const { return m_components; }
 
+    /// Calls the named handler (declared with the component types) of every component of this object that has
+    /// one, disabled components too; an object inactive in the hierarchy receives nothing. Returns how many
+    /// handlers ran; none is no error. A handler that fails is logged and the next one runs.
+    size_t SendMessage(std::string_view handlerName, std::string_view argument = {});
+    /// SendMessage to this object and to every object below it, parents before their children.
+    size_t BroadcastMessage(std::string_view handlerName, std::string_view argument = {});
+
     /// Destroys the object with its children and components at the end of the frame.
     void Destroy();
     /// Keeps the object when the scene changes.
@@ -105,10 +113,15 @@ private:
     friend class Scene;
     friend class Component;
     friend class Transform;
+    friend class Cloner;
     explicit SceneObject(std::string name);
     static SceneObject& Make(std::string name);
     void InstallTransform(std::unique_ptr<Transform> transform);
+    /// Installs the transform without running its handlers.
+    void LinkTransform(std::unique_ptr<Transform> transform);
     void Attach(std::unique_ptr<Component> component, uint8_t frameHandlers);
+    /// Attaches a component without running any of its handlers; Attach and cloning build on it.
+    Component& Link(std::unique_ptr<Component> component, uint8_t frameHandlers);
     /// Brings the components' enable state in line with activeInHierarchy, here and below.
     void RefreshActivation();
     template <class T>

@@ -68,6 +68,7 @@ protected:
 private:
     friend class SceneObject;
     friend class Scene;
+    friend class Cloner;
     void MarkDirty();
     void DetachFromParent();
 

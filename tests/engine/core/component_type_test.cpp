@@ -46,3 +46,49 @@ TEST(ComponentTypes, AddsByNameAndSetsDeclaredFields) {
 
 }  // namespace
 }  // namespace kv::engine
+
+namespace kv::engine {
+namespace {
+
+class Listener : public Component {
+public:
+    static void Describe(ComponentTypeBuilder<Listener>& type) {
+        type.Handler("OnEvent", &Listener::OnEvent).Handler("Fail", &Listener::Fail);
+    }
+    void OnEvent(std::string_view argument) { heard.emplace_back(argument); }
+    void Fail(std::string_view) { throw Error("refused"); }
+    std::vector<std::string> heard;
+};
+
+class Deaf : public Component {};
+
+TEST(SendMessage, ReachesEveryHandlerOfActiveObjects) {
+    Engine engine;
+    auto& types = engine.Service<ComponentTypes>();
+    types.Register<Listener>("Listener");
+    types.Register<Deaf>("Deaf");
+    auto& root = SceneObject::Create("root");
+    auto& first = root.AddComponent<Listener>();
+    root.AddComponent<Deaf>();
+    auto& second = root.AddComponent<Listener>();
+    second.SetEnabled(false);  // disabled components still hear messages
+    auto& child = SceneObject::Create("child", &root.transform());
+    auto& childListener = child.AddComponent<Listener>();
+    auto& sleeper = SceneObject::Create("sleeper", &root.transform());
+    auto& sleeping = sleeper.AddComponent<Listener>();
+    sleeper.SetActive(false);
+
+    EXPECT_EQ(root.SendMessage("OnEvent", "a"), 2u);
+    EXPECT_EQ(root.SendMessage("Nothing"), 0u);
+    EXPECT_EQ(root.BroadcastMessage("OnEvent", "b"), 3u);
+    EXPECT_EQ(sleeper.SendMessage("OnEvent", "c"), 0u);
+    EXPECT_EQ(first.heard, (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(second.heard, (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(childListener.heard, (std::vector<std::string>{"b"}));
+    EXPECT_TRUE(sleeping.heard.empty());
+
+    EXPECT_EQ(root.SendMessage("Fail"), 2u);  // the first failure is logged and the second handler still runs
+}
+
+}  // namespace
+}  // namespace kv::engine
