@@ -302,6 +302,10 @@ public:
         (info.bases.push_back({detail::Registrar::Find(*m_core, detail::TypeIdOf<Bases>()),
                                [](void* p) -> void* { return static_cast<Bases*>(static_cast<T*>(p)); }}),
          ...);
+        // Every engine class derives from Object at least, so that the most derived class of an object is found.
+        if constexpr (detail::kIsEngineObject<T> && sizeof...(Bases) == 0 && !std::is_same_v<T, engine::Object>)
+            info.bases.push_back({detail::Registrar::Find(*m_core, detail::TypeIdOf<engine::Object>()),
+                                  [](void* p) -> void* { return static_cast<engine::Object*>(static_cast<T*>(p)); }});
         if constexpr (detail::kIsEngineObject<T>) {
             info.isInstance = [](engine::Object* o) { return dynamic_cast<T*>(o) != nullptr; };
             info.fromObject = [](engine::Object* o) -> void* { return static_cast<T*>(o); };

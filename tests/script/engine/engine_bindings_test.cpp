@@ -4,6 +4,7 @@
 #include "script_fixture.h"
 #include "support/log_capture.h"
 
+using kv::script::LuaFunction;
 using kv::script::ScriptError;
 using kv::script::Value;
 using kv::script::ValueList;
@@ -41,6 +42,7 @@ TEST(EngineBindings, RunsTheExampleOfTheDesign) {
     )");
     auto* hero = kv::engine::SceneObject::Find("hero");
     ASSERT_NE(hero, nullptr);
+
     EXPECT_EQ(fixture.state.Get("Hero"), Value(hero));
     EXPECT_EQ(hero->transform().position(), kv::engine::Vector3(1, 0, 2));
     EXPECT_NE(hero->GetComponent<Camera>(), nullptr);
@@ -52,6 +54,14 @@ TEST(EngineBindings, RunsTheExampleOfTheDesign) {
     EXPECT_TRUE(log.Contains("2"));
     EXPECT_EQ(fixture.Run("return tostring(Hero), Engine.IsNull(Hero), Engine.IsNull(nil), Hero == nil"),
               (ValueList{"null", true, true, false}));
+}
+
+TEST(EngineBindings, AnObjectOfAnUnknownClassCrossesAsItsNearestKnownClass) {
+    ScriptEngine fixture;
+    auto& camera = kv::engine::SceneObject::Create("eye").AddComponent<Camera>();
+    auto show =
+        *fixture.Run("return function(c) return c.enabled, c.sceneObject.name, tostring(c) end")[0].Get<LuaFunction>();
+    EXPECT_EQ(*show(kv::script::ObjectRef(&camera)), (ValueList{true, "eye", "eye (Component)"}));
 }
 
 TEST(EngineBindings, ADestroyedObjectIsAnErrorNamingTheMember) {
