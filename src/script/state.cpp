@@ -303,6 +303,30 @@ void PushDotted(lua_State* L, std::string_view name, bool rawLast) {
     lua_remove(L, -2);
 }
 
+struct DottedLookup {
+    std::string_view name;
+    bool rawLast;
+};
+
+int PushDottedProtected(lua_State* L) {
+    auto* lookup = static_cast<const DottedLookup*>(lua_touserdata(L, 1));
+    PushDotted(L, lookup->name, lookup->rawLast);
+    return 1;
+}
+
+/// Resolves a dotted name in protected mode, since a table on the way may have metamethods that fail (a strict
+/// global table, say): the value is pushed, or nil and false is returned with the error text in `error`.
+bool PushResolved(lua_State* L, std::string_view name, bool rawLast, std::string* error) {
+    DottedLookup lookup{name, rawLast};
+    lua_pushcfunction(L, PushDottedProtected);
+    lua_pushlightuserdata(L, &lookup);
+    if (lua_pcall(L, 1, 1, 0) == 0) return true;
+    if (error) *error = lua_isstring(L, -1) ? lua_tostring(L, -1) : "error while resolving the name";
+    lua_pop(L, 1);
+    lua_pushnil(L);
+    return false;
+}
+
 }  // namespace
 
 State::State(Loader loader) : State(Options{std::move(loader), {}}) {}
@@ -404,7 +428,7 @@ LuaFunction State::GetFunction(std::string_view dottedName, bool logMiss) {
         return it->second;
     lua_State* L = m_core->running();
     const int base = lua_gettop(L);
-    PushDotted(L, dottedName, true);
+    PushResolved(L, dottedName, true, nullptr);  // a failing lookup is a missing function
     if (lua_type(L, -1) != LUA_TFUNCTION) {
         lua_settop(L, base);
         if (logMiss) log::Info("Lua function {} not exists", dottedName);
@@ -425,7 +449,11 @@ std::optional<ValueList> State::CallFunction(std::string_view dottedName, std::s
 LuaTable State::GetTable(std::string_view dottedPath) const {
     lua_State* L = m_core->running();
     const int base = lua_gettop(L);
-    PushDotted(L, dottedPath, false);
+    std::string error;
+    if (!PushResolved(L, dottedPath, false, &error)) {
+        lua_settop(L, base);
+        throw ScriptError(error, "");
+    }
     LuaTable table;
     if (lua_type(L, -1) == LUA_TTABLE) table = LuaTable(detail::MakeReference(*m_core, L, -1));
     lua_settop(L, base);
@@ -435,7 +463,11 @@ LuaTable State::GetTable(std::string_view dottedPath) const {
 Value State::Get(std::string_view dottedPath) const {
     lua_State* L = m_core->running();
     const int base = lua_gettop(L);
-    PushDotted(L, dottedPath, false);
+    std::string error;
+    if (!PushResolved(L, dottedPath, false, &error)) {
+        lua_settop(L, base);
+        throw ScriptError(error, "");
+    }
     Value value = detail::ToValue(*m_core, L, -1);
     lua_settop(L, base);
     return value;

@@ -86,6 +86,20 @@ TEST(State, CallsFunctionsByDottedName) {
     }
 }
 
+TEST(State, NamesResolveSafelyUnderAStrictGlobalTable) {
+    State state;
+    kv::testing::LogCapture log;
+    Results(state, R"(
+        Present = { F = function() return 1 end }
+        setmetatable(_G, { __index = function(_, name) error("undeclared global " .. name) end })
+    )");
+    EXPECT_EQ(*state.Call("Present.F"), ValueList{1});
+    EXPECT_FALSE(state.Call("Absent.F"));
+    EXPECT_TRUE(log.Contains("Lua function Absent.F not exists"));
+    EXPECT_THROW(state.Get("Absent"), ScriptError);
+    EXPECT_EQ(lua_gettop(state.lua()), 0);
+}
+
 TEST(State, RaisesErrorsOfCalledFunctions) {
     State state;
     Results(state, "Bag = { Refresh = function() local t = nil; return t.x end }");
