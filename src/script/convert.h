@@ -19,9 +19,6 @@
 namespace kv::script {
 
 namespace detail {
-template <class T>
-struct IsSpecialization : std::false_type {};
-
 /// Converts a script number to an integer type, saturating at its limits (a cast out of range would be undefined).
 template <class T>
 T NumberToInteger(double value) {

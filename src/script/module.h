@@ -48,6 +48,8 @@ concept RegisteredClass = std::is_class_v<T> && requires {
     typename Converter<T>::Primary;
 };
 
+/// How one parameter is read: an instance of a registered class taken by reference stays where it is; everything
+/// else is converted into storage of its own for the length of the call.
 template <class P>
 struct ParamOf {
     using Raw = std::remove_cvref_t<P>;

@@ -182,3 +182,38 @@ TEST(EngineBindings, TimeFollowsTheEngineClock) {
     EXPECT_NEAR(results[1].ToNumber(), 1.0 / 30, 1e-6);
     EXPECT_EQ(fixture.engine.time().timeScale(), 0.5f);
 }
+
+TEST(EngineBindings, NoArgumentsCanCrashTheProcess) {
+    ScriptEngine fixture;
+    kv::testing::LogCapture log;
+    auto results = fixture.Run(R"(
+        local live = Engine.SceneObject.New("live")
+        local gone = Engine.SceneObject.New("gone")
+        gone:Destroy()
+        local odd = { nil, true, 0, -1, 1e300, 0/0, "", "x", {}, { x = "a" }, function() end, io.stdout,
+                      coroutine.create(function() end), 5LL, live, live.transform, gone,
+                      setmetatable({}, getmetatable(live)), Engine.Vector3.New(1, 2, 3), Engine.SceneObject }
+        -- A finalizer called by hand leaves an object that must not be read as an instance again.
+        local finalized = Engine.SceneObject.New("finalized")
+        getmetatable(finalized).__gc(finalized)
+        odd[#odd + 1] = finalized
+        local calls, failures = 0, 0
+        for _, className in ipairs({ "SceneObject", "Component", "Transform", "Routine", "Vector3", "Quaternion" }) do
+            for name, member in pairs(Engine[className]) do
+                if type(member) == "function" and name ~= "New" then
+                    for i = 1, #odd + 1 do
+                        for j = 1, #odd + 1, 3 do
+                            calls = calls + 1
+                            if not pcall(member, odd[i], odd[j], odd[(i + j) % #odd + 1]) then failures = failures + 1 end
+                        end
+                    end
+                end
+            end
+        end
+        return calls > 1000, failures > 0, pcall(tostring, odd[18]), pcall(function() return finalized.name end)
+    )");
+    EXPECT_EQ(results[0], Value(true));
+    EXPECT_EQ(results[1], Value(true));
+    EXPECT_EQ(results[2], Value(false));
+    EXPECT_EQ(results[3], Value(false));
+}
