@@ -53,8 +53,8 @@ static const char* TypeName(lua_State* L, int index) {
 
 void CallContext::ArgError(int index, std::string_view expected) const {
     if (index <= m_selfOffset)
-        throw ArgumentError("{}: self is not a {} (got {}); call it with ':'", m_memberName, expected,
-                            TypeName(m_L, index));
+        throw ArgumentError("{}: self is not a {} (got {}){}", m_memberName, expected, TypeName(m_L, index),
+                            m_accessor ? "" : "; call it with ':'");
     throw ArgumentError("bad argument #{} to '{}' ({} expected, got {})", index - m_selfOffset, m_memberName, expected,
                         index > Count() ? "no value" : TypeName(m_L, index));
 }

@@ -32,6 +32,8 @@ public:
     std::string_view memberName() const { return m_memberName; }
     /// Method calls count their arguments after self in error messages.
     void SetSelfOffset(int offset) { m_selfOffset = offset; }
+    /// Fields and properties are not called by the script, so their messages give no calling advice.
+    void SetAccessor(bool accessor) { m_accessor = accessor; }
 
     int Count() const;
 
@@ -106,6 +108,7 @@ private:
     StateCore& m_core;
     std::string_view m_memberName;
     int m_selfOffset = 0;
+    bool m_accessor = false;
 };
 
 }  // namespace kv::script

@@ -64,12 +64,13 @@ int Thunk(lua_State* L) {
         try {
             CallContext ctx(L, *set->core, set->name);
             ctx.SetSelfOffset(set->callables.front()->method ? 1 : 0);
+            ctx.SetAccessor(set->errorLevel == 2);
             return Select(ctx, *set).Call(ctx);
         } catch (const ArgumentError& e) {
-            luaL_where(L, static_cast<int>(lua_tointeger(L, lua_upvalueindex(2))));
+            luaL_where(L, set->errorLevel);
             lua_pushstring(L, e.what());
         } catch (const std::exception& e) {
-            luaL_where(L, static_cast<int>(lua_tointeger(L, lua_upvalueindex(2))));
+            luaL_where(L, set->errorLevel);
             lua_pushfstring(L, "%s: %s", set->name.c_str(), e.what());
         }
     }
@@ -250,14 +251,14 @@ void AddOverload(StateCore& core, int tableRef, const std::string& key, const st
     set.core = &core;
     set.name = className.empty() ? name : className + "." + name;
     set.className = className;
+    set.errorLevel = errorLevel;
     set.callables.push_back(std::move(callable));
     core.overloadsByName[key] = &set;
     lua_State* L = core.L;
     lua_rawgeti(L, LUA_REGISTRYINDEX, tableRef);
     lua_pushlstring(L, name.data(), name.size());
     lua_pushlightuserdata(L, &set);
-    lua_pushinteger(L, errorLevel);
-    lua_pushcclosure(L, Thunk, 2);
+    lua_pushcclosure(L, Thunk, 1);
     lua_rawset(L, -3);
     lua_pop(L, 1);
 }

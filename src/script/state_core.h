@@ -28,6 +28,7 @@ struct Overloads {
     StateCore* core;
     std::string name;       // "ByteBuffer.ReadShort", for messages
     std::string className;  // "ByteBuffer" for members of a class
+    int errorLevel = 1;     // where a message points: 1 the caller, 2 the script around an accessor
     std::vector<std::unique_ptr<Callable>> callables;
 };
 

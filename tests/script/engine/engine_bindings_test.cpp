@@ -217,3 +217,20 @@ TEST(EngineBindings, NoArgumentsCanCrashTheProcess) {
     EXPECT_EQ(results[2], Value(false));
     EXPECT_EQ(results[3], Value(false));
 }
+
+TEST(EngineBindings, ScriptRotationsAgreeWithTheEngine) {
+    ScriptEngine fixture;
+    auto results = fixture.Run(R"(
+        local V3, Q = Engine.Vector3, Engine.Quaternion
+        local t = Engine.SceneObject.New("t").transform
+        local q = Q.Euler(10, 20, 30)
+        t.rotation = q
+        local composed = Q.Euler(0, 45, 0) * Q.Euler(30, 0, 0)
+        t.localEulerAngles = V3.New(30, 45, 0)
+        local asEuler = t.rotation
+        return V3.Distance(Q.Euler(10, 20, 30) * V3.forward, (function() t.rotation = q; return t.forward end)()),
+               Q.Angle(composed, asEuler), V3.Distance(q.eulerAngles, V3.New(10, 20, 30))
+    )");
+    ASSERT_EQ(results.size(), 3u);
+    for (auto& difference : results) EXPECT_LT(difference.ToNumber(), 1e-3);
+}
