@@ -58,8 +58,8 @@ struct Converter<bool> {
     static void Push(const CallContext& ctx, bool value) { ctx.PushBool(value); }
 };
 
-/// Numbers. Signed 64-bit integers are boxed int64 values on the script side; unsigned 64-bit values (counts and
-/// sizes) are plain numbers, exact up to 2^53.
+/// Numbers. Signed 64-bit integers reach scripts as numbers up to 2^53 in magnitude and as boxed int64 values
+/// beyond; unsigned 64-bit values (counts and sizes) are plain numbers, exact up to 2^53.
 template <class T>
 struct Converter<T, std::enable_if_t<std::is_arithmetic_v<T> && !std::is_same_v<T, bool>>> {
     static constexpr bool kInt64 = std::is_integral_v<T> && std::is_signed_v<T> && sizeof(T) == 8;

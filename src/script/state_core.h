@@ -141,7 +141,7 @@ Value ToValue(StateCore& core, lua_State* L, int index);
 Value::Kind ValueTypeOf(StateCore& core, lua_State* L, int index);
 /// Reads the fields of a value-type table (missing fields are 0, alpha 1, w of a rotation 1).
 Value ReadValueType(lua_State* L, int index, Value::Kind kind);
-/// Pushes a boxed 64-bit integer.
+/// Pushes a 64-bit integer: a number up to 2^53 in magnitude, a boxed int64 beyond.
 void PushInt64(StateCore& core, lua_State* L, int64_t value);
 /// 1 for a boxed int64, 2 for a boxed uint64, 0 otherwise.
 int Int64Kind(StateCore& core, lua_State* L, int index);
