@@ -1,5 +1,7 @@
 #pragma once
 
+// Native handles to script functions and tables. Lua headers stay out: the runtime does the stack work.
+
 #include <cstddef>
 #include <cstdint>
 #include <functional>

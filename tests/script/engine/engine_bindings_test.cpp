@@ -32,26 +32,41 @@ TEST(EngineBindings, RunsTheExampleOfTheDesign) {
     fixture.engine.Service<kv::engine::ComponentTypes>().Register<Camera>("Camera");
     kv::testing::LogCapture log;
     fixture.Run(R"(
-        local hero = Engine.SceneObject.New("hero")          -- hero.name, hero.active, hero.transform
-        hero.transform.position = Engine.Vector3.New(1, 0, 2) -- .x .y .z; also localPosition, localScale, eulerAngles
-        local camera = hero:AddComponent("Camera")            -- hero:GetComponent("Camera")
-        assert(hero:GetComponent("Camera") == camera)
-        Hero = hero
-        UpdateBeat:Add(function(dt, unscaledDt) print(Engine.Time.frameCount) end)
-        Engine.Application.Quit()
-    )");
-    auto* hero = kv::engine::SceneObject::Find("hero");
+local hero = Engine.SceneObject.New("hero")          -- hero.name, hero.active, hero.transform
+hero.transform.position = Engine.Vector3.New(1, 0, 2) -- .x .y .z; also localPosition, localScale, eulerAngles
+local camera = hero:AddComponent("Camera")            -- hero:GetComponent("Camera")
+hero:Destroy()
+UpdateBeat:Add(function(dt, unscaledDt) print(Engine.Time.frameCount) end)
+Engine.Application.Quit()
+)");
+    // The hero lives until the end of the frame.
+    kv::engine::SceneObject* hero = nullptr;
+    for (auto* root : fixture.engine.scene().roots())
+        if (root->sceneObject().name() == "hero") hero = &root->sceneObject();
     ASSERT_NE(hero, nullptr);
-
-    EXPECT_EQ(fixture.state.Get("Hero"), Value(hero));
+    EXPECT_TRUE(hero->IsDestroying());
     EXPECT_EQ(hero->transform().position(), kv::engine::Vector3(1, 0, 2));
     EXPECT_NE(hero->GetComponent<Camera>(), nullptr);
     EXPECT_TRUE(fixture.engine.quitRequested());
-    fixture.Run("Hero:Destroy()");
+    kv::engine::Ref<kv::engine::SceneObject> kept(hero);
     fixture.Frames(2);
-    EXPECT_EQ(kv::engine::SceneObject::Find("hero"), nullptr);
+    EXPECT_FALSE(kept);
     EXPECT_TRUE(log.Contains("1"));
     EXPECT_TRUE(log.Contains("2"));
+}
+
+TEST(EngineBindings, ComponentsAreFoundByTypeNameAndDestroyedObjectsReadNull) {
+    ScriptEngine fixture;
+    fixture.engine.Service<kv::engine::ComponentTypes>().Register<Camera>("Camera");
+    auto results = fixture.Run(R"(
+        Hero = Engine.SceneObject.New("hero")
+        local camera = Hero:AddComponent("Camera")
+        local found = Hero:GetComponent("Camera") == camera and camera:GetComponent("Transform") == Hero.transform
+        return found, Hero:GetComponent("Camera").sceneObject == Hero, tostring(Hero), Hero.active
+    )");
+    EXPECT_EQ(results, (ValueList{true, true, "hero (SceneObject)", true}));
+    fixture.Run("Hero:Destroy()");
+    fixture.Frames(1);
     EXPECT_EQ(fixture.Run("return tostring(Hero), Engine.IsNull(Hero), Engine.IsNull(nil), Hero == nil"),
               (ValueList{"null", true, true, false}));
 }
