@@ -101,7 +101,7 @@ void ABPath::Initialize() {
     start.pathID = pathID;
     start.parent = -1;
     start.flags = 0;
-    start.g = GetTraversalCost(graph.nodes[startNode]);
+    start.g = GetTraversalCost(start);
     start.h = CalculateHScore(graph.CellX(startNode), graph.CellZ(startNode));
     Open(startNode);
     if (!PopCurrent()) {
@@ -149,19 +149,17 @@ void ABPath::CalculateStep(int64_t deadline) {
 void ABPath::Open(int32_t index) {
     const GridGraph& graph = *m_context.graph;
     PathHandler& handler = *m_context.handler;
-    const GridCell* cells = graph.nodes.data();
     PathNode& current = handler.node(index);
     current.flags |= PathNode::kHasChildren;
     const int32_t x = graph.CellX(index), z = graph.CellZ(index);
 
-    for (uint32_t bits = cells[index].links; bits != 0; bits &= bits - 1) {
+    for (uint32_t bits = current.links; bits != 0; bits &= bits - 1) {
         const int i = std::countr_zero(bits);
         const int32_t other = index + graph.neighbourOffsets[i];
-        const GridCell& cell = cells[other];
-        if (!CanTraverse(cell)) continue;
-        const uint32_t stepCost = graph.neighbourCosts[i];
         PathNode& record = handler.node(other);
-        const uint32_t g = Saturated(uint64_t{current.g} + stepCost + GetTraversalCost(cell));
+        if (!CanTraverse(record)) continue;
+        const uint32_t stepCost = graph.neighbourCosts[i];
+        const uint32_t g = Saturated(uint64_t{current.g} + stepCost + GetTraversalCost(record));
         if (record.pathID != pathID) {
             record.parent = index;
             record.pathID = pathID;
@@ -178,10 +176,10 @@ void ABPath::Open(int32_t index) {
                 record.g = g;
                 handler.heap.Add({Saturated(uint64_t{g} + record.h), g, other});
             }
-        } else if ((cell.links >> Opposite(i)) & 1u) {
+        } else if ((record.links >> Opposite(i)) & 1u) {
             // The neighbour may offer this cell a cheaper way in, over its link back.
-            const uint64_t back = uint64_t{record.g} + stepCost + GetTraversalCost(cells[index]);
-            if (back < current.g && CanTraverse(cells[index])) {
+            const uint64_t back = uint64_t{record.g} + stepCost + GetTraversalCost(current);
+            if (back < current.g && CanTraverse(current)) {
                 current.parent = other;
                 current.flags = (current.flags & ~PathNode::kCostMask) | stepCost;
                 record.flags |= PathNode::kHasChildren;
@@ -200,11 +198,10 @@ void ABPath::UpdateTree(int32_t root) {
         const int32_t index = pending.back();
         pending.pop_back();
         PathNode& record = handler.node(index);
-        const GridCell& cell = graph.nodes[index];
-        record.g = Saturated(uint64_t{handler.node(record.parent).g} + record.cost() + GetTraversalCost(cell));
+        record.g = Saturated(uint64_t{handler.node(record.parent).g} + record.cost() + GetTraversalCost(record));
         handler.heap.Add({Saturated(uint64_t{record.g} + record.h), record.g, index});
         if ((record.flags & PathNode::kHasChildren) == 0) continue;
-        for (uint32_t bits = cell.links; bits != 0; bits &= bits - 1) {
+        for (uint32_t bits = record.links; bits != 0; bits &= bits - 1) {
             const int32_t child = index + graph.neighbourOffsets[std::countr_zero(bits)];
             const PathNode& childRecord = handler.node(child);
             if (childRecord.pathID == pathID && childRecord.parent == index) pending.push_back(child);

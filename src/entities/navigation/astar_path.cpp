@@ -62,13 +62,13 @@ void AstarPath::initMapdata(const std::string* bytes) {
 void AstarPath::LoadMap(std::string_view bytes) {
     std::unique_ptr<GridGraph> graph = ReadNavigationMap(bytes);
     if (!graph) return;
-    m_handler.Resize(graph->nodes.size());
+    m_handler.Reset(graph.get());
     m_graphs.push_back(std::move(graph));
 }
 
 void AstarPath::ClearGraphs() {
     m_graphs.clear();
-    m_handler.Resize(0);
+    m_handler.Reset(nullptr);
 }
 
 NNInfo AstarPath::GetNearest(glm::vec3 position, const NNConstraint& constraint) const {

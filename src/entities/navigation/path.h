@@ -1,6 +1,7 @@
 #pragma once
 
 #include "entities/navigation/grid_graph.h"
+#include "entities/navigation/path_handler.h"
 #include "entities/navigation/tick_clock.h"
 
 #include <glm/vec3.hpp>
@@ -19,7 +20,6 @@ namespace kv {
 class AstarPath;
 class GridGraph;
 class Path;
-class PathHandler;
 
 enum class PathState { Created = 0, PathQueue = 1, Processing = 2, ReturnQueue = 3, Returned = 4 };
 enum class PathCompleteState { NotCalculated = 0, Error = 1, Complete = 2, Partial = 3 };
@@ -84,10 +84,11 @@ public:
 
     bool CanTraverse(const GridCell& cell) const { return cell.Walkable() && ((enabledTags >> cell.Tag()) & 1) != 0; }
     /// The cell's penalty plus the request's penalty for its tag, saturating.
-    uint32_t GetTraversalCost(const GridCell& cell) const {
-        const uint64_t cost = uint64_t{cell.penalty} + m_tagPenalties[cell.Tag()];
-        return cost > UINT32_MAX ? UINT32_MAX : static_cast<uint32_t>(cost);
+    uint32_t GetTraversalCost(const GridCell& cell) const { return TraversalCost(cell.penalty, cell.Tag()); }
+    bool CanTraverse(const PathNode& node) const {
+        return node.walkTag != PathNode::kBlocked && ((enabledTags >> node.walkTag) & 1) != 0;
     }
+    uint32_t GetTraversalCost(const PathNode& node) const { return TraversalCost(node.penalty, node.walkTag & 31u); }
     /// The estimate of the cost from the cell at (x, z) to the target cell. The straight-line kind is scaled by
     /// the diagonal step's cost over its length and rounded down, so that it never exceeds the cheapest cost.
     uint32_t CalculateHScore(int32_t x, int32_t z) const {
@@ -129,6 +130,10 @@ protected:
 
 private:
     friend class AstarPath;
+    uint32_t TraversalCost(uint32_t penalty, uint32_t tag) const {
+        const uint64_t cost = uint64_t{penalty} + m_tagPenalties[tag];
+        return cost > UINT32_MAX ? UINT32_MAX : static_cast<uint32_t>(cost);
+    }
     void RemoveClaim(const void* holder);
     void TransferClaim(const void* from, const void* to);
 

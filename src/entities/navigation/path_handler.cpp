@@ -1,5 +1,7 @@
 #include "entities/navigation/path_handler.h"
 
+#include "entities/navigation/grid_graph.h"
+
 namespace kv {
 
 void BinaryHeapM::ThrowTooLarge() {
@@ -8,9 +10,16 @@ void BinaryHeapM::ThrowTooLarge() {
         "in an infinite loop. \nRemove this check (in BinaryHeap) if you are sure that it is not caused by a bug");
 }
 
-void PathHandler::Resize(size_t nodeCount) {
-    m_nodes.assign(nodeCount, PathNode{});
+void PathHandler::Reset(const GridGraph* graph) {
+    m_nodes.assign(graph ? graph->nodes.size() : 0, PathNode{});
     m_nodes.shrink_to_fit();
+    for (size_t i = 0; i < m_nodes.size(); ++i) {
+        const GridCell& cell = graph->nodes[i];
+        m_nodes[i].penalty = cell.penalty;
+        m_nodes[i].links = cell.links;
+        m_nodes[i].walkTag = cell.Walkable() ? static_cast<uint8_t>(cell.Tag()) : PathNode::kBlocked;
+    }
+    pathID = 0;
 }
 
 void PathHandler::BeginPath(uint16_t id) {

@@ -8,29 +8,37 @@
 
 namespace kv {
 
+class GridGraph;
+
 /// A search that ran into one of the path finder's safety limits; it fails the request that hit it.
 class SearchLimitError : public Error {
 public:
     using Error::Error;
 };
 
-/// A search's record of one cell. A record belongs to the request whose path ID it carries, so records are reused
-/// by every request without clearing.
+/// A search's record of one cell, with a copy of what the search reads of the cell itself, so that a step touches
+/// one array. The search's part belongs to the request whose path ID it carries, so records are reused by every
+/// request without clearing.
 struct PathNode {
     static constexpr uint32_t kCostMask = (1u << 28) - 1;  // bits 0-27: cost of the step from the parent
     static constexpr uint32_t kHasChildren = 1u << 30;     // some touched cell has this one as its parent
+    static constexpr uint8_t kBlocked = 0xFF;              // walkTag of a cell that cannot be entered
 
     uint32_t g = 0;       // cost so far
     uint32_t h = 0;       // heuristic
     int32_t parent = -1;  // cell index of the parent, -1 for none
     uint32_t flags = 0;
+    uint32_t penalty = 0;  // the cell's
     uint16_t pathID = 0;
+    uint8_t links = 0;           // the cell's links that stay on the grid
+    uint8_t walkTag = kBlocked;  // the cell's tag when it is walkable
 
     uint32_t cost() const { return flags & kCostMask; }
 };
+static_assert(sizeof(PathNode) == 24);
 
-/// The open list: a 4-ary heap of (F, g, cell) entries. On equal F, moving up favours the larger g and moving
-/// down the smaller g.
+/// The open list: a 4-ary heap of (F, g, cell) entries, the lowest F first and, on equal F, the larger g first,
+/// so that the search goes on along the path it is following.
 class BinaryHeapM {
 public:
     struct Tuple {
@@ -47,54 +55,57 @@ public:
     void Clear() { m_items.clear(); }
 
     /// Raises SearchLimitError when the heap would grow beyond kMaxSize entries.
-    void Add(Tuple item) {
+    void Add(Tuple tuple) {
         if (m_items.size() >= kMaxSize) ThrowTooLarge();
+        const Item item{Key(tuple.F, tuple.g), tuple.node};
         size_t i = m_items.size();
         m_items.push_back(item);
         while (i > 0) {
             const size_t parent = (i - 1) / 4;
-            const Tuple& above = m_items[parent];
-            if (above.F > item.F || (above.F == item.F && above.g < item.g)) {
-                m_items[i] = above;
-                i = parent;
-            } else {
-                break;
-            }
+            if (m_items[parent].key <= item.key) break;
+            m_items[i] = m_items[parent];
+            i = parent;
         }
         m_items[i] = item;
     }
 
     Tuple Remove() {
-        const Tuple first = m_items.front();
-        const Tuple last = m_items.back();
+        const Item first = m_items.front();
+        const Item last = m_items.back();
         m_items.pop_back();
         const size_t count = m_items.size();
-        if (count == 0) return first;
         size_t i = 0;
         for (;;) {
-            size_t best = i;
-            const Tuple* bestItem = &last;
             const size_t firstChild = 4 * i + 1;
-            const size_t endChild = firstChild + 4 < count ? firstChild + 4 : count;
-            for (size_t c = firstChild; c < endChild; ++c) {
-                const Tuple& child = m_items[c];
-                if (child.F < bestItem->F || (child.F == bestItem->F && child.g < bestItem->g)) {
-                    best = c;
-                    bestItem = &child;
-                }
+            if (firstChild >= count) break;
+            size_t best = firstChild;
+            if (firstChild + 4 <= count) {
+                // All four children exist: pick the smallest without branches that the data decides.
+                const size_t a = m_items[firstChild + 1].key < m_items[firstChild].key ? firstChild + 1 : firstChild;
+                const size_t b =
+                    m_items[firstChild + 3].key < m_items[firstChild + 2].key ? firstChild + 3 : firstChild + 2;
+                best = m_items[b].key < m_items[a].key ? b : a;
+            } else {
+                for (size_t c = firstChild + 1; c < count; ++c)
+                    if (m_items[c].key < m_items[best].key) best = c;
             }
-            if (best == i) break;
-            m_items[i] = *bestItem;
+            if (m_items[best].key >= last.key) break;
+            m_items[i] = m_items[best];
             i = best;
         }
-        m_items[i] = last;
-        return first;
+        if (count > 0) m_items[i] = last;
+        return {static_cast<uint32_t>(first.key >> 32), ~static_cast<uint32_t>(first.key), first.node};
     }
 
 private:
+    struct Item {
+        uint64_t key;  // F above, the complement of g below: one comparison orders both
+        int32_t node;
+    };
+    static uint64_t Key(uint32_t F, uint32_t g) { return (uint64_t{F} << 32) | ~g; }
     [[noreturn]] static void ThrowTooLarge();
 
-    std::vector<Tuple> m_items;
+    std::vector<Item> m_items;
 };
 
 /// The search's scratch space: one record per cell of the current map and the open list.
@@ -105,8 +116,8 @@ public:
     /// Cells whose costs are being brought up to date after a cheaper parent was found.
     std::vector<int32_t> updateStack;
 
-    /// Records for a map of `nodeCount` cells, none touched by any request.
-    void Resize(size_t nodeCount);
+    /// Records for the cells of a map (none: no map), none touched by any request.
+    void Reset(const GridGraph* graph);
     size_t size() const { return m_nodes.size(); }
     PathNode& node(int32_t index) { return m_nodes[static_cast<size_t>(index)]; }
 
