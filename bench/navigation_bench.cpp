@@ -242,29 +242,32 @@ private:
 };
 
 template <typename Search>
-double Milliseconds(Search& search, const std::vector<std::pair<int, int>>& requests, std::vector<uint32_t>* costs) {
+double Milliseconds(Search& search, int from, int to, std::vector<uint32_t>* costs) {
     const auto started = std::chrono::steady_clock::now();
-    for (auto [from, to] : requests) {
-        const uint32_t cost = search.Search(from, to);
-        if (costs) costs->push_back(cost);
-    }
+    const uint32_t cost = search.Search(from, to);
+    if (costs) costs->push_back(cost);
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
 }
 
+/// Both searches take each request in turn, so that a change in the machine's load falls on both alike.
 template <typename BoostGraph>
 void CompareWithBoost(benchmark::State& state, const BenchMap& map) {
     const auto requests = Requests(map, 77, 100);
     OurSearch ours(map);
     BoostSearch<BoostGraph> theirs(map);
     std::vector<uint32_t> ourCosts, theirCosts;
-    Milliseconds(ours, requests, &ourCosts);
-    Milliseconds(theirs, requests, &theirCosts);
+    for (auto [from, to] : requests) {
+        Milliseconds(ours, from, to, &ourCosts);
+        Milliseconds(theirs, from, to, &theirCosts);
+    }
     if (ourCosts != theirCosts) state.SkipWithError("the two searches disagree on a path's cost");
     state.counters["nodes"] = static_cast<double>(ours.searchedNodes) / requests.size();
     double ourTotal = 0, theirTotal = 0;
     for (auto _ : state) {
-        ourTotal += Milliseconds(ours, requests, nullptr);
-        theirTotal += Milliseconds(theirs, requests, nullptr);
+        for (auto [from, to] : requests) {
+            ourTotal += Milliseconds(ours, from, to, nullptr);
+            theirTotal += Milliseconds(theirs, from, to, nullptr);
+        }
     }
     const double runs = static_cast<double>(state.iterations()) * requests.size();
     state.counters["ours_ms"] = ourTotal / runs;
@@ -293,10 +296,10 @@ void BM_PathSearchVsBoostSparseRows_Blocked512(benchmark::State& state) {
 }
 void BM_PathSearchVsBoostSparseRows_Rooms512(benchmark::State& state) { CompareWithBoost<SparseRows>(state, Rooms()); }
 
-BENCHMARK(BM_PathSearchVsBoostAdjacencyList_Blocked512)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_PathSearchVsBoostAdjacencyList_Rooms512)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_PathSearchVsBoostSparseRows_Blocked512)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_PathSearchVsBoostSparseRows_Rooms512)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_PathSearchVsBoostAdjacencyList_Blocked512)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_PathSearchVsBoostAdjacencyList_Rooms512)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_PathSearchVsBoostSparseRows_Blocked512)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_PathSearchVsBoostSparseRows_Rooms512)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 /// Many long requests at once on the real clock: how long each frame step takes while the queue drains.
 void BM_PathFinderFrameSlice(benchmark::State& state) {

@@ -86,23 +86,19 @@ void ABPath::Prepare() {
 
 void ABPath::Initialize() {
     PathHandler& handler = *m_context.handler;
-    const GridGraph& graph = *m_context.graph;
     if (startNode == endNode) {
         PathNode& end = handler.node(endNode);
         end.pathID = pathID;
-        end.parent = -1;
-        end.flags = 0;
-        end.g = end.h = 0;
+        end.parent = PathNode::kNoParent;
+        end.g = 0;
         Trace(endNode);
         CompleteState = PathCompleteState::Complete;
         return;
     }
     PathNode& start = handler.node(startNode);
     start.pathID = pathID;
-    start.parent = -1;
-    start.flags = 0;
+    start.parent = PathNode::kNoParent;
     start.g = GetTraversalCost(start);
-    start.h = CalculateHScore(graph.CellX(startNode), graph.CellZ(startNode));
     Open(startNode);
     if (!PopCurrent()) {
         Error();
@@ -150,7 +146,7 @@ void ABPath::Open(int32_t index) {
     const GridGraph& graph = *m_context.graph;
     PathHandler& handler = *m_context.handler;
     PathNode& current = handler.node(index);
-    current.flags |= PathNode::kHasChildren;
+    current.parent |= PathNode::kHasChildren;
     const int32_t x = graph.CellX(index), z = graph.CellZ(index);
 
     for (uint32_t bits = current.links; bits != 0; bits &= bits - 1) {
@@ -161,28 +157,27 @@ void ABPath::Open(int32_t index) {
         const uint32_t stepCost = graph.neighbourCosts[i];
         const uint32_t g = Saturated(uint64_t{current.g} + stepCost + GetTraversalCost(record));
         if (record.pathID != pathID) {
-            record.parent = index;
             record.pathID = pathID;
-            record.flags = stepCost;
-            record.h = CalculateHScore(x + graph.neighbourXOffsets[i], z + graph.neighbourZOffsets[i]);
+            record.parent = static_cast<uint8_t>(i);
             record.g = g;
-            handler.heap.Add({Saturated(uint64_t{g} + record.h), g, other});
+            const uint32_t h = CalculateHScore(x + graph.neighbourXOffsets[i], z + graph.neighbourZOffsets[i]);
+            handler.heap.Add({Saturated(uint64_t{g} + h), g, other});
         } else if (g < record.g) {
-            record.flags = (record.flags & ~PathNode::kCostMask) | stepCost;
-            record.parent = index;
-            if (record.flags & PathNode::kHasChildren) {
+            const bool hasChildren = record.parent & PathNode::kHasChildren;
+            record.parent = static_cast<uint8_t>(i | (record.parent & PathNode::kHasChildren));
+            if (hasChildren) {
                 UpdateTree(other);
             } else {
                 record.g = g;
-                handler.heap.Add({Saturated(uint64_t{g} + record.h), g, other});
+                const uint32_t h = CalculateHScore(x + graph.neighbourXOffsets[i], z + graph.neighbourZOffsets[i]);
+                handler.heap.Add({Saturated(uint64_t{g} + h), g, other});
             }
         } else if ((record.links >> Opposite(i)) & 1u) {
             // The neighbour may offer this cell a cheaper way in, over its link back.
             const uint64_t back = uint64_t{record.g} + stepCost + GetTraversalCost(current);
             if (back < current.g && CanTraverse(current)) {
-                current.parent = other;
-                current.flags = (current.flags & ~PathNode::kCostMask) | stepCost;
-                record.flags |= PathNode::kHasChildren;
+                current.parent = static_cast<uint8_t>(Opposite(i) | PathNode::kHasChildren);
+                record.parent |= PathNode::kHasChildren;
                 UpdateTree(index);
             }
         }
@@ -198,13 +193,17 @@ void ABPath::UpdateTree(int32_t root) {
         const int32_t index = pending.back();
         pending.pop_back();
         PathNode& record = handler.node(index);
-        record.g = Saturated(uint64_t{handler.node(record.parent).g} + record.cost() + GetTraversalCost(record));
-        handler.heap.Add({Saturated(uint64_t{record.g} + record.h), record.g, index});
-        if ((record.flags & PathNode::kHasChildren) == 0) continue;
+        const int direction = record.ParentDirection();
+        const PathNode& parent = handler.node(index - graph.neighbourOffsets[direction]);
+        record.g = Saturated(uint64_t{parent.g} + graph.neighbourCosts[direction] + GetTraversalCost(record));
+        const uint32_t h = CalculateHScore(graph.CellX(index), graph.CellZ(index));
+        handler.heap.Add({Saturated(uint64_t{record.g} + h), record.g, index});
+        if ((record.parent & PathNode::kHasChildren) == 0) continue;
         for (uint32_t bits = record.links; bits != 0; bits &= bits - 1) {
-            const int32_t child = index + graph.neighbourOffsets[std::countr_zero(bits)];
-            const PathNode& childRecord = handler.node(child);
-            if (childRecord.pathID == pathID && childRecord.parent == index) pending.push_back(child);
+            const int i = std::countr_zero(bits);
+            const PathNode& child = handler.node(index + graph.neighbourOffsets[i]);
+            if (child.pathID == pathID && child.HasParent() && child.ParentDirection() == i)
+                pending.push_back(index + graph.neighbourOffsets[i]);
         }
     }
 }
@@ -213,8 +212,12 @@ void ABPath::Trace(int32_t from) {
     const GridGraph& graph = *m_context.graph;
     PathHandler& handler = *m_context.handler;
     const size_t limit = graph.nodes.size();
+    const auto parentOf = [&](int32_t c) {
+        const PathNode& record = handler.node(c);
+        return record.HasParent() ? c - graph.neighbourOffsets[record.ParentDirection()] : -1;
+    };
     size_t count = 0;
-    for (int32_t c = from; c >= 0 && count < limit; c = handler.node(c).parent) ++count;
+    for (int32_t c = from; c >= 0 && count < limit; c = parentOf(c)) ++count;
     if (count > kLongPathWarning)
         log::Warning(
             "Inifinity loop? >1024 node path. Remove this message if you really have that long paths (Path, Trace "
@@ -222,7 +225,7 @@ void ABPath::Trace(int32_t from) {
     path.resize(count);
     vectorPath.resize(count);
     int32_t c = from;
-    for (size_t i = count; i-- > 0; c = handler.node(c).parent) {
+    for (size_t i = count; i-- > 0; c = parentOf(c)) {
         path[i] = {c, graph.NodePosition(c)};
         vectorPath[i] = path[i].position.ToVector();
     }

@@ -17,25 +17,26 @@ public:
 };
 
 /// A search's record of one cell, with a copy of what the search reads of the cell itself, so that a step touches
-/// one array. The search's part belongs to the request whose path ID it carries, so records are reused by every
-/// request without clearing.
+/// one array of 16-byte records. The search's part belongs to the request whose path ID it carries, so records are
+/// reused by every request without clearing. The parent is kept as the direction of the step from it, which also
+/// gives the cost of that step.
 struct PathNode {
-    static constexpr uint32_t kCostMask = (1u << 28) - 1;  // bits 0-27: cost of the step from the parent
-    static constexpr uint32_t kHasChildren = 1u << 30;     // some touched cell has this one as its parent
-    static constexpr uint8_t kBlocked = 0xFF;              // walkTag of a cell that cannot be entered
+    static constexpr uint8_t kDirectionMask = 0x07;
+    static constexpr uint8_t kNoParent = 0x08;
+    static constexpr uint8_t kHasChildren = 0x10;  // some touched cell has this one as its parent
+    static constexpr uint8_t kBlocked = 0xFF;      // walkTag of a cell that cannot be entered
 
-    uint32_t g = 0;       // cost so far
-    uint32_t h = 0;       // heuristic
-    int32_t parent = -1;  // cell index of the parent, -1 for none
-    uint32_t flags = 0;
+    uint32_t g = 0;        // cost so far
     uint32_t penalty = 0;  // the cell's
     uint16_t pathID = 0;
     uint8_t links = 0;           // the cell's links that stay on the grid
     uint8_t walkTag = kBlocked;  // the cell's tag when it is walkable
+    uint8_t parent = kNoParent;  // direction of the step from the parent, or kNoParent; with kHasChildren
 
-    uint32_t cost() const { return flags & kCostMask; }
+    bool HasParent() const { return (parent & kNoParent) == 0; }
+    int ParentDirection() const { return parent & kDirectionMask; }
 };
-static_assert(sizeof(PathNode) == 24);
+static_assert(sizeof(PathNode) == 16);
 
 /// The open list: a 4-ary heap of (F, g, cell) entries, the lowest F first and, on equal F, the larger g first,
 /// so that the search goes on along the path it is following.
@@ -80,10 +81,10 @@ public:
             if (firstChild >= count) break;
             size_t best = firstChild;
             if (firstChild + 4 <= count) {
-                // All four children exist: pick the smallest without branches that the data decides.
-                const size_t a = m_items[firstChild + 1].key < m_items[firstChild].key ? firstChild + 1 : firstChild;
-                const size_t b =
-                    m_items[firstChild + 3].key < m_items[firstChild + 2].key ? firstChild + 3 : firstChild + 2;
+                // All four children exist: the smallest, chosen by arithmetic rather than by jumps.
+                const Item* c = &m_items[firstChild];
+                const size_t a = firstChild + (c[1].key < c[0].key);
+                const size_t b = firstChild + 2 + (c[3].key < c[2].key);
                 best = m_items[b].key < m_items[a].key ? b : a;
             } else {
                 for (size_t c = firstChild + 1; c < count; ++c)
