@@ -113,6 +113,8 @@ bool ABPath::PopCurrent() {
         // An entry left behind by a cheaper one for the same cell is skipped.
         if (handler.node(top.node).g == top.g) {
             m_current = top.node;
+            // The next cell to open is most often the one now first in the list.
+            if (!handler.heap.empty()) handler.Prefetch(handler.heap.PeekNode(), m_context.graph->width);
             return true;
         }
     }

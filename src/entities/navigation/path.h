@@ -25,7 +25,7 @@ enum class PathState { Created = 0, PathQueue = 1, Processing = 2, ReturnQueue =
 enum class PathCompleteState { NotCalculated = 0, Error = 1, Complete = 2, Partial = 3 };
 /// Which finished requests the path finder writes to the log.
 enum class PathLog { None = 0, Normal = 1, Heavy = 2, InGame = 3, OnlyErrors = 4 };
-enum class Heuristic { Manhattan = 0, DiagonalManhattan = 1, Euclidean = 2, None = 3 };
+enum class Heuristic { Manhattan = 0, DiagonalManhattan = 1, Euclidean = 2 };
 
 const char* PathStateName(PathState state);
 
@@ -103,7 +103,6 @@ public:
             case Heuristic::DiagonalManhattan:
                 h = static_cast<double>(14 * std::min(dx, dz) / 10 + (std::max(dx, dz) - std::min(dx, dz)));
                 break;
-            case Heuristic::None: return 0;
         }
         if (heuristicScale != 1.0f) h *= heuristicScale;
         return h >= 4294967295.0 ? UINT32_MAX : h > 0.0 ? static_cast<uint32_t>(h) : 0u;

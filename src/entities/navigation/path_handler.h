@@ -52,6 +52,8 @@ public:
     BinaryHeapM() { m_items.reserve(128); }
 
     size_t count() const { return m_items.size(); }
+    /// The cell of the first entry; the heap must not be empty.
+    int32_t PeekNode() const { return m_items.front().node; }
     bool empty() const { return m_items.empty(); }
     void Clear() { m_items.clear(); }
 
@@ -121,6 +123,13 @@ public:
     void Reset(const GridGraph* graph);
     size_t size() const { return m_nodes.size(); }
     PathNode& node(int32_t index) { return m_nodes[static_cast<size_t>(index)]; }
+    /// Asks the processor for the records around a cell that is likely to be opened soon.
+    void Prefetch(int32_t index, int32_t width) const {
+        const PathNode* base = m_nodes.data() + index;
+        __builtin_prefetch(base - width);
+        __builtin_prefetch(base);
+        __builtin_prefetch(base + width);
+    }
 
     /// Makes `id` the current request; when IDs wrapped around, every record is cleared first.
     void BeginPath(uint16_t id);

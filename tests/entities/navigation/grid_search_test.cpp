@@ -287,5 +287,31 @@ TEST(GridSearch, FindsTheCheapestPathsOfAReferenceSearch) {
     EXPECT_GT(unreachable, 0);
 }
 
+TEST(GridSearch, AnOverestimatingHeuristicStillGivesValidPaths) {
+    // Manhattan distance overestimates diagonal moves, so cells are reached again after they were opened and
+    // their costs are brought up to date along the tree of cells found from them.
+    for (uint32_t seed = 11; seed <= 14; ++seed) {
+        const TestMap map = RandomMap(seed, 60, 60);
+        PathFinderFixture f;
+        f.host.heuristic = Heuristic::Manhattan;
+        f.Load(map);
+        std::mt19937 random(seed);
+        for (int request = 0; request < 30; ++request) {
+            const int sx = random() % 60, sz = random() % 60, ex = random() % 60, ez = random() % 60;
+            if (map.at(sx, sz).block || map.at(ex, ez).block) continue;
+            const auto p = f.Search(CellCentre(sx, sz), CellCentre(ex, ez));
+            ASSERT_TRUE(p);
+            const int64_t best = Dijkstra(map, Rules{}, sx, sz)[ez * 60 + ex];
+            if (best == kUnreachable) {
+                EXPECT_TRUE(p->error());
+                continue;
+            }
+            ASSERT_EQ(p->CompleteState, PathCompleteState::Complete);
+            const int64_t cost = PathCost(map, Rules{}, *p);
+            EXPECT_GE(cost, best);  // every step is one the map allows
+        }
+    }
+}
+
 }  // namespace
 }  // namespace kv
