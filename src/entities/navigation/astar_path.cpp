@@ -188,7 +188,7 @@ bool AstarPath::RunSearch(Path& p, int64_t deadline) {
 void AstarPath::FinishCurrent() {
     std::shared_ptr<Path> p = std::move(m_current);
     m_current = nullptr;
-    p->m_context.handler = nullptr;
+    p->m_context = {};  // the map it was searched on may go before the path does
     LogResult(*p);
     if (p->immediateCallback) p->immediateCallback(p);
     p->m_state = PathState::ReturnQueue;
@@ -223,14 +223,13 @@ void AstarPath::ReturnPaths(bool timeLimited) {
         std::shared_ptr<Path> p = std::move(m_returnList.front());
         m_returnList.pop_front();
         {
+            // Returned and let go even when the callback raises an error; the host's claim keeps the callback
+            // alive while it runs.
             ScopeExit finish([&] {
                 p->m_state = PathState::Returned;
-                p->ReleaseSilent(this);
+                p->DropClaim(this);
             });
-            if (p->callback) {
-                const OnPathDelegate callback = p->callback;
-                callback(p);
-            }
+            if (p->callback) p->callback(p);
         }
         if (timeLimited && ++returned % kPathsBetweenClockChecks == 0 && m_clock() - started >= kTicksPerMillisecond)
             return;

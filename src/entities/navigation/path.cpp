@@ -45,6 +45,13 @@ void Path::TransferClaim(const void* from, const void* to) {
     if (found != m_claimed.end()) *found = to;
 }
 
+void Path::DropClaim(const void* holder) noexcept {
+    const auto found = std::find(m_claimed.begin(), m_claimed.end(), holder);
+    if (found == m_claimed.end()) return;
+    m_claimed.erase(found);
+    if (m_releasedNotSilent && m_claimed.empty()) Recycle();
+}
+
 void Path::ReleaseSilent(const void* holder) {
     RemoveClaim(holder);
     if (m_releasedNotSilent && m_claimed.empty()) Recycle();

@@ -134,6 +134,8 @@ private:
         return cost > UINT32_MAX ? UINT32_MAX : static_cast<uint32_t>(cost);
     }
     void RemoveClaim(const void* holder);
+    /// ReleaseSilent that never raises: for the host, whose claim a callback may have taken away.
+    void DropClaim(const void* holder) noexcept;
     void TransferClaim(const void* from, const void* to);
 
     PathState m_state = PathState::Created;

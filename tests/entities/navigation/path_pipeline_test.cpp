@@ -167,6 +167,26 @@ TEST(PathPipeline, ACallbackMayReplaceTheHostInTheMiddleOfReturning) {
     for (const auto& p : paths) EXPECT_EQ(p->CompleteState, PathCompleteState::Complete);
 }
 
+TEST(PathPipeline, ACallbackThatRaisesAnErrorLosesNoPath) {
+    PathFinderFixture f;
+    f.Load(TestMap(10, 10));
+    int calls = 0;
+    std::vector<std::shared_ptr<ABPath>> paths;
+    for (int i = 0; i < 2; ++i) {
+        paths.push_back(
+            ABPath::Construct(f.finder.active(), CellCentre(0, 0), CellCentre(9, 9), [&](const std::shared_ptr<Path>&) {
+                if (++calls == 1) throw Error("a script error");
+            }));
+        f.finder.StartPath(paths.back());
+    }
+    EXPECT_THROW(f.finder.Step(), Error);
+    EXPECT_EQ(paths[1]->GetState(), PathState::Returned);  // the most recent one went first
+    EXPECT_EQ(paths[1]->ClaimCount(), 0u);
+    f.finder.Step();
+    EXPECT_EQ(calls, 2);
+    EXPECT_EQ(paths[0]->GetState(), PathState::Returned);
+}
+
 TEST(PathPipeline, LoadingAMapFinishesTheSearchUnderWayAndReleasesTheQueueNextFrame) {
     PathFinderFixture f;
     f.Load(Serpentine(128));
