@@ -26,7 +26,6 @@ std::shared_ptr<ABPath> ABPath::Construct(AstarPath* host, glm::vec3 start, glm:
     std::shared_ptr<ABPath> p = host->TakePooledPath();
     p->Reset(*host);
     p->startNode = p->endNode = -1;
-    p->calculatePartial = false;
     p->callback = std::move(callback);
     p->originalStartPoint = p->startPoint = start;
     p->originalEndPoint = p->endPoint = end;

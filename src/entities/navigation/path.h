@@ -158,7 +158,6 @@ public:
     glm::vec3 startPoint{0.0f};
     glm::vec3 endPoint{0.0f};
     Int3 startIntPoint;
-    bool calculatePartial = false;
 
     void Prepare() override;
     void Initialize() override;

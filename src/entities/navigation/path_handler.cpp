@@ -2,6 +2,8 @@
 
 #include "entities/navigation/grid_graph.h"
 
+#include <bit>
+
 namespace kv {
 
 void BinaryHeapM::ThrowTooLarge() {
@@ -15,9 +17,15 @@ void PathHandler::Reset(const GridGraph* graph) {
     m_nodes.shrink_to_fit();
     for (size_t i = 0; i < m_nodes.size(); ++i) {
         const GridCell& cell = graph->nodes[i];
-        m_nodes[i].penalty = cell.penalty;
-        m_nodes[i].links = cell.links;
-        m_nodes[i].walkTag = cell.Walkable() ? static_cast<uint8_t>(cell.Tag()) : PathNode::kBlocked;
+        PathNode& record = m_nodes[i];
+        record.penalty = cell.penalty;
+        record.walkTag = cell.Walkable() ? static_cast<uint8_t>(cell.Tag()) : PathNode::kBlocked;
+        // A link into a cell that can never be entered is dropped here, so that the search does not look at it.
+        for (uint32_t bits = cell.links; bits != 0; bits &= bits - 1) {
+            const int direction = std::countr_zero(bits);
+            if (graph->nodes[i + graph->neighbourOffsets[direction]].Walkable())
+                record.links |= static_cast<uint8_t>(1u << direction);
+        }
     }
     pathID = 0;
 }

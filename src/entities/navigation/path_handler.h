@@ -29,7 +29,7 @@ struct PathNode {
     uint32_t g = 0;        // cost so far
     uint32_t penalty = 0;  // the cell's
     uint16_t pathID = 0;
-    uint8_t links = 0;           // the cell's links that stay on the grid
+    uint8_t links = 0;           // the cell's links that stay on the grid and lead into walkable cells
     uint8_t walkTag = kBlocked;  // the cell's tag when it is walkable
     uint8_t parent = kNoParent;  // direction of the step from the parent, or kNoParent; with kHasChildren
 
