@@ -38,8 +38,8 @@ struct PathNode {
 };
 static_assert(sizeof(PathNode) == 16);
 
-/// The open list: a 4-ary heap of (F, g, cell) entries, the lowest F first and, on equal F, the larger g first,
-/// so that the search goes on along the path it is following.
+/// The open list: a 4-ary heap of (F, g, cell) entries, the lowest F first. On equal F, moving up favours the
+/// larger g and moving down the smaller g.
 class BinaryHeapM {
 public:
     struct Tuple {
@@ -58,14 +58,14 @@ public:
     void Clear() { m_items.clear(); }
 
     /// Raises SearchLimitError when the heap would grow beyond kMaxSize entries.
-    void Add(Tuple tuple) {
+    void Add(Tuple item) {
         if (m_items.size() >= kMaxSize) ThrowTooLarge();
-        const Item item{Key(tuple.F, tuple.g), tuple.node};
+        const uint64_t key = UpKey(item);
         size_t i = m_items.size();
         m_items.push_back(item);
         while (i > 0) {
             const size_t parent = (i - 1) / 4;
-            if (m_items[parent].key <= item.key) break;
+            if (UpKey(m_items[parent]) <= key) break;
             m_items[i] = m_items[parent];
             i = parent;
         }
@@ -73,10 +73,11 @@ public:
     }
 
     Tuple Remove() {
-        const Item first = m_items.front();
-        const Item last = m_items.back();
+        const Tuple first = m_items.front();
+        const Tuple last = m_items.back();
         m_items.pop_back();
         const size_t count = m_items.size();
+        const uint64_t lastKey = DownKey(last);
         size_t i = 0;
         for (;;) {
             const size_t firstChild = 4 * i + 1;
@@ -84,31 +85,28 @@ public:
             size_t best = firstChild;
             if (firstChild + 4 <= count) {
                 // All four children exist: the smallest, chosen by arithmetic rather than by jumps.
-                const Item* c = &m_items[firstChild];
-                const size_t a = firstChild + (c[1].key < c[0].key);
-                const size_t b = firstChild + 2 + (c[3].key < c[2].key);
-                best = m_items[b].key < m_items[a].key ? b : a;
+                const Tuple* c = &m_items[firstChild];
+                const size_t a = firstChild + (DownKey(c[1]) < DownKey(c[0]));
+                const size_t b = firstChild + 2 + (DownKey(c[3]) < DownKey(c[2]));
+                best = DownKey(m_items[b]) < DownKey(m_items[a]) ? b : a;
             } else {
                 for (size_t c = firstChild + 1; c < count; ++c)
-                    if (m_items[c].key < m_items[best].key) best = c;
+                    if (DownKey(m_items[c]) < DownKey(m_items[best])) best = c;
             }
-            if (m_items[best].key >= last.key) break;
+            if (DownKey(m_items[best]) >= lastKey) break;
             m_items[i] = m_items[best];
             i = best;
         }
         if (count > 0) m_items[i] = last;
-        return {static_cast<uint32_t>(first.key >> 32), ~static_cast<uint32_t>(first.key), first.node};
+        return first;
     }
 
 private:
-    struct Item {
-        uint64_t key;  // F above, the complement of g below: one comparison orders both
-        int32_t node;
-    };
-    static uint64_t Key(uint32_t F, uint32_t g) { return (uint64_t{F} << 32) | ~g; }
+    static uint64_t UpKey(const Tuple& t) { return (uint64_t{t.F} << 32) | ~t.g; }
+    static uint64_t DownKey(const Tuple& t) { return (uint64_t{t.F} << 32) | t.g; }
     [[noreturn]] static void ThrowTooLarge();
 
-    std::vector<Item> m_items;
+    std::vector<Tuple> m_items;
 };
 
 /// The search's scratch space: one record per cell of the current map and the open list.
