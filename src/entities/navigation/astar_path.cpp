@@ -16,7 +16,7 @@ namespace {
 constexpr int kPathsBetweenClockChecks = 6;
 constexpr std::string_view kNoGraphs = "There are no graphs in the scene";
 
-/// Runs `after` when the scope ends, also when a callback raised an error.
+/// Runs the function when the scope ends, also when an error unwinds it.
 template <typename F>
 class ScopeExit {
 public:
