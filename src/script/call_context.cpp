@@ -53,10 +53,15 @@ static const char* TypeName(lua_State* L, int index) {
 
 void CallContext::ArgError(int index, std::string_view expected) const {
     if (index <= m_selfOffset)
-        throw ArgumentError("{}: self is not a {} (got {}); call it with ':'", m_memberName, expected,
-                            TypeName(m_L, index));
+        throw ArgumentError("{}: self is not a {} (got {}){}", m_memberName, expected, TypeName(m_L, index),
+                            m_accessor ? "" : "; call it with ':'");
     throw ArgumentError("bad argument #{} to '{}' ({} expected, got {})", index - m_selfOffset, m_memberName, expected,
                         index > Count() ? "no value" : TypeName(m_L, index));
+}
+
+void CallContext::ElementError(int index, size_t oneBasedPosition) const {
+    throw ArgumentError("bad argument #{} to '{}' (element {} does not fit: {})", index - m_selfOffset, m_memberName,
+                        oneBasedPosition, TypeName(m_L, -1));
 }
 
 std::string_view CallContext::ClassName(int typeId) const {
@@ -71,7 +76,9 @@ bool CallContext::ToBool(int index) const {
 }
 
 double CallContext::ToNumber(int index) const {
-    if (lua_type(m_L, index) == LUA_TNUMBER) return lua_tonumber(m_L, index);
+    // One API call in the common case; numeric strings count as numbers, as they do for Lua's own functions.
+    const double value = lua_tonumber(m_L, index);
+    if (value != 0 || lua_type(m_L, index) == LUA_TNUMBER) return value;
     if (int kind = detail::Int64Kind(m_core, m_L, index)) {
         int64_t bits = detail::ReadBoxedInt64(m_L, index);
         return kind == 1 ? static_cast<double>(bits) : static_cast<double>(static_cast<uint64_t>(bits));

@@ -32,6 +32,8 @@ public:
     std::string_view memberName() const { return m_memberName; }
     /// Method calls count their arguments after self in error messages.
     void SetSelfOffset(int offset) { m_selfOffset = offset; }
+    /// Fields and properties are not called by the script, so their messages give no calling advice.
+    void SetAccessor(bool accessor) { m_accessor = accessor; }
 
     int Count() const;
 
@@ -96,6 +98,8 @@ public:
     /// Raises an ArgumentError naming the member: "bad argument #2 to 'ByteBuffer.WriteInt' (number expected, got
     /// string)".
     [[noreturn]] void ArgError(int index, std::string_view expected) const;
+    /// Raises an ArgumentError for the element on top of the stack, of the array argument at index.
+    [[noreturn]] void ElementError(int index, size_t oneBasedPosition) const;
     /// The class name of a registered type, for messages.
     std::string_view ClassName(int typeId) const;
 
@@ -104,6 +108,7 @@ private:
     StateCore& m_core;
     std::string_view m_memberName;
     int m_selfOffset = 0;
+    bool m_accessor = false;
 };
 
 }  // namespace kv::script

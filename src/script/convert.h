@@ -19,9 +19,6 @@
 namespace kv::script {
 
 namespace detail {
-template <class T>
-struct IsSpecialization : std::false_type {};
-
 /// Converts a script number to an integer type, saturating at its limits (a cast out of range would be undefined).
 template <class T>
 T NumberToInteger(double value) {
@@ -61,8 +58,8 @@ struct Converter<bool> {
     static void Push(const CallContext& ctx, bool value) { ctx.PushBool(value); }
 };
 
-/// Numbers. Signed 64-bit integers are boxed int64 values on the script side; unsigned 64-bit values (counts and
-/// sizes) are plain numbers, exact up to 2^53.
+/// Numbers. Signed 64-bit integers reach scripts as numbers up to 2^53 in magnitude and as boxed int64 values
+/// beyond; unsigned 64-bit values (counts and sizes) are plain numbers, exact up to 2^53.
 template <class T>
 struct Converter<T, std::enable_if_t<std::is_arithmetic_v<T> && !std::is_same_v<T, bool>>> {
     static constexpr bool kInt64 = std::is_integral_v<T> && std::is_signed_v<T> && sizeof(T) == 8;
@@ -228,6 +225,7 @@ struct Converter<std::vector<T>> {
         out.reserve(n);
         for (size_t i = 1; i <= n; ++i) {
             int element = ctx.PushElement(index, i);
+            if (!Converter<T>::Accepts(ctx, element)) ctx.ElementError(index, i);
             out.push_back(Converter<T>::Get(ctx, element));
             ctx.Pop();
         }

@@ -68,6 +68,8 @@ Value LuaTable::Get(std::string_view key) const {
     return detail::ToValue(*m_reference->core(), L, -1);
 }
 
+Value LuaTable::Get(const char* key) const { return Get(std::string_view(key)); }
+
 Value LuaTable::Get(const Value& key) const {
     lua_State* L = PushReferenced(m_reference);
     if (!L) return {};

@@ -1,5 +1,7 @@
 #pragma once
 
+// Native handles to script functions and tables. Lua headers stay out: the runtime does the stack work.
+
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -74,6 +76,7 @@ public:
 
     /// The value under a key (raw lookup, no metamethods); nil when absent.
     Value Get(std::string_view key) const;
+    Value Get(const char* key) const;
     Value Get(const Value& key) const;
     /// The value at a 1-based index; nil when absent.
     Value At(int64_t index) const;

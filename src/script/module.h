@@ -48,6 +48,8 @@ concept RegisteredClass = std::is_class_v<T> && requires {
     typename Converter<T>::Primary;
 };
 
+/// How one parameter is read: an instance of a registered class taken by reference stays where it is; everything
+/// else is converted into storage of its own for the length of the call.
 template <class P>
 struct ParamOf {
     using Raw = std::remove_cvref_t<P>;
@@ -302,6 +304,10 @@ public:
         (info.bases.push_back({detail::Registrar::Find(*m_core, detail::TypeIdOf<Bases>()),
                                [](void* p) -> void* { return static_cast<Bases*>(static_cast<T*>(p)); }}),
          ...);
+        // Every engine class derives from Object at least, so that the most derived class of an object is found.
+        if constexpr (detail::kIsEngineObject<T> && sizeof...(Bases) == 0 && !std::is_same_v<T, engine::Object>)
+            info.bases.push_back({detail::Registrar::Find(*m_core, detail::TypeIdOf<engine::Object>()),
+                                  [](void* p) -> void* { return static_cast<engine::Object*>(static_cast<T*>(p)); }});
         if constexpr (detail::kIsEngineObject<T>) {
             info.isInstance = [](engine::Object* o) { return dynamic_cast<T*>(o) != nullptr; };
             info.fromObject = [](engine::Object* o) -> void* { return static_cast<T*>(o); };

@@ -37,7 +37,8 @@ const Callable& Select(const CallContext& ctx, const Overloads& set) {
     if (set.callables.size() == 1) {
         const Callable& only = *set.callables.front();
         if (given < only.minArgs || (only.maxArgs >= 0 && given > only.maxArgs)) {
-            if (only.method && given == 0) ctx.ArgError(1, "an instance");
+            // A method called with '.' instead of ':' lacks its self; say so rather than count arguments.
+            if (only.method && !ToBoxed(ctx.lua(), 1)) ctx.ArgError(1, set.className);
             throw ArgumentError("{}: {} argument{} expected, got {}", set.name, only.maxArgs - self,
                                 only.maxArgs - self == 1 ? "" : "s", given - self);
         }
@@ -63,12 +64,13 @@ int Thunk(lua_State* L) {
         try {
             CallContext ctx(L, *set->core, set->name);
             ctx.SetSelfOffset(set->callables.front()->method ? 1 : 0);
+            ctx.SetAccessor(set->errorLevel == 2);
             return Select(ctx, *set).Call(ctx);
         } catch (const ArgumentError& e) {
-            luaL_where(L, static_cast<int>(lua_tointeger(L, lua_upvalueindex(2))));
+            luaL_where(L, set->errorLevel);
             lua_pushstring(L, e.what());
         } catch (const std::exception& e) {
-            luaL_where(L, static_cast<int>(lua_tointeger(L, lua_upvalueindex(2))));
+            luaL_where(L, set->errorLevel);
             lua_pushfstring(L, "%s: %s", set->name.c_str(), e.what());
         }
     }
@@ -239,7 +241,7 @@ ClassInfo& Registrar::AddClass(StateCore& core, const std::string& modulePath, C
 
 namespace {
 /// Adds an overload under a name of a table, making the closure on the first one.
-void AddOverload(StateCore& core, int tableRef, const std::string& key, const std::string& displayName,
+void AddOverload(StateCore& core, int tableRef, const std::string& key, const std::string& className,
                  const std::string& name, std::unique_ptr<Callable> callable, int errorLevel) {
     if (auto it = core.overloadsByName.find(key); it != core.overloadsByName.end()) {
         it->second->callables.push_back(std::move(callable));
@@ -247,15 +249,16 @@ void AddOverload(StateCore& core, int tableRef, const std::string& key, const st
     }
     auto& set = *core.overloads.emplace_back(std::make_unique<Overloads>());
     set.core = &core;
-    set.name = displayName;
+    set.name = className.empty() ? name : className + "." + name;
+    set.className = className;
+    set.errorLevel = errorLevel;
     set.callables.push_back(std::move(callable));
     core.overloadsByName[key] = &set;
     lua_State* L = core.L;
     lua_rawgeti(L, LUA_REGISTRYINDEX, tableRef);
     lua_pushlstring(L, name.data(), name.size());
     lua_pushlightuserdata(L, &set);
-    lua_pushinteger(L, errorLevel);
-    lua_pushcclosure(L, Thunk, 2);
+    lua_pushcclosure(L, Thunk, 1);
     lua_rawset(L, -3);
     lua_pop(L, 1);
 }
@@ -274,8 +277,7 @@ void Registrar::AddMember(StateCore& core, ClassInfo& cls, Slot slot, const std:
     }
     // Accessors run inside the runtime's index functions; their errors point one level further out, at the script.
     const int errorLevel = slot == Slot::Member ? 1 : 2;
-    AddOverload(core, tableRef, tag + cls.fullName + "." + name, cls.name + "." + name, name, std::move(callable),
-                errorLevel);
+    AddOverload(core, tableRef, tag + cls.fullName + "." + name, cls.name, name, std::move(callable), errorLevel);
 }
 
 void Registrar::AddFunction(StateCore& core, const std::string& modulePath, const std::string& name,
@@ -283,8 +285,7 @@ void Registrar::AddFunction(StateCore& core, const std::string& modulePath, cons
     lua_State* L = core.L;
     PushModuleTable(L, modulePath);
     int tableRef = NewRef(L);
-    const std::string display = modulePath.empty() ? name : modulePath + "." + name;
-    AddOverload(core, tableRef, "function " + display, display, name, std::move(callable), 1);
+    AddOverload(core, tableRef, "function " + modulePath + "." + name, modulePath, name, std::move(callable), 1);
     luaL_unref(L, LUA_REGISTRYINDEX, tableRef);
 }
 

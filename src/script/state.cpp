@@ -1,6 +1,7 @@
 #include "script/state.h"
 
 #include "base/log.h"
+#include "script/codecs/codecs.h"
 #include "script/state_core.h"
 
 #include <cstring>
@@ -171,6 +172,26 @@ int ScriptDoFile(lua_State* L) {
     return lua_gettop(L) - base;
 }
 
+/// loadfile reads through the loader too: nil and a message when there is no such script, as Lua's own does.
+int ScriptLoadFile(lua_State* L) {
+    StateCore& core = CoreOf(L);
+    const std::string name = WithExtension(luaL_checkstring(L, 1));
+    if (!CallLoader(L, core.loader, name)) {
+        lua_pushnil(L);
+        lua_pushfstring(L, "cannot read %s", name.c_str());
+        return 2;
+    }
+    size_t length = 0;
+    const char* bytes = lua_tolstring(L, -1, &length);
+    const std::string chunkName = "@" + name;
+    if (luaL_loadbuffer(L, bytes, length, chunkName.c_str()) != 0) {
+        lua_pushnil(L);
+        lua_insert(L, -2);
+        return 2;
+    }
+    return 1;
+}
+
 /// print writes one line to the engine log.
 int ScriptPrint(lua_State* L) {
     const int n = lua_gettop(L);
@@ -282,6 +303,30 @@ void PushDotted(lua_State* L, std::string_view name, bool rawLast) {
     lua_remove(L, -2);
 }
 
+struct DottedLookup {
+    std::string_view name;
+    bool rawLast;
+};
+
+int PushDottedProtected(lua_State* L) {
+    auto* lookup = static_cast<const DottedLookup*>(lua_touserdata(L, 1));
+    PushDotted(L, lookup->name, lookup->rawLast);
+    return 1;
+}
+
+/// Resolves a dotted name in protected mode, since a table on the way may have metamethods that fail (a strict
+/// global table, say): the value is pushed, or nil and false is returned with the error text in `error`.
+bool PushResolved(lua_State* L, std::string_view name, bool rawLast, std::string* error) {
+    DottedLookup lookup{name, rawLast};
+    lua_pushcfunction(L, PushDottedProtected);
+    lua_pushlightuserdata(L, &lookup);
+    if (lua_pcall(L, 1, 1, 0) == 0) return true;
+    if (error) *error = lua_isstring(L, -1) ? lua_tostring(L, -1) : "error while resolving the name";
+    lua_pop(L, 1);
+    lua_pushnil(L);
+    return false;
+}
+
 }  // namespace
 
 State::State(Loader loader) : State(Options{std::move(loader), {}}) {}
@@ -303,12 +348,13 @@ State::State(Options options) : m_core(std::make_shared<StateCore>()) {
     Preload(L, "cjson.safe", luaopen_cjson_safe);
     Preload(L, "lpeg", luaopen_lpeg);
     Preload(L, "socket.core", OpenSocketCore);
-    // The message codecs join package.preload here once they are part of the runtime's library:
-    //     OpenCodecs(L);
+    OpenCodecs(L);
     lua_pushcfunction(L, ScriptPrint);
     lua_setglobal(L, "print");
     lua_pushcfunction(L, ScriptDoFile);
     lua_setglobal(L, "dofile");
+    lua_pushcfunction(L, ScriptLoadFile);
+    lua_setglobal(L, "loadfile");
     MakeRuntimeTables(core);
     RunPrelude(core);
     // Every engine object can cross, as its most derived registered class or at least as an Object.
@@ -382,7 +428,7 @@ LuaFunction State::GetFunction(std::string_view dottedName, bool logMiss) {
         return it->second;
     lua_State* L = m_core->running();
     const int base = lua_gettop(L);
-    PushDotted(L, dottedName, true);
+    PushResolved(L, dottedName, true, nullptr);  // a failing lookup is a missing function
     if (lua_type(L, -1) != LUA_TFUNCTION) {
         lua_settop(L, base);
         if (logMiss) log::Info("Lua function {} not exists", dottedName);
@@ -403,7 +449,11 @@ std::optional<ValueList> State::CallFunction(std::string_view dottedName, std::s
 LuaTable State::GetTable(std::string_view dottedPath) const {
     lua_State* L = m_core->running();
     const int base = lua_gettop(L);
-    PushDotted(L, dottedPath, false);
+    std::string error;
+    if (!PushResolved(L, dottedPath, false, &error)) {
+        lua_settop(L, base);
+        throw ScriptError(error, "");
+    }
     LuaTable table;
     if (lua_type(L, -1) == LUA_TTABLE) table = LuaTable(detail::MakeReference(*m_core, L, -1));
     lua_settop(L, base);
@@ -413,7 +463,11 @@ LuaTable State::GetTable(std::string_view dottedPath) const {
 Value State::Get(std::string_view dottedPath) const {
     lua_State* L = m_core->running();
     const int base = lua_gettop(L);
-    PushDotted(L, dottedPath, false);
+    std::string error;
+    if (!PushResolved(L, dottedPath, false, &error)) {
+        lua_settop(L, base);
+        throw ScriptError(error, "");
+    }
     Value value = detail::ToValue(*m_core, L, -1);
     lua_settop(L, base);
     return value;

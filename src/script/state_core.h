@@ -1,6 +1,7 @@
 #pragma once
 
 // The runtime's own view of a state, with the Lua headers: only the runtime's .cpp files include this.
+#include "engine/core/component.h"
 #include "script/class_info.h"
 #include "script/lua_handles.h"
 #include "script/module.h"
@@ -25,7 +26,9 @@ namespace detail {
 /// Every overload of one bound name, the upvalue of its Lua closure.
 struct Overloads {
     StateCore* core;
-    std::string name;  // "ByteBuffer.ReadShort", for messages
+    std::string name;       // "ByteBuffer.ReadShort", for messages
+    std::string className;  // "ByteBuffer" for members of a class
+    int errorLevel = 1;     // where a message points: 1 the caller, 2 the script around an accessor
     std::vector<std::unique_ptr<Callable>> callables;
 };
 
@@ -103,6 +106,7 @@ struct StateCore {
     std::unordered_map<std::string, detail::Overloads*> overloadsByName;
     ObjectSlots instances;
     std::unordered_map<std::string, LuaFunction, detail::StringHash, std::equal_to<>> functionCache;
+    engine::Ref<engine::Component> routineDriver;  // owner of the script routines
 
     lua_State* running() const { return current ? current : L; }
     const ClassInfo* ClassById(int typeId) const {
@@ -137,7 +141,7 @@ Value ToValue(StateCore& core, lua_State* L, int index);
 Value::Kind ValueTypeOf(StateCore& core, lua_State* L, int index);
 /// Reads the fields of a value-type table (missing fields are 0, alpha 1, w of a rotation 1).
 Value ReadValueType(lua_State* L, int index, Value::Kind kind);
-/// Pushes a boxed 64-bit integer.
+/// Pushes a 64-bit integer: a number up to 2^53 in magnitude, a boxed int64 beyond.
 void PushInt64(StateCore& core, lua_State* L, int64_t value);
 /// 1 for a boxed int64, 2 for a boxed uint64, 0 otherwise.
 int Int64Kind(StateCore& core, lua_State* L, int index);

@@ -1,8 +1,8 @@
 #pragma once
 
 // The one value type that crosses between native code and scripts: message bodies, script arguments and script
-// results. Numbers are doubles; a signed 64-bit integer keeps its own kind and reaches scripts as a boxed int64
-// (LuaJIT's `123LL`), so it passes without loss.
+// results. Numbers are doubles; a signed 64-bit integer keeps its own kind and reaches scripts without loss: as a
+// number up to 2^53 in magnitude, beyond that as a boxed int64 (LuaJIT's `123LL`).
 #include "engine/core/math.h"
 #include "engine/core/object.h"
 #include "engine/core/ref.h"

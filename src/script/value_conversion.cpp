@@ -74,6 +74,12 @@ Boxed* ToBoxed(lua_State* L, int index) {
 }
 
 void PushInt64(StateCore& core, lua_State* L, int64_t value) {
+    // Whole numbers a double holds exactly stay numbers, so that scripts count with them and use them as table keys.
+    constexpr int64_t kExact = int64_t{1} << 53;
+    if (value >= -kExact && value <= kExact) {
+        lua_pushnumber(L, static_cast<double>(value));
+        return;
+    }
     lua_rawgeti(L, LUA_REGISTRYINDEX, core.int64BoxRef);
     lua_pushlightuserdata(L, &value);
     lua_call(L, 1, 1);

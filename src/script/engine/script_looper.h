@@ -4,12 +4,15 @@
 #include "script/lua_handles.h"
 #include "script/state.h"
 
+#include <memory>
+
 namespace kv::script {
 
 /// The per-frame driver of the scripts: a component that calls the beats of the start script, UpdateBeat every
 /// frame, LateUpdateBeat after every frame's updates and FixedUpdateBeat every fixed step, each with the frame's
 /// (deltaTime, unscaledDeltaTime). It takes the three tables on its first frame; when one is missing it raises
-/// "Lua table {0} not exists" and stops. An error inside a beat is raised in that frame.
+/// "Lua table {0} not exists" and stops. An error inside a beat is raised in that frame. It does nothing once its
+/// state is gone.
 class ScriptLooper final : public engine::Component {
 public:
     void SetState(State* state);
@@ -26,7 +29,7 @@ private:
     bool TakeBeats();
     void Run(Beat& beat, float delta, float unscaledDelta);
 
-    State* m_state = nullptr;
+    std::weak_ptr<StateCore> m_core;
     bool m_taken = false;
     bool m_stopped = false;
     Beat m_update, m_lateUpdate, m_fixedUpdate;
