@@ -1,0 +1,73 @@
+#pragma once
+
+#include "framework/core/noti_const.h"
+#include "framework/core/view.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace kv {
+
+/// An update job: "UpdateExtract" or "UpdateDownload"; a download's parameters are the address and the target path.
+struct ThreadEvent {
+    std::string Key;
+    std::vector<std::string> evParams;
+};
+
+/// Keeps one background worker for update jobs: a queue behind a gate that start-up opens and closes. Results go to
+/// the callback of the last AddEvent and, as named notifications, through the dispatcher; both run on the thread
+/// that produced the result, never on the main thread. The worker is asked to stop and joined when the manager goes.
+class ThreadManager final : public View {
+public:
+    static constexpr std::string_view kManagerName = ManagerName::Thread;
+    using ResultCallback = std::function<void(const NotiData&)>;
+
+    ~ThreadManager() override;
+
+    void OnCreate() override;
+    void OnStart() override;
+    void OnDestroy() override;
+
+    /// Stores the result callback (one for every queued job) and queues the job. Waits while a job runs.
+    void AddEvent(ThreadEvent ev, ResultCallback func);
+    /// Closes the gate: queued jobs wait.
+    void SuspendThread();
+    /// Opens the gate.
+    void ResumeThread();
+    bool isSuspend() const { return m_isSuspend; }
+
+    /// Hands a result to the callback and then to the dispatcher, on the calling thread.
+    void OnSyncEvent(const NotiData& data);
+
+private:
+    void WorkerLoop();
+    void RunJob(const ThreadEvent& ev);
+    void OnExtractCommand(const ThreadEvent& ev);
+    void OnDownloadFile(const ThreadEvent& ev);
+    void Stop();
+
+    std::thread m_thread;
+    std::vector<std::thread> m_downloads;  // each job's transfer, joined when the manager goes
+    std::mutex m_downloadsLock;
+    std::atomic<bool> m_stopping{false};
+    AppFacade* m_facade = nullptr;  // taken on the main thread, used from the workers
+
+    std::mutex m_lockObj;  // the queue; also held while a job runs
+    std::deque<ThreadEvent> m_events;
+    std::mutex m_funcLock;
+    ResultCallback m_func;
+
+    std::mutex m_gateLock;
+    std::condition_variable m_gateChanged;
+    bool m_gateOpen = true;
+    size_t m_queued = 0;  // jobs in m_events, as the gate sees them
+    std::atomic<bool> m_isSuspend{false};
+};
+
+}  // namespace kv

@@ -1,0 +1,163 @@
+#include "framework/core/thread_manager.h"
+#include "base/files.h"
+#include "engine/core/engine.h"
+#include "engine/core/scene_object.h"
+#include "temp_folder.h"
+
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+
+namespace kv {
+namespace {
+
+using namespace std::chrono_literals;
+
+/// The results that reached a callback, from whatever thread.
+class Results {
+public:
+    ThreadManager::ResultCallback Collect(std::string tag) {
+        return [this, tag](const NotiData& data) {
+            std::lock_guard lock(m_mutex);
+            m_seen.push_back(tag + ":" + data.evName + ":" + BodyText(data.evParam));
+            m_changed.notify_all();
+        };
+    }
+    /// Waits until a result with this prefix arrived; false after ten seconds.
+    bool WaitFor(const std::string& prefix) {
+        std::unique_lock lock(m_mutex);
+        return m_changed.wait_for(lock, 10s, [&] {
+            for (auto& line : m_seen)
+                if (line.starts_with(prefix)) return true;
+            return false;
+        });
+    }
+    std::vector<std::string> Seen() {
+        std::lock_guard lock(m_mutex);
+        return m_seen;
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::vector<std::string> m_seen;
+};
+
+/// A web server on a free loopback port.
+class LocalServer {
+public:
+    explicit LocalServer(std::function<void(httplib::Server&)> routes) {
+        routes(m_server);
+        m_port = m_server.bind_to_any_port("127.0.0.1");
+        m_thread = std::thread([this] { m_server.listen_after_bind(); });
+        while (!m_server.is_running()) std::this_thread::sleep_for(1ms);
+    }
+    ~LocalServer() {
+        m_server.stop();
+        m_thread.join();
+    }
+    std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(m_port) + path; }
+
+private:
+    httplib::Server m_server;
+    int m_port = 0;
+    std::thread m_thread;
+};
+
+class ThreadManagerTest : public ::testing::Test {
+protected:
+    ThreadEvent Download(const std::string& url, const std::filesystem::path& target) {
+        return {"UpdateDownload", {url, target.string()}};
+    }
+    testing::TempFolder m_folder;
+    std::unique_ptr<engine::Engine> m_engine =
+        std::make_unique<engine::Engine>(engine::EngineOptions{.fixedStep = true});
+    ThreadManager& m_worker = engine::SceneObject::Create("GameManager").AddComponent<ThreadManager>();
+    Results m_results;
+};
+
+TEST_F(ThreadManagerTest, JobsWaitBehindTheClosedGateAndReportToTheLastCallback) {
+    m_engine->RunFrame();  // starts the worker
+    m_worker.SuspendThread();
+    EXPECT_TRUE(m_worker.isSuspend());
+    m_worker.AddEvent({"UpdateExtract", {"a", "b"}}, m_results.Collect("first"));
+    m_worker.AddEvent({"UpdateExtract", {}}, m_results.Collect("second"));
+    std::this_thread::sleep_for(50ms);
+    EXPECT_TRUE(m_results.Seen().empty());
+    m_worker.ResumeThread();
+    ASSERT_TRUE(m_results.WaitFor("second"));
+    m_engine.reset();
+    EXPECT_EQ(m_results.Seen(), (std::vector<std::string>{"second:UpdateDownload:null", "second:UpdateDownload:null"}));
+}
+
+TEST_F(ThreadManagerTest, ADownloadReplacesTheFileAndReportsItsProgress) {
+    const std::string body(300 * 1024, 'x');
+    LocalServer server([&](httplib::Server& routes) {
+        routes.Get("/res/a.ab", [&](const httplib::Request&, httplib::Response& response) {
+            response.set_content(body, "application/octet-stream");
+        });
+    });
+    auto target = m_folder.path() / "ab" / "a.ab";
+    files::WriteReplacing(target, "old");
+
+    struct Listener : IView {
+        Results* results;
+        explicit Listener(Results* r) : results(r) {}
+        void OnMessage(const Message& message) override {
+            results->Collect("view")({std::string(message.NameText()), message.Body()});
+        }
+    } view(&m_results);
+    Controller::Instance().RegisterViewCommand(view, std::vector<std::string>{"UpdateDownload"});
+
+    m_engine->RunFrame();
+    m_worker.AddEvent(Download(server.Url("/res/a.ab"), target), m_results.Collect("job"));
+    ASSERT_TRUE(m_results.WaitFor("view:UpdateDownload:" + target.string()));
+    EXPECT_EQ(files::Read(target), body);
+    auto seen = m_results.Seen();
+    EXPECT_NE(std::find(seen.begin(), seen.end(), "job:UpdateProgress:0.29 MB / 0.29 MB"), seen.end());
+    EXPECT_NE(std::find(seen.begin(), seen.end(), "job:UpdateDownload:" + target.string()), seen.end());
+}
+
+TEST_F(ThreadManagerTest, AFailedDownloadReportsTheErrorAndKeepsTheOldFile) {
+    LocalServer server([](httplib::Server& routes) {
+        routes.Get("/missing", [](const httplib::Request&, httplib::Response& response) { response.status = 404; });
+    });
+    auto target = m_folder.path() / "kept.ab";
+    files::WriteReplacing(target, "old");
+    m_engine->RunFrame();
+    const std::string addresses[] = {server.Url("/missing"), "http://127.0.0.1:1/unreachable", "file:///etc/hostname"};
+    for (auto& address : addresses) {
+        m_worker.AddEvent(Download(address, target), m_results.Collect(address));
+        ASSERT_TRUE(m_results.WaitFor(address + ":UpdateDownloadError:" + target.string())) << address;
+        EXPECT_EQ(files::Read(target), "old") << address;
+    }
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m_folder.path()), {}), 1);
+}
+
+TEST_F(ThreadManagerTest, GoingAwayStopsATransferInFlight) {
+    std::atomic<bool> serverDone{false};
+    LocalServer server([&](httplib::Server& routes) {
+        routes.Get("/slow", [&](const httplib::Request&, httplib::Response& response) {
+            response.set_chunked_content_provider("application/octet-stream", [&](size_t, httplib::DataSink& sink) {
+                std::this_thread::sleep_for(5ms);
+                sink.write("x", 1);
+                return !serverDone.load();
+            });
+        });
+    });
+    m_engine->RunFrame();
+    m_worker.AddEvent(Download(server.Url("/slow"), m_folder.path() / "slow.ab"), m_results.Collect("job"));
+    ASSERT_TRUE(m_results.WaitFor("job:UpdateProgress"));
+    auto started = std::chrono::steady_clock::now();
+    m_engine.reset();
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 5s);
+    serverDone = true;
+    EXPECT_TRUE(m_results.WaitFor("job:UpdateDownloadError"));
+    EXPECT_FALSE(std::filesystem::exists(m_folder.path() / "slow.ab"));
+}
+
+}  // namespace
+}  // namespace kv
