@@ -1,7 +1,9 @@
 #include "framework/core/game_entrance.h"
+#include "engine/core/component_type.h"
 #include "engine/core/engine.h"
 #include "engine/core/scene_object.h"
 #include "framework/core/app_const.h"
+#include "framework/core/core_component_types.h"
 #include "framework/core/thread_manager.h"
 #include "framework/core/timer_manager.h"
 #include "framework/core/util_settings.h"
@@ -85,6 +87,15 @@ TEST_F(GameEntranceTest, AppliesTheStoredSettingsOfTheUserBeforeLogin) {
     EXPECT_EQ(bloomWhenFinishing, 1);
     EXPECT_TRUE(AppConst::Instance().IsBlockOtherPlayerEffect);
     EXPECT_EQ(Util::GetKey("SETTING_BLOOM"), "0_SETTING_BLOOM");
+}
+
+TEST(GameEntranceByName, TheStartUpSceneCanAddItByName) {
+    engine::Engine engine{engine::EngineOptions{.fixedStep = true}};
+    RegisterCoreComponentTypes(engine.Service<engine::ComponentTypes>());
+    engine::SceneObject::Create("GameManager");
+    engine::SceneObject::Create("entry").AddComponent("GameEntrance");
+    engine.RunFrame();
+    EXPECT_NE(AppFacade::Instance().GetManager<TimerManager>(ManagerName::Timer), nullptr);
 }
 
 TEST(GameEntranceOnAPhone, RecordsTheScreen) {
