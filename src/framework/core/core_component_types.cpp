@@ -3,6 +3,7 @@
 #include "engine/core/component_type.h"
 #include "framework/core/app_view.h"
 #include "framework/core/game_entrance.h"
+#include "framework/core/lua_manager.h"
 #include "framework/core/thread_manager.h"
 #include "framework/core/timer_manager.h"
 
@@ -10,6 +11,7 @@ namespace kv {
 
 void RegisterCoreComponentTypes(engine::ComponentTypes& types) {
     types.Register<GameEntrance>("GameEntrance");
+    types.Register<LuaManager>("LuaManager");
     types.Register<TimerManager>("TimerManager");
     types.Register<ThreadManager>("ThreadManager");
     types.Register<AppView>("AppView");

@@ -4,6 +4,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/scene_object.h"
 #include "framework/core/app_const.h"
+#include "framework/core/lua_manager.h"
 #include "framework/core/thread_manager.h"
 #include "framework/core/timer_manager.h"
 #include "framework/core/util_settings.h"
@@ -20,6 +21,7 @@ struct EntranceInstance {
 ManagerStartup& ManagerStartup::Instance() { return engine::Engine::Current().Service<ManagerStartup>(); }
 
 ManagerStartup::ManagerStartup() {
+    Set<LuaManager>();
     Set<TimerManager>();
     Set<ThreadManager>();
 }

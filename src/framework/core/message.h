@@ -1,16 +1,18 @@
 #pragma once
 
+#include "script/value.h"
+
 #include <optional>
 #include <string>
-#include <variant>
 
 namespace kv {
 
-/// The argument a message carries: nothing, a bool, a number or a text.
-using MessageBody = std::variant<std::monostate, bool, double, std::string>;
+/// The argument a message carries: nothing, a bool, a number, a text, a vector, an engine object, a script table or
+/// function, or a record; the same value that script arguments and results are.
+using MessageBody = script::Value;
 
-/// The text form of a body: "null" for nothing, "True"/"False", the shortest number text, or the text itself.
-std::string BodyText(const MessageBody& body);
+/// The text form of a body: "null" for nothing.
+inline std::string BodyText(const MessageBody& body) { return body.ToString(); }
 
 /// A named command: a verb, an argument and an addressee key. Handlers receive it by a direct call of their
 /// OnMessage on the sender's thread. Senders that fire the same verb repeatedly keep one message and replace only

@@ -13,7 +13,7 @@ TEST(Message, TextFormShowsNameBodyAndType) {
         {Message("A"), "Notification Name: A\nBody:null\nType:null"},
         {Message("MOVE", std::string("1|2"), std::string("player_7")),
          "Notification Name: MOVE\nBody:1|2\nType:player_7"},
-        {Message("SET_BLOOM", true), "Notification Name: SET_BLOOM\nBody:True\nType:null"},
+        {Message("SET_BLOOM", true), "Notification Name: SET_BLOOM\nBody:true\nType:null"},
         {Message("SPEED", 2.5), "Notification Name: SPEED\nBody:2.5\nType:null"},
         {Message(std::nullopt), "Notification Name: \nBody:null\nType:null"},
     };

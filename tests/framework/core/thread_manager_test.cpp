@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -26,13 +27,12 @@ public:
             m_changed.notify_all();
         };
     }
-    /// Waits until a result with this prefix arrived; false after ten seconds.
-    bool WaitFor(const std::string& prefix) {
+    /// Waits until count results with this prefix arrived; false after ten seconds.
+    bool WaitFor(const std::string& prefix, size_t count = 1) {
         std::unique_lock lock(m_mutex);
         return m_changed.wait_for(lock, 10s, [&] {
-            for (auto& line : m_seen)
-                if (line.starts_with(prefix)) return true;
-            return false;
+            return static_cast<size_t>(std::count_if(m_seen.begin(), m_seen.end(),
+                                                     [&](auto& line) { return line.starts_with(prefix); })) >= count;
         });
     }
     std::vector<std::string> Seen() {
@@ -88,7 +88,7 @@ TEST_F(ThreadManagerTest, JobsWaitBehindTheClosedGateAndReportToTheLastCallback)
     std::this_thread::sleep_for(50ms);
     EXPECT_TRUE(m_results.Seen().empty());
     m_worker.ResumeThread();
-    ASSERT_TRUE(m_results.WaitFor("second"));
+    ASSERT_TRUE(m_results.WaitFor("second", 2));
     m_engine.reset();
     EXPECT_EQ(m_results.Seen(), (std::vector<std::string>{"second:UpdateDownload:null", "second:UpdateDownload:null"}));
 }
