@@ -14,17 +14,23 @@ namespace kv {
 ScriptBindings& ScriptBindings::Instance() { return engine::Engine::Current().Service<ScriptBindings>(); }
 
 ScriptBindings::ScriptBindings() {
-    Add(script::OpenEngine);
-    Add(BindMessage);
-    Add(BindAppConst);
-    Add(BindView);
-    Add(BindTimerManager);
-    Add(BindLanguageMgr);
-    Add(BindLuaHelper);
+    Add("Engine", script::OpenEngine);
+    Add("Message", BindMessage);
+    Add("AppConst", BindAppConst);
+    Add("View", BindView);
+    Add("TimerManager", BindTimerManager);
+    Add("LanguageMgr", BindLanguageMgr);
+    Add("LuaHelper", BindLuaHelper);
+}
+
+void ScriptBindings::Add(std::string name, ScriptBinding binding) {
+    for (auto& [added, ignored] : m_bindings)
+        if (added == name) return;
+    m_bindings.emplace_back(std::move(name), std::move(binding));
 }
 
 void ScriptBindings::BindAll(script::State& state) const {
-    for (auto& bind : m_bindings) bind(state);
+    for (auto& [name, bind] : m_bindings) bind(state);
 }
 
 std::string LuaLoader::CacheKey(std::string_view name) {

@@ -22,17 +22,19 @@ using LuaCodeSource = std::function<std::optional<std::string>(const std::string
 /// What each layer exposes to the scripts, registered once per script state.
 using ScriptBinding = std::function<void(script::State&)>;
 
-/// The bindings every script state gets, in the order they were added; a layer adds its own with one line.
+/// The bindings every script state gets, in the order they were added; a layer adds its own with one line, before
+/// start-up makes the script host.
 class ScriptBindings {
 public:
     static ScriptBindings& Instance();
     /// The bindings of this library.
     ScriptBindings();
-    void Add(ScriptBinding binding) { m_bindings.push_back(std::move(binding)); }
+    /// Adds a binding under a name; a name added before is not added again.
+    void Add(std::string name, ScriptBinding binding);
     void BindAll(script::State& state) const;
 
 private:
-    std::vector<ScriptBinding> m_bindings;
+    std::vector<std::pair<std::string, ScriptBinding>> m_bindings;
 };
 
 /// The reader through which the script state obtains script text: module and file names map to keys of the code

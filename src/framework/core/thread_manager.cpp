@@ -28,12 +28,20 @@ void ThreadManager::Stop() {
     }
     m_gateChanged.notify_all();
     if (m_thread.joinable()) m_thread.join();
-    std::vector<std::thread> downloads;
+    std::vector<Transfer> downloads;
     {
         std::lock_guard lock(m_downloadsLock);
         downloads.swap(m_downloads);
     }
-    for (auto& download : downloads) download.join();
+    for (auto& download : downloads) download.thread.join();
+}
+
+void ThreadManager::JoinFinishedTransfers() {
+    std::erase_if(m_downloads, [](Transfer& transfer) {
+        if (!transfer.finished->load()) return false;
+        transfer.thread.join();
+        return true;
+    });
 }
 
 void ThreadManager::AddEvent(ThreadEvent ev, ResultCallback func) {
@@ -105,7 +113,9 @@ void ThreadManager::OnDownloadFile(const ThreadEvent& ev) {
     std::string url = ev.evParams[0], target = ev.evParams[1];
     // The transfer runs on a thread of its own, and the job returns at once, as the queue expects.
     std::lock_guard lock(m_downloadsLock);
-    m_downloads.emplace_back([this, url, target] {
+    JoinFinishedTransfers();
+    auto finished = std::make_shared<std::atomic<bool>>(false);
+    std::thread transfer([this, url, target, finished] {
         FileDownload download{url, target,
                               [this](int64_t received, int64_t expected) {
                                   OnSyncEvent({std::string(NotiConst::UPDATE_PROGRESS),
@@ -117,7 +127,9 @@ void ThreadManager::OnDownloadFile(const ThreadEvent& ev) {
         if (!done) Util::LogWarning("download of " + url + " failed: " + error);
         OnSyncEvent(
             {std::string(done ? NotiConst::UPDATE_DOWNLOAD : NotiConst::UPDATE_DOWNLOAD_ERROR), MessageBody(target)});
+        *finished = true;
     });
+    m_downloads.push_back({std::move(transfer), std::move(finished)});
 }
 
 void ThreadManager::OnSyncEvent(const NotiData& data) {

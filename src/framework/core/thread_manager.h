@@ -7,6 +7,7 @@
 #include <condition_variable>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -53,7 +54,13 @@ private:
     void Stop();
 
     std::thread m_thread;
-    std::vector<std::thread> m_downloads;  // each job's transfer, joined when the manager goes
+    /// A transfer on its own thread; finished ones are joined when the next one starts, the rest when the manager goes.
+    struct Transfer {
+        std::thread thread;
+        std::shared_ptr<std::atomic<bool>> finished;
+    };
+    void JoinFinishedTransfers();
+    std::vector<Transfer> m_downloads;
     std::mutex m_downloadsLock;
     std::atomic<bool> m_stopping{false};
     AppFacade* m_facade = nullptr;  // taken on the main thread, used from the workers

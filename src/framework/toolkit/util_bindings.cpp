@@ -117,6 +117,6 @@ void BindUtil(script::State& state) {
     BindValues(util);
 }
 
-void RegisterToolkitBindings() { ScriptBindings::Instance().Add(BindUtil); }
+void RegisterToolkitBindings() { ScriptBindings::Instance().Add("Util", BindUtil); }
 
 }  // namespace kv
