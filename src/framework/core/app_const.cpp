@@ -1,17 +1,11 @@
 #include "framework/core/app_const.h"
 
-#include "base/files.h"
-#include "base/hash.h"
 #include "base/log.h"
-#include "base/text.h"
 #include "engine/core/engine.h"
 
 #include <spawn.h>
-#include <sys/utsname.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
-#include <fstream>
 #include <string>
 #include <thread>
 
@@ -20,35 +14,8 @@ extern char** environ;
 namespace kv {
 namespace {
 
-utsname SystemName() {
-    utsname name{};
-    uname(&name);
-    return name;
-}
-
-std::string ProcessorDescription() {
-    std::ifstream cpuinfo("/proc/cpuinfo");
-    for (std::string line; std::getline(cpuinfo, line);)
-        if (line.starts_with("model name"))
-            if (auto colon = line.find(':'); colon != std::string::npos)
-                return std::string(text::Trim(std::string_view(line).substr(colon + 1)));
-    return SystemName().machine;
-}
-
-/// An identifier of this device for this application: the machine id is hashed with the application's name, so that
-/// the raw machine id never leaves the device.
-std::string DeviceIdentifier() {
-    auto machineId = files::TryRead("/etc/machine-id").value_or(SystemName().nodename);
-    return hash::Md5Hex(std::string(text::Trim(machineId)) + std::string(AppConst::AppName));
-}
-
-std::string MemoryMegabytes() {
-    auto pages = sysconf(_SC_PHYS_PAGES), pageSize = sysconf(_SC_PAGESIZE);
-    if (pages <= 0 || pageSize <= 0) return "0";
-    return std::to_string(static_cast<int64_t>(pages) * pageSize / (1024 * 1024));
-}
-
-const engine::EngineOptions& Options() { return engine::Engine::Current().options(); }
+engine::Engine& Running() { return engine::Engine::Current(); }
+engine::Device& TheDevice() { return Running().device(); }
 
 }  // namespace
 
@@ -56,26 +23,28 @@ AppConst& AppConst::Instance() { return engine::Engine::Current().Service<AppCon
 
 AppConst::AppConst() {
     log::SetGateOpen(false);
+    auto fixed = [](const char* text) { return [text] { return std::string(text); }; };
     m_appInfo = {
-        {"system_software", [] { return std::string(SystemName().sysname) + " " + SystemName().release; }},
-        {"system_hardware", [] { return std::string(SystemName().nodename); }},
-        {"telecom_oper", [] { return std::string("none!"); }},
+        {"system_software", [] { return TheDevice().operatingSystem(); }},
+        {"system_hardware", [] { return TheDevice().name(); }},
+        {"telecom_oper", fixed("none!")},
         {"network", [this] { return std::string(IsWifi() ? "wifi" : "mobile"); }},
-        {"screen_width", [] { return std::to_string(Options().width); }},
-        {"screen_hight", [] { return std::to_string(Options().height); }},
-        {"density", [] { return std::string("1"); }},
-        {"cpu_hardware", [] { return ProcessorDescription(); }},
-        {"device_id", [] { return DeviceIdentifier(); }},
-        {"memory", [] { return MemoryMegabytes(); }},
-        {"IDFA", [] { return std::string("none!"); }},
-        {"screen_orientation", [] { return std::string(Options().width >= Options().height ? "True" : "False"); }},
+        {"screen_width", [] { return std::to_string(TheDevice().screenWidth()); }},
+        {"screen_hight", [] { return std::to_string(TheDevice().screenHeight()); }},
+        {"density", fixed("1")},
+        {"cpu_hardware", [] { return TheDevice().processor(); }},
+        {"device_id", [] { return TheDevice().uniqueId(); }},
+        {"memory", [] { return std::to_string(TheDevice().memoryMegabytes()); }},
+        {"IDFA", fixed("none!")},
+        // The game runs in landscape only, which a wider screen reports.
+        {"screen_orientation",
+         [] { return std::string(TheDevice().screenWidth() >= TheDevice().screenHeight() ? "True" : "False"); }},
         {"SystemInfo_deviceModel",
          [] {
-             std::string model = SystemName().machine;
-             log::Error("设备名---------" + model);
-             return model;
+             log::Error("设备名---------" + TheDevice().model());
+             return TheDevice().model();
          }},
-        {"Super_Login", [] { return std::string("0"); }},
+        {"Super_Login", fixed("0")},
     };
 }
 
@@ -86,9 +55,13 @@ void AppConst::SetCanDebug(bool canDebug) {
     log::SetGateOpen(canDebug);
 }
 
+bool AppConst::NetAvailable() const { return TheDevice().reachability() != engine::NetworkReachability::None; }
+
+bool AppConst::IsWifi() const { return TheDevice().reachability() == engine::NetworkReachability::Wifi; }
+
 void AppConst::InitPath() {
-    std::string data = Options().dataFolder;
-    std::string package = Options().packageFolder;
+    std::string data = TheDevice().persistentDataPath();
+    std::string package = Running().options().packageFolder;
     VOICE_RESOURCE_PATH = data + "/voice/";
     m_dataRootPath = data + "/" + std::string(AppName) + "/";
     m_dataBundlePath = *m_dataRootPath + std::string(AssetDirname) + "/";
@@ -103,7 +76,7 @@ void AppConst::OpenOutURL(std::string_view url) {
         log::Warning("not opened, since it is no web address: {}", address);
         return;
     }
-    if (Options().headless) {
+    if (Running().options().headless) {
         log::Info("open in the browser: {}", address);
         return;
     }

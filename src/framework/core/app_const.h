@@ -9,9 +9,6 @@
 
 namespace kv {
 
-/// How the device reaches the network.
-enum class Reachability { None, Carrier, LocalArea };
-
 /// The process-wide configuration and login state: compiled-in names and numbers, the data folders, the identities
 /// and addresses the scripts fill in after login, the versions the version check reports, and the quality, debug
 /// and platform switches. One per running application, main thread only; nothing here is persisted.
@@ -77,10 +74,10 @@ public:
     /// Nothing sets it.
     const std::optional<std::string>& RESOURCES_DATA_PATH() const { return m_dataPath; }
 
-    bool NetAvailable() const { return m_reachability != Reachability::None; }
-    bool IsWifi() const { return m_reachability == Reachability::LocalArea; }
-    /// What the device reports; the client sets it from its options.
-    void SetReachability(Reachability reachability) { m_reachability = reachability; }
+    /// The device reports some network reachability.
+    bool NetAvailable() const;
+    /// The device reports reachability over a local-area network.
+    bool IsWifi() const;
 
     /// Asks the platform to open an http or https address in the external browser; other addresses are refused.
     void OpenOutURL(std::string_view url);
@@ -92,7 +89,6 @@ public:
 
 private:
     bool m_canDebug = false;
-    Reachability m_reachability = Reachability::LocalArea;
     std::optional<std::string> m_dataRootPath, m_dataBundlePath, m_streamingAssetsPath, m_streamingLoadPath, m_dataPath;
     std::map<std::string, std::function<std::string()>, std::less<>> m_appInfo;
 };

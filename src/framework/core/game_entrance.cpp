@@ -44,17 +44,18 @@ void GameEntrance::OnStart() {
         return;
     }
     sceneObject().DontDestroyOnLoad();
-    if (engine::Engine::Current().options().mobile) MobileResulutionSetting();
+    if (engine::Engine::Current().device().mobile()) MobileResulutionSetting();
     engine::Engine::Current().SetTargetFrameRate(AppConst::GameFrameRate);
     GameStartBegin();
     instance = this;
 }
 
 void GameEntrance::MobileResulutionSetting() {
-    auto& options = engine::Engine::Current().options();
-    log::Info("Resolution: width" + std::to_string(options.width) + " height" + std::to_string(options.height));
-    AppConst::Instance().OriginScreenHeight = options.height;
-    AppConst::Instance().OriginScreenWidth = options.width;
+    auto& device = engine::Engine::Current().device();
+    log::Info("Resolution: width" + std::to_string(device.screenWidth()) + " height" +
+              std::to_string(device.screenHeight()));
+    AppConst::Instance().OriginScreenHeight = device.screenHeight();
+    AppConst::Instance().OriginScreenWidth = device.screenWidth();
 }
 
 void GameEntrance::GameStartBegin() {

@@ -1,8 +1,10 @@
 #include "framework/core/thread_manager.h"
 
 #include "base/text.h"
-#include "framework/core/file_download.h"
+#include "engine/core/engine.h"
 #include "framework/core/util_log.h"
+
+#include <algorithm>
 
 namespace kv {
 namespace {
@@ -11,9 +13,28 @@ std::string Megabytes(int64_t bytes) { return text::FixedText(static_cast<double
 
 }  // namespace
 
+/// Where the transfer thread reports a download's progress; cut off from the manager when the manager goes.
+struct ThreadManager::ProgressSink {
+    std::mutex mutex;
+    ThreadManager* manager = nullptr;
+
+    void Report(const engine::UrlRequest& request) {
+        std::lock_guard lock(mutex);
+        if (!manager) return;
+        int64_t expected = std::max<int64_t>(request.bytesExpected(), 0);
+        manager->OnSyncEvent({std::string(NotiConst::UPDATE_PROGRESS),
+                              Megabytes(request.bytesReceived()) + " MB / " + Megabytes(expected) + " MB"});
+    }
+};
+
 ThreadManager::~ThreadManager() { Stop(); }
 
-void ThreadManager::OnCreate() { m_facade = &facade(); }
+void ThreadManager::OnCreate() {
+    m_facade = &facade();
+    m_reader = &engine::Engine::Current().Service<engine::UrlReader>();
+    m_progress = std::make_shared<ProgressSink>();
+    m_progress->manager = this;
+}
 
 void ThreadManager::OnStart() {
     if (!m_thread.joinable()) m_thread = std::thread([this] { WorkerLoop(); });
@@ -28,20 +49,13 @@ void ThreadManager::Stop() {
     }
     m_gateChanged.notify_all();
     if (m_thread.joinable()) m_thread.join();
-    std::vector<Transfer> downloads;
-    {
-        std::lock_guard lock(m_downloadsLock);
-        downloads.swap(m_downloads);
+    if (m_progress) {
+        std::lock_guard lock(m_progress->mutex);
+        m_progress->manager = nullptr;
     }
-    for (auto& download : downloads) download.thread.join();
-}
-
-void ThreadManager::JoinFinishedTransfers() {
-    std::erase_if(m_downloads, [](Transfer& transfer) {
-        if (!transfer.finished->load()) return false;
-        transfer.thread.join();
-        return true;
-    });
+    std::lock_guard lock(m_downloadsLock);
+    for (auto& download : m_downloads) download->Cancel();
+    m_downloads.clear();
 }
 
 void ThreadManager::AddEvent(ThreadEvent ev, ResultCallback func) {
@@ -111,25 +125,40 @@ void ThreadManager::OnExtractCommand(const ThreadEvent& ev) {
 void ThreadManager::OnDownloadFile(const ThreadEvent& ev) {
     if (ev.evParams.size() < 2) throw Error("a download needs an address and a target path");
     std::string url = ev.evParams[0], target = ev.evParams[1];
-    // The transfer runs on a thread of its own, and the job returns at once, as the queue expects.
-    std::lock_guard lock(m_downloadsLock);
-    JoinFinishedTransfers();
-    auto finished = std::make_shared<std::atomic<bool>>(false);
-    std::thread transfer([this, url, target, finished] {
-        FileDownload download{url, target,
-                              [this](int64_t received, int64_t expected) {
-                                  OnSyncEvent({std::string(NotiConst::UPDATE_PROGRESS),
-                                               Megabytes(received) + " MB / " + Megabytes(expected) + " MB"});
-                              },
-                              &m_stopping};
-        std::string error;
-        bool done = download.Run(error);
-        if (!done) Util::LogWarning("download of " + url + " failed: " + error);
+    auto finish = [this, target](bool done) {
         OnSyncEvent(
             {std::string(done ? NotiConst::UPDATE_DOWNLOAD : NotiConst::UPDATE_DOWNLOAD_ERROR), MessageBody(target)});
-        *finished = true;
+    };
+    // Update files come from web servers only; an address of another kind could copy any local file.
+    if (!url.starts_with("http://") && !url.starts_with("https://")) {
+        Util::LogWarning("not downloaded, since it is no web address: " + url);
+        finish(false);
+        return;
+    }
+    // The job returns at once; the reader reports progress from its transfer thread and the end on the main thread.
+    auto request = std::make_shared<std::shared_ptr<engine::UrlRequest>>();
+    auto progressMutex = std::make_shared<std::mutex>();
+    engine::UrlCall call{.url = url, .target = target};
+    call.onBytes = [sink = m_progress, request, progressMutex](size_t) {
+        std::shared_ptr<engine::UrlRequest> started;
+        {
+            std::lock_guard lock(*progressMutex);
+            started = *request;
+        }
+        if (started) sink->Report(*started);
+    };
+    auto started = m_reader->Start(std::move(call), [this, url, finish](const engine::UrlRequest& done) {
+        if (!done.succeeded()) Util::LogWarning("download of " + url + " failed: " + done.error());
+        finish(done.succeeded());
+        std::lock_guard lock(m_downloadsLock);
+        std::erase_if(m_downloads, [&](auto& open) { return open.get() == &done; });
     });
-    m_downloads.push_back({std::move(transfer), std::move(finished)});
+    {
+        std::lock_guard lock(*progressMutex);
+        *request = started;
+    }
+    std::lock_guard lock(m_downloadsLock);
+    m_downloads.push_back(std::move(started));
 }
 
 void ThreadManager::OnSyncEvent(const NotiData& data) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/url_reader.h"
 #include "framework/core/noti_const.h"
 #include "framework/core/view.h"
 
@@ -22,8 +23,9 @@ struct ThreadEvent {
 };
 
 /// Keeps one background worker for update jobs: a queue behind a gate that start-up opens and closes. Results go to
-/// the callback of the last AddEvent and, as named notifications, through the dispatcher; both run on the thread
-/// that produced the result, never on the main thread. The worker is asked to stop and joined when the manager goes.
+/// the callback of the last AddEvent and, as named notifications, through the dispatcher, on the thread that
+/// produced them: the worker, the URL reader's transfer thread for a download's progress, and the main thread for
+/// a download's end. The worker is asked to stop and joined, and open downloads are cancelled, when the manager goes.
 class ThreadManager final : public View {
 public:
     static constexpr std::string_view kManagerName = ManagerName::Thread;
@@ -54,16 +56,14 @@ private:
     void Stop();
 
     std::thread m_thread;
-    /// A transfer on its own thread; finished ones are joined when the next one starts, the rest when the manager goes.
-    struct Transfer {
-        std::thread thread;
-        std::shared_ptr<std::atomic<bool>> finished;
-    };
-    void JoinFinishedTransfers();
-    std::vector<Transfer> m_downloads;
-    std::mutex m_downloadsLock;
+    struct ProgressSink;
+
     std::atomic<bool> m_stopping{false};
-    AppFacade* m_facade = nullptr;  // taken on the main thread, used from the workers
+    AppFacade* m_facade = nullptr;             // taken on the main thread, used from the workers
+    engine::UrlReader* m_reader = nullptr;     // likewise
+    std::shared_ptr<ProgressSink> m_progress;  // outlives the manager on the transfer thread
+    std::mutex m_downloadsLock;
+    std::vector<std::shared_ptr<engine::UrlRequest>> m_downloads;  // cancelled when the manager goes
 
     std::mutex m_lockObj;  // the queue; also held while a job runs
     std::deque<ThreadEvent> m_events;

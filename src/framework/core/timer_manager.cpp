@@ -8,22 +8,15 @@ namespace kv {
 
 void TimerManager::OnStart() { StartTimer(AppConst::TimerInterval); }
 
-engine::Routine TimerManager::Repeat(float seconds) {
-    while (true) {
-        Run();
-        co_await engine::Seconds{seconds};
-    }
-}
-
 void TimerManager::StartTimer(float value) {
     m_interval = value;
     StopTimer();
-    m_schedule = StartRoutine(Repeat(value));
+    m_schedule = InvokeRepeating(0, value, [this] { Run(); });
 }
 
 void TimerManager::StopTimer() {
-    if (m_schedule) StopRoutine(m_schedule);
-    m_schedule = {};
+    if (m_schedule) CancelInvoke(m_schedule);
+    m_schedule = 0;
 }
 
 TimerInfo* TimerManager::Find(const std::shared_ptr<TimerInfo>& info) const {

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "engine/core/invoke_scheduler.h"
 #include "engine/core/ref.h"
-#include "engine/core/routine.h"
 #include "framework/core/view.h"
 
 #include <cstdint>
@@ -54,12 +54,11 @@ public:
     void Run();
 
 private:
-    engine::Routine Repeat(float seconds);
     TimerInfo* Find(const std::shared_ptr<TimerInfo>& info) const;
 
     float m_interval = 0;
     std::vector<std::shared_ptr<TimerInfo>> m_objects;
-    engine::RoutineHandle m_schedule;
+    engine::InvokeId m_schedule = 0;
 };
 
 }  // namespace kv

@@ -35,20 +35,22 @@ TEST_F(AppConstTest, AppInfoByKey) {
                  {"no such key", ""},     {std::nullopt, ""},      {"screen_orientation", "True"}};
     for (auto& [key, expected] : cases) EXPECT_EQ(m_config.GetAppInfoByKey(key), expected) << key.value_or("null");
 
-    m_config.SetReachability(Reachability::Carrier);
+    m_engine.device().SetReachability(engine::NetworkReachability::Carrier);
     EXPECT_EQ(m_config.GetAppInfoByKey("network"), "mobile");
     EXPECT_TRUE(m_config.NetAvailable());
     EXPECT_FALSE(m_config.IsWifi());
     m_config.AddAppInfoKey("ChannelID", [] { return std::string("7"); });
     EXPECT_EQ(m_config.GetAppInfoByKey("ChannelID"), "7");
-    EXPECT_EQ(m_config.GetAppInfoByKey("device_id").size(), 32u);
+    EXPECT_EQ(m_config.GetAppInfoByKey("device_id"), "korvalesta-device");
+    EXPECT_EQ(m_config.GetAppInfoByKey("memory"), "4096");
+    m_engine.device().SetReachability(engine::NetworkReachability::None);
+    EXPECT_FALSE(m_config.NetAvailable());
 }
 
 TEST_F(AppConstTest, TheDeviceModelIsAlsoLogged) {
     testing::LogCapture log;
-    auto model = m_config.GetAppInfoByKey("SystemInfo_deviceModel");
-    EXPECT_FALSE(model.empty());
-    EXPECT_EQ(log.Errors(), (std::vector<std::string>{"设备名---------" + model}));
+    EXPECT_EQ(m_config.GetAppInfoByKey("SystemInfo_deviceModel"), "Desktop");
+    EXPECT_EQ(log.Errors(), (std::vector<std::string>{"设备名---------Desktop"}));
 }
 
 TEST_F(AppConstTest, TheDebugSwitchGatesTheToolkitLog) {
