@@ -83,6 +83,10 @@ public:
     /// Stops the beats and disposes of the state.
     void Close();
 
+    /// The object table's debug counters: native objects the scripts still hold, and of those the destroyed ones.
+    size_t ObjectSlotCount() const { return m_lua ? m_lua->ObjectSlots() : 0; }
+    size_t NullObjectCount() const { return m_lua ? m_lua->NullObjects() : 0; }
+
     script::State* lua() const { return m_lua.get(); }
     const LuaLoader& loader() const { return m_loader; }
 

@@ -1,5 +1,7 @@
 #include "framework/core/controller.h"
 #include "engine/core/engine.h"
+#include "engine/core/scene_object.h"
+#include "framework/core/app_view.h"
 #include "framework/core/facade.h"
 
 #include <gtest/gtest.h>
@@ -107,6 +109,18 @@ TEST_F(ControllerTest, AViewMayChangeRegistrationsWhileItIsCalled) {
     m_facade.SendMessageCommand("X", {});
     m_facade.SendMessageCommand("X", {});
     EXPECT_EQ(view.calls, 1);
+}
+
+TEST_F(ControllerTest, TheDeveloperViewShowsTheLastUpdateNotice) {
+    auto& view = engine::SceneObject::Create("debug").AddComponent<AppView>();
+    m_facade.SendMessageCommand("UpdateMessage", std::string("解包完成!!!"));
+    EXPECT_EQ(view.message(), "解包完成!!!");
+    m_facade.SendMessageCommand("UpdateDownloadError", std::string("a.ab"));
+    m_facade.SendMessageCommand("UpdateProgress", 1.5);
+    EXPECT_EQ(view.message(), "1.5");
+    view.sceneObject().Destroy();
+    m_engine.RunFrame();
+    EXPECT_NO_THROW(m_facade.SendMessageCommand("UpdateMessage", {}));  // a destroyed view is not called
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "framework/core/thread_manager.h"
 #include "framework/core/timer_manager.h"
 #include "framework/core/util_settings.h"
+#include "support/log_capture.h"
 #include "temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -102,7 +103,9 @@ TEST(GameEntranceOnAPhone, RecordsTheScreen) {
     engine::Engine engine{engine::EngineOptions{.fixedStep = true, .width = 1920, .height = 1080, .mobile = true}};
     engine::SceneObject::Create("GameManager");
     engine::SceneObject::Create("entry").AddComponent<GameEntrance>();
+    testing::LogCapture log;
     engine.RunFrame();
+    EXPECT_TRUE(log.Contains("Resolution: width1920 height1080"));
     EXPECT_EQ(AppConst::Instance().OriginScreenWidth, 1920);
     EXPECT_EQ(AppConst::Instance().OriginScreenHeight, 1080);
 }

@@ -137,6 +137,14 @@ TEST_F(LuaManagerTest, ScriptsBuildMessagesAndHandThemToManagers) {
     EXPECT_EQ(results, (ValueList{"Notification Name: A\nBody:null\nType:null", "player_7",
                                   "Notification Name: ENTITY_MOVE_TO\nBody:3|4\nType:player_7", Value()}));
     EXPECT_EQ(Lua("return (pcall(Message.New))"), ValueList{false});
+
+    Lua("held = LuaHelper.GetInterfaceManager()");
+    EXPECT_GE(host->ObjectSlotCount(), 1u);
+    EXPECT_EQ(host->NullObjectCount(), 0u);
+    manager->Destroy();
+    engine.RunFrame();
+    EXPECT_EQ(host->NullObjectCount(), 1u);
+    EXPECT_EQ(Lua("return (pcall(function() held:OnMessage(Message.New('A')) end))"), ValueList{false});
 }
 
 TEST_F(LuaManagerTest, ScriptsReadAndWriteTheConfiguration) {
