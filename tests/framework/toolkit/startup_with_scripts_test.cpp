@@ -1,0 +1,67 @@
+#include "engine/core/engine.h"
+#include "engine/core/scene_object.h"
+#include "framework/core/app_const.h"
+#include "framework/core/game_entrance.h"
+#include "framework/core/lua_manager.h"
+#include "framework/core/util_settings.h"
+#include "framework/toolkit/toolkit_bindings.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace kv {
+namespace {
+
+using script::Value;
+using script::ValueList;
+
+/// Starts a client the way the start-up scene does and runs its first scripts from an in-memory code cache.
+TEST(StartupWithScripts, TheFirstScriptsSeeTheToolkitConfigurationAndMessages) {
+    engine::Engine engine{engine::EngineOptions{.fixedStep = true, .dataFolder = "", .packageFolder = "/pkg"}};
+    RegisterToolkitBindings();
+    engine::SceneObject::Create("GameManager");
+    engine::SceneObject::Create("entry").AddComponent<GameEntrance>();
+    engine.RunFrame();
+
+    std::map<std::string, std::string> cache = {
+        {"assets/lua/runtime/start.lua.bytes", "UpdateBeat, LateUpdateBeat, FixedUpdateBeat = {}, {}, {}"},
+        {"assets/lua/logic/network.lua.bytes", "Network = {Start = function() Network.started = true end}"},
+        {"assets/lua/logic/gamemanager.lua.bytes", R"lua(
+            local Config = require "Logic.Config"
+            GameManager = {}
+            function GameManager.OnInitOK()
+                Network.Start()
+                AppConst.UserId = "10001"
+                Util.SetInt("SETTING_QUALITY", Config.quality)
+                local m = Message.New("SET_QUALITY_LEVEL", Config.quality)
+                return m:ToString(), Util.GetKey("SETTING_QUALITY"), AppConst.STREAMING_ASSETS_PATH
+            end
+        )lua"},
+        {"assets/lua/logic/config.lua.bytes", "return {quality = 0}"},
+    };
+    auto* host = AppFacade::Instance().GetManager<LuaManager>(ManagerName::Lua);
+    ASSERT_NE(host, nullptr);
+    host->SetCodeSource([&](const std::string& key, bool release) -> std::optional<std::string> {
+        auto found = cache.find(key);
+        if (found == cache.end()) return std::nullopt;
+        std::string bytes = found->second;
+        if (release) cache.erase(found);
+        return bytes;
+    });
+    host->InitStart();
+    host->DoFile("Logic/Network");
+    host->DoFile("Logic/GameManager");
+    auto results = host->CallFunction("GameManager.OnInitOK", {});
+    engine.RunFrame();
+
+    EXPECT_EQ(results, (ValueList{"Notification Name: SET_QUALITY_LEVEL\nBody:0\nType:null", "10001_SETTING_QUALITY",
+                                  "/pkg/ANDROID/"}));
+    EXPECT_EQ(host->lua()->Get("Network.started"), Value(true));
+    EXPECT_EQ(Util::GetInt("SETTING_QUALITY", 1), 0);
+    EXPECT_FALSE(cache.contains("assets/lua/logic/config.lua.bytes"));  // required modules give their bytes up
+    EXPECT_TRUE(cache.contains("assets/lua/logic/gamemanager.lua.bytes"));
+}
+
+}  // namespace
+}  // namespace kv
