@@ -1,0 +1,133 @@
+#include "engine/animation/clip_loader.h"
+#include "base/hash.h"
+#include "engine/animation/clip_player.h"
+#include "engine/core/engine.h"
+#include "support/log_capture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace kv::engine {
+namespace {
+
+TEST(ClipJson, ReadsCurvesEventsAndModes) {
+    const char* json = R"({
+        "wrapMode": "pingpong", "frameRate": 60,
+        "curves": [{"path": "Hips", "property": "localPosition.y", "keys": [[0, 0, 2, 2], [1, 2, 2, 2]]},
+                   {"path": "", "property": "Glow.tint.r", "keys": [{"time": 0, "value": 1}]}],
+        "events": [{"time": 0.5, "function": "Step", "string": "left"}, {"time": 0.25, "function": "Step"}]})";
+    auto clip = LoadClipFromJson(json, "walk");
+    ASSERT_TRUE(clip);
+    EXPECT_EQ(clip->name(), "walk");
+    EXPECT_EQ(clip->wrapMode(), WrapMode::PingPong);
+    EXPECT_EQ(clip->frameRate(), 60);
+    EXPECT_EQ(clip->length(), 1);
+    ASSERT_EQ(clip->curves().size(), 2u);
+    EXPECT_EQ(clip->curves()[0].property, ClipProperty::PositionY);
+    EXPECT_EQ(clip->curves()[1].componentType, "Glow");
+    EXPECT_EQ(clip->curves()[1].fieldPart, 0);
+    const auto events = clip->Events();
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0].time, 0.25f);  // in time order
+    EXPECT_EQ(events[1].stringParameter, "left");
+}
+
+TEST(ClipJson, ADamagedClipWritesOneLineAndGivesNothing) {
+    const char* damaged[] = {
+        "not json",
+        "[]",
+        R"({"wrapMode": "sideways"})",
+        R"({"curves": [{"property": "localPosition.q", "keys": [[0, 0]]}]})",
+        R"({"curves": [{"property": "localPosition.x", "keys": []}]})",
+        R"({"curves": [{"property": "localPosition.x", "keys": [[0, "x"]]}]})",
+        R"({"events": [{"time": 1}]})",
+        R"({"length": -1})",
+    };
+    for (const char* json : damaged) {
+        testing::LogCapture log;
+        EXPECT_FALSE(LoadClipFromJson(json, "bad")) << json;
+        ASSERT_EQ(log.Errors().size(), 1u) << json;
+        EXPECT_NE(log.Errors()[0].find("clip bad is damaged"), std::string::npos);
+    }
+}
+
+/// A glTF model with a node "Armature" holding "Hips", and one animation moving and turning "Hips" over a second.
+std::string Model(std::string_view interpolation = "LINEAR", int outputCount = 2, int bufferLength = -1,
+                  std::string uri = {}) {
+    const float times[] = {0, 1};
+    const float moves[] = {0, 0, 0, 2, 4, 0};
+    const float turns[] = {0, 0, 0, 1, 0, 0.7071068f, 0, 0.7071068f};  // a quarter turn about +y, glTF's axes
+    std::string bytes(sizeof times + sizeof moves + sizeof turns, '\0');
+    std::memcpy(bytes.data(), times, sizeof times);
+    std::memcpy(bytes.data() + sizeof times, moves, sizeof moves);
+    std::memcpy(bytes.data() + sizeof times + sizeof moves, turns, sizeof turns);
+    if (uri.empty()) uri = "data:application/octet-stream;base64," + hash::Base64Encode(bytes);
+    const int length = bufferLength < 0 ? static_cast<int>(bytes.size()) : bufferLength;
+    return R"({"asset": {"version": "2.0"},
+        "nodes": [{"name": "Armature", "children": [1]}, {"name": "Hips"}],
+        "buffers": [{"byteLength": )" +
+           std::to_string(bytes.size()) + R"(, "uri": ")" + uri + R"("}],
+        "bufferViews": [{"buffer": 0, "byteOffset": 0, "byteLength": )" +
+           std::to_string(length) + R"(}],
+        "accessors": [
+            {"bufferView": 0, "byteOffset": 0, "componentType": 5126, "count": 2, "type": "SCALAR"},
+            {"bufferView": 0, "byteOffset": 8, "componentType": 5126, "count": )" +
+           std::to_string(outputCount) +
+           R"(, "type": "VEC3"},
+            {"bufferView": 0, "byteOffset": 32, "componentType": 5126, "count": 2, "type": "VEC4"}],
+        "animations": [{"name": "Rise", "samplers": [
+                {"input": 0, "output": 1, "interpolation": ")" +
+           std::string(interpolation) + R"("},
+                {"input": 0, "output": 2}],
+            "channels": [{"sampler": 0, "target": {"node": 1, "path": "translation"}},
+                         {"sampler": 1, "target": {"node": 1, "path": "rotation"}}]}]})";
+}
+
+TEST(ClipGltf, NodeAnimationsPlayOnTheObjectsOfTheirNodes) {
+    const struct {
+        const char* interpolation;
+        float x, y;  // of Hips after half a second
+    } cases[] = {{"LINEAR", -1, 2}, {"STEP", 0, 0}};
+    for (const auto& c : cases) {
+        Engine engine;
+        auto& model = SceneObject::Create("Model");
+        auto& armature = SceneObject::Create("Armature", &model.transform());
+        auto& hips = SceneObject::Create("Hips", &armature.transform());
+        auto clips = LoadClipsFromGltf(Model(c.interpolation), "hero.gltf");
+        ASSERT_EQ(clips.size(), 1u) << c.interpolation;
+        EXPECT_EQ(clips[0]->name(), "Rise");
+        EXPECT_EQ(clips[0]->length(), 1);
+        auto& player = model.AddComponent<ClipPlayer>();
+        player.AddClip(clips[0]);
+        player.Play("Rise");
+        player.Advance(0.5f);
+        EXPECT_NEAR(hips.transform().localPosition().x, c.x, 1e-5f) << c.interpolation;  // x mirrored
+        EXPECT_NEAR(hips.transform().localPosition().y, c.y, 1e-5f) << c.interpolation;
+        player.Advance(0.5f);
+        // glTF turns counter-clockwise seen from above; mirrored into left-handed axes that is -90 degrees.
+        EXPECT_NEAR(hips.transform().localEulerAngles().y, 270, 1e-3f);
+    }
+}
+
+TEST(ClipGltf, ADamagedModelWritesOneLineAndGivesNoClips) {
+    const std::string damaged[] = {
+        "{ not json",
+        Model("LINEAR", 3),                  // more outputs than times
+        Model("LINEAR", 2, 16),              // accessor past its view
+        Model("LINEAR", 2, -1, "hero.bin"),  // a file beside it is not read
+        Model("LINEAR", 2, -1, "../../etc/passwd"),
+        std::string("glTF\x02\0\0\0\x10\0\0\0", 12),
+    };
+    for (const auto& bytes : damaged) {
+        testing::LogCapture log;
+        EXPECT_TRUE(LoadClipsFromGltf(bytes, "hero.gltf").empty()) << bytes.substr(0, 200);
+        EXPECT_EQ(log.Errors().size(), 1u) << bytes.substr(0, 200);
+        EXPECT_TRUE(log.Contains("hero.gltf"));
+    }
+}
+
+}  // namespace
+}  // namespace kv::engine
