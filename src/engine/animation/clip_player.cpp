@@ -253,7 +253,7 @@ void ClipPlayer::Advance(float seconds) {
         log::Error("ClipPlayer on {}: a step of {} seconds is not a number; the clips hold still", name(), step);
         return;
     }
-    m_pendingEvents.clear();
+    if (!m_firing) m_pendingEvents.clear();
     bool any = false;
     for (auto& state : m_states) {
         if (!state->m_enabled) continue;
@@ -332,18 +332,24 @@ void ClipPlayer::CollectPass(const ClipState& state, float from, float to, bool 
 }
 
 void ClipPlayer::FireEvents() {
-    if (m_pendingEvents.empty()) return;
+    // A handler that advances this player adds its events to the list being fired, after the ones before.
+    if (m_pendingEvents.empty() || m_firing) return;
+    m_firing = true;
     Ref<ClipPlayer> self(this);
     Ref<SceneObject> object(&sceneObject());
     for (size_t i = 0; i < m_pendingEvents.size(); ++i) {
         if (!self || !object || object->IsDestroying()) break;
-        const ClipEvent& event = *m_pendingEvents[i].event;
+        // A handler may play, stop or remove clips on this player: the event is held here while it runs.
+        const PendingEvent pending = m_pendingEvents[i];
+        const ClipEvent& event = *pending.event;
         const size_t handled = object->SendMessage(event.functionName, event.stringParameter);
         if (handled == 0 && event.requireReceiver)
-            log::Warning("clip event {} of {} on {} has no receiver", event.functionName,
-                         m_pendingEvents[i].clip->name(), object->name());
+            log::Warning("clip event {} of {} on {} has no receiver", event.functionName, pending.clip->name(),
+                         object->name());
     }
-    if (self) m_pendingEvents.clear();
+    if (!self) return;
+    m_pendingEvents.clear();
+    m_firing = false;
 }
 
 // ---- binding and sampling ----

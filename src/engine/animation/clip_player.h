@@ -131,6 +131,7 @@ private:
     std::vector<FieldTarget> m_fieldTargets;
     std::vector<QueuedPlay> m_queue;
     std::vector<PendingEvent> m_pendingEvents;
+    bool m_firing = false;
     std::vector<ClipState*> m_sampleOrder;
 };
 

@@ -14,11 +14,15 @@ namespace {
 class Recorder : public Component {
 public:
     static void Describe(ComponentTypeBuilder<Recorder>& type) {
-        type.Handler("Mark", &Recorder::Mark).Handler("Vanish", &Recorder::Vanish).Handler("Halt", &Recorder::Halt);
+        type.Handler("Mark", &Recorder::Mark)
+            .Handler("Vanish", &Recorder::Vanish)
+            .Handler("Halt", &Recorder::Halt)
+            .Handler("Rush", &Recorder::Rush);
     }
     void Mark(std::string_view text) { heard.emplace_back(text); }
     void Vanish(std::string_view) { sceneObject().Destroy(); }
     void Halt(std::string_view) { sceneObject().GetComponent<ClipPlayer>()->Stop(); }
+    void Rush(std::string_view) { sceneObject().GetComponent<ClipPlayer>()->Advance(0.3f); }
     std::vector<std::string> heard;
 };
 
@@ -253,6 +257,17 @@ TEST_F(ClipPlayerTest, MissingTargetsAndHandlersLogAndCrashNothing) {
 
     player.Advance(NAN);
     EXPECT_TRUE(log.Contains("not a number"));
+}
+
+TEST_F(ClipPlayerTest, AHandlerThatAdvancesThePlayerFiresTheNewEventsOnceAfterItself) {
+    auto clip = MovingClip("Dash", WrapMode::Once, {{0.2f, "a"}, {0.5f, "b"}});
+    clip->AddEvent({0.1f, "Rush", ""});
+    player.AddClip(clip);
+    player.Play("Dash");
+    player.Advance(0.15f);  // Rush takes the clip on to 0.45
+    EXPECT_EQ(recorder.heard, (std::vector<std::string>{"a"}));
+    player.Advance(0.1f);
+    EXPECT_EQ(recorder.heard, (std::vector<std::string>{"a", "b"}));
 }
 
 TEST_F(ClipPlayerTest, AnEventThatDestroysItsObjectEndsTheFrameSEvents) {
