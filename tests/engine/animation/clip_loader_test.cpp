@@ -55,17 +55,26 @@ TEST(ClipJson, ADamagedClipWritesOneLineAndGivesNothing) {
 }
 
 /// A glTF model with a node "Armature" holding "Hips", and one animation moving and turning "Hips" over a second.
-std::string Model(std::string_view interpolation = "LINEAR", int outputCount = 2, int bufferLength = -1,
-                  std::string uri = {}) {
+struct ModelSpec {
+    std::string interpolation = "LINEAR";
+    std::vector<float> moves = {0, 0, 0, 2, 4, 0};  // translations, with tangents around each for cubic splines
+    int outputCount = -1;                           // of the translations; all of them unless set
+    int viewLength = -1;                            // the whole buffer unless set
+    std::string uri;                                // the buffer inside unless set
+};
+
+std::string Model(const ModelSpec& spec = {}) {
     const float times[] = {0, 1};
-    const float moves[] = {0, 0, 0, 2, 4, 0};
     const float turns[] = {0, 0, 0, 1, 0, 0.7071068f, 0, 0.7071068f};  // a quarter turn about +y, glTF's axes
-    std::string bytes(sizeof times + sizeof moves + sizeof turns, '\0');
+    const size_t movesSize = spec.moves.size() * sizeof(float);
+    std::string bytes(sizeof times + movesSize + sizeof turns, '\0');
     std::memcpy(bytes.data(), times, sizeof times);
-    std::memcpy(bytes.data() + sizeof times, moves, sizeof moves);
-    std::memcpy(bytes.data() + sizeof times + sizeof moves, turns, sizeof turns);
-    if (uri.empty()) uri = "data:application/octet-stream;base64," + hash::Base64Encode(bytes);
-    const int length = bufferLength < 0 ? static_cast<int>(bytes.size()) : bufferLength;
+    std::memcpy(bytes.data() + sizeof times, spec.moves.data(), movesSize);
+    std::memcpy(bytes.data() + sizeof times + movesSize, turns, sizeof turns);
+    const std::string uri =
+        spec.uri.empty() ? "data:application/octet-stream;base64," + hash::Base64Encode(bytes) : spec.uri;
+    const int length = spec.viewLength < 0 ? static_cast<int>(bytes.size()) : spec.viewLength;
+    const int outputs = spec.outputCount < 0 ? static_cast<int>(spec.moves.size() / 3) : spec.outputCount;
     return R"({"asset": {"version": "2.0"},
         "nodes": [{"name": "Armature", "children": [1]}, {"name": "Hips"}],
         "buffers": [{"byteLength": )" +
@@ -75,37 +84,41 @@ std::string Model(std::string_view interpolation = "LINEAR", int outputCount = 2
         "accessors": [
             {"bufferView": 0, "byteOffset": 0, "componentType": 5126, "count": 2, "type": "SCALAR"},
             {"bufferView": 0, "byteOffset": 8, "componentType": 5126, "count": )" +
-           std::to_string(outputCount) +
+           std::to_string(outputs) +
            R"(, "type": "VEC3"},
-            {"bufferView": 0, "byteOffset": 32, "componentType": 5126, "count": 2, "type": "VEC4"}],
+            {"bufferView": 0, "byteOffset": )" +
+           std::to_string(8 + movesSize) +
+           R"(, "componentType": 5126, "count": 2, "type": "VEC4"}],
         "animations": [{"name": "Rise", "samplers": [
                 {"input": 0, "output": 1, "interpolation": ")" +
-           std::string(interpolation) + R"("},
+           spec.interpolation + R"("},
                 {"input": 0, "output": 2}],
             "channels": [{"sampler": 0, "target": {"node": 1, "path": "translation"}},
                          {"sampler": 1, "target": {"node": 1, "path": "rotation"}}]}]})";
 }
 
 TEST(ClipGltf, NodeAnimationsPlayOnTheObjectsOfTheirNodes) {
+    // The cubic spline leaves its first key rising at 4 a second and arrives flat: 4 h10 + 2 h01 at half way.
+    const std::vector<float> spline = {0, 0, 0, 0, 0, 0, 0, 4, 0, 0, 0, 0, 0, 2, 0, 0, 0, 0};
     const struct {
-        const char* interpolation;
+        ModelSpec spec;
         float x, y;  // of Hips after half a second
-    } cases[] = {{"LINEAR", -1, 2}, {"STEP", 0, 0}};
+    } cases[] = {{{"LINEAR"}, -1, 2}, {{"STEP"}, 0, 0}, {{"CUBICSPLINE", spline}, 0, 1.5f}};
     for (const auto& c : cases) {
         Engine engine;
         auto& model = SceneObject::Create("Model");
         auto& armature = SceneObject::Create("Armature", &model.transform());
         auto& hips = SceneObject::Create("Hips", &armature.transform());
-        auto clips = LoadClipsFromGltf(Model(c.interpolation), "hero.gltf");
-        ASSERT_EQ(clips.size(), 1u) << c.interpolation;
+        auto clips = LoadClipsFromGltf(Model(c.spec), "hero.gltf");
+        ASSERT_EQ(clips.size(), 1u) << c.spec.interpolation;
         EXPECT_EQ(clips[0]->name(), "Rise");
         EXPECT_EQ(clips[0]->length(), 1);
         auto& player = model.AddComponent<ClipPlayer>();
         player.AddClip(clips[0]);
         player.Play("Rise");
         player.Advance(0.5f);
-        EXPECT_NEAR(hips.transform().localPosition().x, c.x, 1e-5f) << c.interpolation;  // x mirrored
-        EXPECT_NEAR(hips.transform().localPosition().y, c.y, 1e-5f) << c.interpolation;
+        EXPECT_NEAR(hips.transform().localPosition().x, c.x, 1e-5f) << c.spec.interpolation;  // x mirrored
+        EXPECT_NEAR(hips.transform().localPosition().y, c.y, 1e-5f) << c.spec.interpolation;
         player.Advance(0.5f);
         // glTF turns counter-clockwise seen from above; mirrored into left-handed axes that is -90 degrees.
         EXPECT_NEAR(hips.transform().localEulerAngles().y, 270, 1e-3f);
@@ -115,10 +128,11 @@ TEST(ClipGltf, NodeAnimationsPlayOnTheObjectsOfTheirNodes) {
 TEST(ClipGltf, ADamagedModelWritesOneLineAndGivesNoClips) {
     const std::string damaged[] = {
         "{ not json",
-        Model("LINEAR", 3),                  // more outputs than times
-        Model("LINEAR", 2, 16),              // accessor past its view
-        Model("LINEAR", 2, -1, "hero.bin"),  // a file beside it is not read
-        Model("LINEAR", 2, -1, "../../etc/passwd"),
+        Model({.outputCount = 3}),   // more outputs than times
+        Model({.viewLength = 16}),   // an accessor past its view
+        Model({.uri = "hero.bin"}),  // a file beside it is not read
+        Model({.uri = "../../etc/passwd"}),
+        Model({.interpolation = "CUBICSPLINE"}),  // a spline without its tangents
         std::string("glTF\x02\0\0\0\x10\0\0\0", 12),
     };
     for (const auto& bytes : damaged) {

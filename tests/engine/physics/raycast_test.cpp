@@ -1,6 +1,7 @@
 #include "engine/core/engine.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
+#include "engine/physics/rigidbody.h"
 #include "support/log_capture.h"
 
 #include <gtest/gtest.h>
@@ -151,6 +152,22 @@ TEST_F(Raycasts, CollidersFollowTheirTransformsAndActivation) {
     EXPECT_FALSE(world().Raycast(Vector3(0), kAhead));
     box.SetEnabled(true);
     EXPECT_TRUE(world().Raycast(Vector3(0), kAhead));
+}
+
+TEST_F(Raycasts, CollidersAddedByNameTakeTheirDeclaredFields) {
+    auto& types = engine.Service<ComponentTypes>();
+    RegisterPhysicsComponents(types);
+    auto& crate = At("crate", Vector3(0, 0, 5));
+    Component& box = crate.AddComponent("BoxCollider");
+    types.Of(box)->FindField("size")->set(box, Vector3(4));
+    types.Of(box)->FindField("center")->set(box, Vector3(0, 0, 1));
+    EXPECT_NEAR(world().Raycast(Vector3(0), kAhead)->distance, 4, 2e-3f);
+    types.Of(box)->FindField("isTrigger")->set(box, true);
+    EXPECT_FALSE(world().Raycast(Vector3(0), kAhead, 100, PhysicsWorld::kAllLayers, TriggerHits::Ignore));
+    Component& body = crate.AddComponent("Rigidbody");
+    types.Of(body)->FindField("constraints")->set(body, int64_t{kFreezeAll});
+    engine.RunFrame();
+    EXPECT_EQ(crate.transform().position(), Vector3(0, 0, 5));
 }
 
 TEST_F(Raycasts, BadShapesPlacementsAndRaysWriteOneLineAndHitNothing) {
