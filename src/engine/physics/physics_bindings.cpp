@@ -1,0 +1,44 @@
+#include "engine/physics/physics_bindings.h"
+
+#include "engine/core/scene_object.h"
+#include "engine/physics/physics_world.h"
+#include "script/state.h"
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace kv::engine {
+
+namespace {
+/// Layer masks come from scripts as numbers; -1 is every layer.
+uint32_t MaskOf(std::optional<int64_t> mask) { return mask ? static_cast<uint32_t>(*mask) : PhysicsWorld::kAllLayers; }
+float DistanceOf(std::optional<float> distance) { return distance.value_or(std::numeric_limits<float>::infinity()); }
+}  // namespace
+
+void BindPhysics(script::State& state) {
+    auto engine = state.ModuleAt("Engine");
+    engine.Class<RaycastHit>("RaycastHit")
+        .Property("point", [](const RaycastHit& hit) { return hit.point; })
+        .Property("normal", [](const RaycastHit& hit) { return hit.normal; })
+        .Property("distance", [](const RaycastHit& hit) { return hit.distance; })
+        .Property("object", [](const RaycastHit& hit) { return hit.object; });
+    state.ModuleAt("Engine.Physics")
+        .Function("Raycast",
+                  [](Vector3 origin, Vector3 direction, std::optional<float> maxDistance,
+                     std::optional<int64_t> layerMask) -> std::shared_ptr<RaycastHit> {
+                      auto hit = PhysicsWorld::Current().Raycast(origin, direction, DistanceOf(maxDistance),
+                                                                 MaskOf(layerMask));
+                      return hit ? std::make_shared<RaycastHit>(*hit) : nullptr;
+                  })
+        .Function("RaycastAll", [](Vector3 origin, Vector3 direction, std::optional<float> maxDistance,
+                                   std::optional<int64_t> layerMask) {
+            std::vector<std::shared_ptr<RaycastHit>> hits;
+            for (auto& hit :
+                 PhysicsWorld::Current().RaycastAll(origin, direction, DistanceOf(maxDistance), MaskOf(layerMask)))
+                hits.push_back(std::make_shared<RaycastHit>(hit));
+            return hits;
+        });
+}
+
+}  // namespace kv::engine
