@@ -5,6 +5,8 @@
 #include "engine/core/scene_object.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
+#include "script/engine/clip_player_bindings.h"
+#include "script/engine/physics_bindings.h"
 #include "script/engine/script_routine.h"
 #include "script/state_core.h"
 
@@ -167,6 +169,8 @@ void OpenEngine(State& state) {
     BindTransform(state);
     BindTimeAndApplication(state);
     BindRoutines(state);
+    engine::BindAnimation(state);
+    engine::BindPhysics(state);
 }
 
 }  // namespace kv::script

@@ -1,4 +1,4 @@
-#include "engine/animation/clip_player_bindings.h"
+#include "script/engine/clip_player_bindings.h"
 
 #include "base/error.h"
 #include "engine/animation/clip_player.h"

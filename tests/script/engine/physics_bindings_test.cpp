@@ -1,4 +1,4 @@
-#include "engine/physics/physics_bindings.h"
+#include "script/engine/physics_bindings.h"
 #include "engine/core/engine.h"
 #include "engine/physics/collider.h"
 #include "script/state.h"

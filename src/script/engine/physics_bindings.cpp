@@ -1,4 +1,4 @@
-#include "engine/physics/physics_bindings.h"
+#include "script/engine/physics_bindings.h"
 
 #include "engine/core/scene_object.h"
 #include "engine/physics/physics_world.h"
