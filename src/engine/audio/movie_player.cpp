@@ -43,7 +43,8 @@ void MoviePlayer::PlayFile(const std::filesystem::path& folder, std::string_view
     auto bytes = full ? files::TryRead(*full) : std::nullopt;
     if (!bytes) {
         if (isPlaying()) Finish();
-        log::Error("the movie '{}' cannot be played: there is no such file", path);
+        m_name = std::string(path);
+        log::Error("the movie '{}' cannot be played: there is no such file", m_name);
         m_onEnd = std::move(onEnd);
         m_framesShown = 0;
         Finish();

@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include <unistd.h>
+
 using namespace kv::engine;
 using kv::testing::Rgb;
 
