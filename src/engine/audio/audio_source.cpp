@@ -7,6 +7,7 @@
 #include "engine/core/transform.h"
 
 #include <AL/al.h>
+#include <AL/alext.h>
 
 #include <algorithm>
 #include <cmath>
@@ -186,6 +187,8 @@ void AudioSource::Apply(unsigned voice, float volumeScale) const {
     const float gain = mute ? 0 : Within(volume, 0, 1, 0) * volumeScale * fallOff;
     alSourcef(voice, AL_GAIN, gain);
     alSourcef(voice, AL_PITCH, Within(pitch, kLowestPitch, kHighestPitch, 1));
+    // A flat stereo clip goes to the speakers side for side; placed in space, the device pans its two sides.
+    alSourcei(voice, AL_DIRECT_CHANNELS_SOFT, blend > 0 ? AL_FALSE : AL_TRUE);
     if (blend > 0) {
         auto position = AudioDevice::ToDeviceSpace(transform().position());
         alSourcei(voice, AL_SOURCE_RELATIVE, AL_FALSE);

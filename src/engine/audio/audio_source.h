@@ -14,6 +14,7 @@ class AudioDevice;
 /// Plays a clip from its scene object. Flat (spatial blend 0) it is heard alike on both sides; spatial (blend 1)
 /// it is panned from where it stands to the listener and falls off with distance: full volume within minDistance,
 /// then minDistance / distance out to maxDistance, and no quieter beyond. A blend between mixes the two volumes.
+/// A flat stereo clip keeps its left and right.
 /// Settings take effect at the end of the frame; a change of volume glides over the next frame's samples, so
 /// that it does not click. A paused source does not count as playing. Disabling the
 /// component or its object stops it; enabling it plays the clip again when playOnAwake is set.

@@ -144,6 +144,17 @@ TEST_F(AudioMix, ASpatialSourceFallsOffWithDistance) {
     }
 }
 
+TEST_F(AudioMix, AFlatStereoClipKeepsItsSides) {
+    auto samples = Sine(kTone, 1, kRate, 2);
+    for (size_t i = 1; i < samples.size(); i += 2) samples[i] = 0;  // the tone on the left only
+    auto& source = SceneObject::Create("music").AddComponent<AudioSource>();
+    source.SetClip(AudioClip::FromBytes("left", WavFile(samples, 2, kRate)));
+    source.Play();
+    Level level = Frame();
+    EXPECT_GT(level.left, 0.3);
+    EXPECT_LT(level.right, 1e-4);
+}
+
 TEST_F(AudioMix, ASpatialSourceIsHeardFromItsSideOfTheListener) {
     const struct {
         float x, listenerYaw;
