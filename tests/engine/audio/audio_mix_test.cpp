@@ -94,6 +94,23 @@ TEST_F(AudioMix, ASineClipSoundsForExactlyItsLengthOnTheEnginesClock) {
     EXPECT_EQ(AudioSystem::Current().framesMixed(), 31 * kFrameSamples);
 }
 
+TEST_F(AudioMix, PitchAndAStartTimeSetHowLongTheClipSounds) {
+    const struct {
+        float pitch, startAt;
+        int frames;
+    } cases[] = {{1, 0, 30}, {2, 0, 15}, {0.5f, 0, 60}, {1, 0.5f, 15}, {2, 0.5f, 8}};
+    for (auto [pitch, startAt, frames] : cases) {
+        auto& source = Source({0, 0, 0}, 1, false);
+        source.pitch = pitch;
+        source.SetTime(startAt);
+        source.Play();
+        int audible = 0;
+        while (Frame().both() > 0.01 && audible < 100) ++audible;
+        EXPECT_EQ(audible, frames) << "pitch " << pitch << " from " << startAt << " s";
+        source.sceneObject().Destroy();
+    }
+}
+
 TEST_F(AudioMix, PauseHoldsThePlaceAndUnPauseGoesOnFromIt) {
     auto& source = Source({0, 0, 0});
     for (int i = 0; i < 10; ++i) Frame();
