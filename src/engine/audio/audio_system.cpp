@@ -15,11 +15,6 @@
 namespace kv::engine {
 namespace {
 const int kFixedFramesPerSecond = static_cast<int>(std::lround(1.0 / Time::kFixedStep));
-
-template <class T>
-void Erase(std::vector<Ref<T>>& list, const Ref<T>& item) {
-    std::erase(list, item);
-}
 }  // namespace
 
 AudioSystem::AudioSystem() {
@@ -94,11 +89,11 @@ Vector3 AudioSystem::listenerPosition() const {
 
 void AudioSystem::AddListener(AudioListener& listener) {
     Ref<AudioListener> ref(listener);
-    Erase(m_listeners, ref);
+    std::erase(m_listeners, ref);
     m_listeners.push_back(ref);
 }
 
-void AudioSystem::RemoveListener(AudioListener& listener) { Erase(m_listeners, Ref<AudioListener>(listener)); }
+void AudioSystem::RemoveListener(AudioListener& listener) { std::erase(m_listeners, Ref<AudioListener>(listener)); }
 
 unsigned AudioSystem::TakeVoice() {
     if (!m_device) return 0;
