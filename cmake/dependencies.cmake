@@ -16,6 +16,7 @@ kv_pkg(bullet bullet)
 kv_pkg(openal openal)
 kv_pkg(sndfile sndfile)
 kv_pkg(theora theoradec)
+kv_pkg(theora_encoder theoraenc)  # tests make their movies
 kv_pkg(curl libcurl)
 kv_pkg(openssl openssl)
 kv_pkg(zip libzip)

@@ -5,6 +5,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
+#include "script/engine/audio_bindings.h"
 #include "script/engine/clip_player_bindings.h"
 #include "script/engine/physics_bindings.h"
 #include "script/engine/script_routine.h"
@@ -171,6 +172,7 @@ void OpenEngine(State& state) {
     BindRoutines(state);
     engine::BindAnimation(state);
     engine::BindPhysics(state);
+    engine::BindAudio(state);
 }
 
 }  // namespace kv::script

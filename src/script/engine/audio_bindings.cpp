@@ -1,0 +1,67 @@
+#include "script/engine/audio_bindings.h"
+
+#include "engine/audio/audio_listener.h"
+#include "engine/audio/audio_source.h"
+#include "script/state.h"
+
+#include <optional>
+
+namespace kv::engine {
+namespace {
+
+/// A component class of scripts, under Engine.Component once that is known.
+template <class T>
+script::ClassBuilder<T> ComponentClass(script::State& state, const char* name) {
+    auto engine = state.ModuleAt("Engine");
+    if (script::detail::Registrar::Find(state.core(), script::detail::TypeIdOf<Component>()))
+        return engine.Class<T, Component>(name);
+    return engine.Class<T>(name);
+}
+
+/// A plain setting of a source, read and written as it stands.
+template <class T>
+void Setting(script::ClassBuilder<AudioSource>& source, const char* name, T AudioSource::*member) {
+    source.Property(
+        name, [member](const AudioSource& s) { return s.*member; },
+        [member](AudioSource& s, T value) { s.*member = value; });
+}
+
+}  // namespace
+
+void BindAudio(script::State& state) {
+    state.ModuleAt("Engine")
+        .Class<AudioClip>("AudioClip")
+        .Property("name", [](const AudioClip& clip) { return clip.name(); })
+        .Property("length", &AudioClip::length)
+        .Property("channels", &AudioClip::channels)
+        .Property("frequency", &AudioClip::frequency)
+        .Property("samples", &AudioClip::samples);
+
+    auto source = ComponentClass<AudioSource>(state, "AudioSource");
+    source.Method("Play", &AudioSource::Play)
+        .Method("Pause", &AudioSource::Pause)
+        .Method("UnPause", &AudioSource::UnPause)
+        .Method("Stop", &AudioSource::Stop)
+        .Method("PlayOneShot", [](AudioSource& s, AudioClipPtr clip,
+                                  std::optional<float> scale) { s.PlayOneShot(std::move(clip), scale.value_or(1)); })
+        .Property("isPlaying", &AudioSource::isPlaying)
+        .Property(
+            "clip", [](const AudioSource& s) { return s.clip(); },
+            [](AudioSource& s, AudioClipPtr clip) { s.SetClip(std::move(clip)); })
+        .Property("time", &AudioSource::time, &AudioSource::SetTime)
+        .Property("enabled", &AudioSource::enabled, &AudioSource::SetEnabled);
+    Setting(source, "volume", &AudioSource::volume);
+    Setting(source, "pitch", &AudioSource::pitch);
+    Setting(source, "loop", &AudioSource::loop);
+    Setting(source, "mute", &AudioSource::mute);
+    Setting(source, "playOnAwake", &AudioSource::playOnAwake);
+    Setting(source, "spatialBlend", &AudioSource::spatialBlend);
+    Setting(source, "minDistance", &AudioSource::minDistance);
+    Setting(source, "maxDistance", &AudioSource::maxDistance);
+
+    ComponentClass<AudioListener>(state, "AudioListener")
+        .Property("enabled", &AudioListener::enabled, &AudioListener::SetEnabled)
+        .StaticProperty("volume", &AudioListener::volume, &AudioListener::SetVolume);
+}
+
+}  // namespace kv::engine
