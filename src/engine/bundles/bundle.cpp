@@ -1,0 +1,225 @@
+#include "engine/bundles/bundle.h"
+
+#include "base/error.h"
+#include "engine/bundles/bundle_assets.h"
+#include "engine/bundles/bundle_directory.h"
+#include "engine/bundles/json_values.h"
+#include "engine/core/component_type.h"
+#include "engine/core/engine.h"
+
+#include <zip.h>
+
+#include <map>
+
+namespace kv::engine {
+namespace {
+
+// Entries larger than this are refused before they are inflated, so a crafted archive cannot exhaust memory.
+constexpr zip_uint64_t kMaximumEntrySize = zip_uint64_t{1} << 30;
+
+/// A zip archive read from memory; each entry is read whole, and libzip checks its CRC as it reaches the end.
+class ZipReader {
+public:
+    explicit ZipReader(std::string_view bytes) {
+        zip_error_t error;
+        zip_error_init(&error);
+        zip_source_t* source = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &error);
+        if (source) m_archive = zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &error);
+        if (!m_archive) {
+            if (source) zip_source_free(source);
+            std::string what = zip_error_strerror(&error);
+            zip_error_fini(&error);
+            throw Error("not a readable zip archive ({})", what);
+        }
+        zip_error_fini(&error);
+    }
+    ZipReader(const ZipReader&) = delete;
+    ~ZipReader() { zip_discard(m_archive); }
+
+    std::string Read(const std::string& entry) {
+        zip_stat_t stat;
+        zip_stat_init(&stat);
+        if (zip_stat(m_archive, entry.c_str(), 0, &stat) != 0) throw Error("the archive has no entry '{}'", entry);
+        if (!(stat.valid & ZIP_STAT_SIZE) || stat.size > kMaximumEntrySize)
+            throw Error("entry '{}' is too large", entry);
+        zip_file_t* file = zip_fopen_index(m_archive, stat.index, 0);
+        if (!file) throw Error("entry '{}' cannot be opened ({})", entry, zip_strerror(m_archive));
+        std::string bytes(static_cast<size_t>(stat.size), '\0');
+        zip_int64_t total = 0;
+        for (;;) {
+            char spare;
+            char* at = total < static_cast<zip_int64_t>(bytes.size()) ? bytes.data() + total : &spare;
+            zip_uint64_t room = total < static_cast<zip_int64_t>(bytes.size()) ? bytes.size() - total : 1;
+            zip_int64_t got = zip_fread(file, at, room);
+            if (got < 0) {
+                std::string what = zip_error_strerror(zip_file_get_error(file));
+                zip_fclose(file);
+                throw Error("entry '{}' is damaged ({})", entry, what);
+            }
+            if (got == 0) break;
+            total += got;
+            if (total > static_cast<zip_int64_t>(bytes.size())) break;
+        }
+        zip_fclose(file);
+        if (total != static_cast<zip_int64_t>(bytes.size())) throw Error("entry '{}' has the wrong length", entry);
+        return bytes;
+    }
+
+private:
+    zip_t* m_archive = nullptr;
+};
+
+[[noreturn]] void BadIndex(std::string_view problem) { throw Error("its index is wrong: {}", problem); }
+
+std::vector<Bundle::Entry> ReadIndex(const Json& index, std::vector<std::string>& dependencies) {
+    if (!index.is_object() || index.value("format", 0) != 1) BadIndex("it is not an index of format 1");
+    if (!index.contains("assets") || !index["assets"].is_array()) BadIndex("it lists no assets");
+    if (index.contains("dependencies")) {
+        if (!index["dependencies"].is_array()) BadIndex("the dependencies are not a list of bundle keys");
+        for (auto& key : index["dependencies"]) {
+            if (!key.is_string()) BadIndex("the dependencies are not a list of bundle keys");
+            dependencies.push_back(key.get<std::string>());
+        }
+    }
+    std::vector<Bundle::Entry> entries;
+    for (auto& asset : index["assets"]) {
+        if (!asset.is_object() || !asset.contains("name") || !asset["name"].is_string() || !asset.contains("path") ||
+            !asset["path"].is_string() || !asset.contains("kind") || !asset["kind"].is_string())
+            BadIndex("an asset needs a name, a path and a kind");
+        auto kind = KindFromName(asset["kind"].get<std::string>());
+        if (!kind)
+            BadIndex(fmt::format("asset '{}' has unknown kind '{}'", asset["name"].get<std::string>(),
+                                 asset["kind"].get<std::string>()));
+        entries.push_back({asset["name"].get<std::string>(), asset["path"].get<std::string>(), *kind});
+    }
+    return entries;
+}
+
+}  // namespace
+
+struct Bundle::Contents {
+    struct Item {
+        std::string bytes;
+        std::optional<Json> document;  // JSON kinds, parsed and checked when the bundle was opened
+        AssetPtr loaded;
+        bool loading = false;
+    };
+    std::vector<Item> items;
+    std::vector<std::string> dependencies;
+    std::vector<Entry> entries;
+};
+
+std::shared_ptr<Bundle> Bundle::Open(std::string name, std::string_view bytes) {
+    try {
+        ZipReader archive(bytes);
+        auto contents = std::make_unique<Contents>();
+        Json index = ParseJson(archive.Read(std::string(kIndexEntry)));
+        contents->entries = ReadIndex(index, contents->dependencies);
+        for (auto& entry : contents->entries) {
+            Contents::Item item;
+            try {
+                item.bytes = archive.Read(entry.path);
+                if (IsJsonKind(entry.kind)) {
+                    item.document = ParseJson(item.bytes);
+                    CheckJsonAsset(entry.kind, *item.document);
+                    item.bytes.clear();
+                } else if (entry.kind != AssetKind::Text) {
+                    CheckEncodedBytes(FormatOfFile(entry.path), item.bytes);
+                }
+            } catch (const Error& e) {
+                throw Error("asset '{}' ({}): {}", entry.name, entry.path, e.what());
+            }
+            contents->items.push_back(std::move(item));
+        }
+        return std::shared_ptr<Bundle>(new Bundle(std::move(name), std::move(contents)));
+    } catch (const Error& e) {
+        throw Error("bundle '{}': {}", name, e.what());
+    }
+}
+
+Bundle::Bundle(std::string name, std::unique_ptr<Contents> contents)
+    : m_name(std::move(name)),
+      m_dependencies(std::move(contents->dependencies)),
+      m_entries(std::move(contents->entries)),
+      m_contents(std::move(contents)) {}
+
+Bundle::~Bundle() = default;
+
+std::vector<std::string> Bundle::GetAllAssetNames() const {
+    std::vector<std::string> paths;
+    for (auto& entry : m_entries) paths.push_back(entry.path);
+    return paths;
+}
+
+bool Bundle::Contains(std::string_view assetName) const {
+    for (auto& entry : m_entries)
+        if (entry.name == assetName) return true;
+    return false;
+}
+
+AssetPtr Bundle::LoadAsset(std::string_view assetName, std::optional<AssetKind> kind) {
+    for (auto& entry : m_entries)
+        if (entry.name == assetName && (!kind || entry.kind == *kind)) return LoadEntry(entry);
+    return nullptr;
+}
+
+AssetPtr Bundle::LoadAssetAtPath(std::string_view path) {
+    for (auto& entry : m_entries)
+        if (entry.path == path) return LoadEntry(entry);
+    return nullptr;
+}
+
+std::vector<AssetPtr> Bundle::LoadAllAssets() {
+    std::vector<AssetPtr> assets;
+    for (auto& entry : m_entries)
+        if (auto asset = LoadEntry(entry)) assets.push_back(std::move(asset));
+    return assets;
+}
+
+AssetPtr Bundle::LoadEntry(const Entry& entry) {
+    if (!m_loaded) return nullptr;
+    auto& item = m_contents->items[&entry - m_entries.data()];
+    if (item.loaded) return item.loaded;
+    if (item.loading) throw Error("bundle '{}', asset '{}': it refers to itself", m_name, entry.name);
+    item.loading = true;
+    try {
+        if (entry.kind == AssetKind::Text) {
+            item.loaded = std::make_shared<TextAsset>(entry.name, item.bytes);
+        } else if (!item.document) {
+            item.loaded = std::make_shared<EncodedAsset>(entry.name, entry.kind, FormatOfFile(entry.path), item.bytes);
+        } else {
+            auto resolve = [this](const AssetRef& ref) -> AssetPtr {
+                Bundle* owner = this;
+                std::shared_ptr<Bundle> other;
+                if (!ref.bundle.empty() && ref.bundle != m_name) {
+                    if (Engine::Running()) other = Engine::Current().Service<BundleDirectory>().Find(ref.bundle);
+                    if (!other) throw Error("refers to bundle '{}', which is not loaded", ref.bundle);
+                    owner = other.get();
+                }
+                AssetPtr asset = owner->LoadAsset(ref.asset, ref.kind);
+                if (!asset)
+                    throw Error("refers to asset '{}', which bundle '{}' does not hold", ref.asset, owner->name());
+                return asset;
+            };
+            bool tree = entry.kind == AssetKind::Template || entry.kind == AssetKind::Scene;
+            item.loaded = MakeJsonAsset(entry.kind, entry.name, *item.document, resolve,
+                                        tree ? &Engine::Current().Service<ComponentTypes>() : nullptr,
+                                        fmt::format("bundle '{}', asset '{}'", m_name, entry.name));
+        }
+    } catch (const Error& e) {
+        item.loading = false;
+        std::string what = e.what();
+        if (what.starts_with("bundle '")) throw;
+        throw Error("bundle '{}', asset '{}': {}", m_name, entry.name, what);
+    }
+    item.loading = false;
+    return item.loaded;
+}
+
+void Bundle::Unload(bool /*unloadAllLoadedObjects*/) {
+    // Assets are shared records: whoever still holds one keeps it whole, so unloading only lets go of ours.
+    m_loaded = false;
+    m_contents->items.clear();
+}
+
+}  // namespace kv::engine
