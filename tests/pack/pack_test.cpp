@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
 #include <cstdlib>
 #include <set>
 
@@ -180,9 +181,7 @@ TEST(PackContent, ReportsABrokenSourceWithItsFileAndPlace) {
 }
 
 int RunPack(const std::string& arguments, const fs::path& errors) {
-    const char* binaries = std::getenv("KV_BINARY_DIR");
-    std::string command =
-        fmt::format("'{}/bin/korvalesta-pack' {} 2>'{}'", binaries ? binaries : ".", arguments, errors.string());
+    std::string command = fmt::format("'{}' {} 2>'{}'", KV_PACK_PROGRAM, arguments, errors.string());
     int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
