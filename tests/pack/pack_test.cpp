@@ -170,6 +170,7 @@ TEST(PackContent, ReportsABrokenSourceWithItsFileAndPlace) {
     for (auto& c : cases) {
         ContentFolder folder;
         folder.Write("root/bundles/ui/bag.ab/icon.png", kv::testing::kPngBytes);
+        folder.Write("out/ANDROID/files.txt", "the package of before");
         folder.Write("root/" + c.file, c.bytes);
         try {
             PackContent(Options(folder, {"root"}));
@@ -177,6 +178,7 @@ TEST(PackContent, ReportsABrokenSourceWithItsFileAndPlace) {
         } catch (const Error& e) {
             EXPECT_NE(std::string(e.what()).find(c.report), std::string::npos) << e.what();
         }
+        EXPECT_EQ(folder.Read("out/ANDROID/files.txt"), "the package of before") << "left as it was: " << c.file;
     }
 }
 

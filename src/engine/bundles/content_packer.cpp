@@ -199,8 +199,22 @@ private:
         m_written[relative] = hash::Md5Hex(bytes);
     }
 
+    /// Reads the plain files and refuses those that would take a name the packer writes.
+    std::map<std::string, std::string> ReadFiles() {
+        std::map<std::string, std::string> read;
+        for (auto& [below, source] : m_files) {
+            if (below == kFileList || below == kManifestBundle || m_bundles.count(below))
+                Broken(source, "takes the name of a file the packer makes");
+            read[below] = files::Read(source.file);
+            if (below == kVersionFile) CheckVersionRecord(source, read[below]);
+        }
+        return read;
+    }
+
     void Write() {
+        // Everything is checked before the old package is removed, so a broken source leaves it as it was.
         ResolveRefs();
+        auto plainFiles = ReadFiles();
         m_folder = m_options.out / "ANDROID";
         fs::create_directories(m_folder);
         files::RemoveContents(m_folder);
@@ -220,13 +234,7 @@ private:
         manifestBundle.AddAsset("AssetBundleManifest", "assetbundlemanifest", AssetKind::Manifest, manifest.dump(1));
         Put(std::string(kManifestBundle), manifestBundle.Write());
 
-        for (auto& [below, source] : m_files) {
-            if (below == kFileList || m_written.count(below))
-                Broken(source, "takes the name of a file the packer makes");
-            std::string bytes = files::Read(source.file);
-            if (below == kVersionFile) CheckVersionRecord(source, bytes);
-            Put(below, bytes);
-        }
+        for (auto& [below, bytes] : plainFiles) Put(below, bytes);
         if (!m_written.count(std::string(kVersionFile))) Put(std::string(kVersionFile), DefaultVersionRecord());
 
         std::string list;
