@@ -198,6 +198,16 @@ void ResourceManager::AsyncLoadAssetBundle(std::string_view abname, BundleCallba
     bundleDownload().AddLoadAssetbundle(key, std::move(callback));
 }
 
+std::shared_ptr<BundleRequest> ResourceManager::RequestAssetBundle(std::string_view abname) {
+    auto request = std::make_shared<BundleRequest>();
+    AsyncLoadAssetBundle(abname, [request](engine::BundlePtr bundle, std::string_view message) {
+        request->bundle = std::move(bundle);
+        request->message = message;
+        request->done = true;
+    });
+    return request;
+}
+
 void ResourceManager::LoadAsset(std::string_view abname, std::string_view assetname,
                                 std::function<void(std::shared_ptr<engine::TemplateAsset>)> func) {
     AsyncLoadAssetBundle(text::ToLowerAscii(abname),

@@ -17,6 +17,14 @@
 
 namespace kv {
 
+/// An asynchronous bundle request as a routine awaits it: `co_await request;` resumes once it is answered.
+struct BundleRequest {
+    bool IsDone() const { return done; }
+    engine::BundlePtr bundle;
+    std::string message;  // "" on success, "error" on failure
+    bool done = false;
+};
+
 /// The bundle manager: owns every loaded bundle (the registry, the dependency manifest, synchronous loads and
 /// unloads, the hot-update reset that sets old bundles aside), the asynchronous loader and the Lua code cache.
 /// Every other loader reaches bundles through it. Main thread only.
@@ -62,6 +70,8 @@ public:
                    std::function<void(std::shared_ptr<engine::TemplateAsset>)> func);
     void AsyncLoadAudioAsset(std::string_view abname, std::string_view assetname,
                              std::function<void(std::shared_ptr<engine::EncodedAsset>, std::string_view)> callback);
+    /// AsyncLoadAssetBundle for a routine to await.
+    std::shared_ptr<BundleRequest> RequestAssetBundle(std::string_view abname);
     /// Kept for the scripts; does nothing and never calls back.
     void ThreadSyncLoadAssetBundle(std::string_view, BundleCallback) {}
     /// The asynchronous loader, made on first use.

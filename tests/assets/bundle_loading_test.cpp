@@ -115,5 +115,28 @@ TEST_F(BundleLoading, ACallbackThatFailsCostsTheOthersNothing) {
     EXPECT_TRUE(logs.Contains("script broke"));
 }
 
+/// Awaits two requests in turn, as a loading screen would.
+class Awaiter : public engine::Component {
+public:
+    static engine::Routine Run(Awaiter* self, ResourceManager* manager) {
+        auto bag = manager->RequestAssetBundle("ui/bag");
+        co_await bag;
+        self->seen.push_back(bag->bundle ? bag->bundle->name() : bag->message);
+        auto none = manager->RequestAssetBundle("ui/none");
+        co_await none;
+        self->seen.push_back(none->bundle ? none->bundle->name() : none->message);
+    }
+    std::vector<std::string> seen;
+};
+
+TEST_F(BundleLoading, ARoutineAwaitsARequest) {
+    Start();
+    LoadManifest();
+    auto& awaiter = engine::SceneObject::Create("awaiter").AddComponent<Awaiter>();
+    awaiter.StartRoutine(Awaiter::Run(&awaiter, manager));
+    RunFrames(8);
+    EXPECT_EQ(awaiter.seen, (std::vector<std::string>{"ui/bag.ab", "error"}));
+}
+
 }  // namespace
 }  // namespace kv::testing
