@@ -4,70 +4,14 @@
 #include "engine/bundles/bundle_assets.h"
 #include "engine/bundles/bundle_directory.h"
 #include "engine/bundles/json_values.h"
+#include "engine/bundles/zip_archive.h"
 #include "engine/core/component_type.h"
 #include "engine/core/engine.h"
-
-#include <zip.h>
 
 #include <map>
 
 namespace kv::engine {
 namespace {
-
-// Entries larger than this are refused before they are inflated, so a crafted archive cannot exhaust memory.
-constexpr zip_uint64_t kMaximumEntrySize = zip_uint64_t{1} << 30;
-
-/// A zip archive read from memory; each entry is read whole, and libzip checks its CRC as it reaches the end.
-class ZipReader {
-public:
-    explicit ZipReader(std::string_view bytes) {
-        zip_error_t error;
-        zip_error_init(&error);
-        zip_source_t* source = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &error);
-        if (source) m_archive = zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &error);
-        if (!m_archive) {
-            if (source) zip_source_free(source);
-            std::string what = zip_error_strerror(&error);
-            zip_error_fini(&error);
-            throw Error("not a readable zip archive ({})", what);
-        }
-        zip_error_fini(&error);
-    }
-    ZipReader(const ZipReader&) = delete;
-    ~ZipReader() { zip_discard(m_archive); }
-
-    std::string Read(const std::string& entry) {
-        zip_stat_t stat;
-        zip_stat_init(&stat);
-        if (zip_stat(m_archive, entry.c_str(), 0, &stat) != 0) throw Error("the archive has no entry '{}'", entry);
-        if (!(stat.valid & ZIP_STAT_SIZE) || stat.size > kMaximumEntrySize)
-            throw Error("entry '{}' is too large", entry);
-        zip_file_t* file = zip_fopen_index(m_archive, stat.index, 0);
-        if (!file) throw Error("entry '{}' cannot be opened ({})", entry, zip_strerror(m_archive));
-        std::string bytes(static_cast<size_t>(stat.size), '\0');
-        zip_int64_t total = 0;
-        for (;;) {
-            char spare;
-            char* at = total < static_cast<zip_int64_t>(bytes.size()) ? bytes.data() + total : &spare;
-            zip_uint64_t room = total < static_cast<zip_int64_t>(bytes.size()) ? bytes.size() - total : 1;
-            zip_int64_t got = zip_fread(file, at, room);
-            if (got < 0) {
-                std::string what = zip_error_strerror(zip_file_get_error(file));
-                zip_fclose(file);
-                throw Error("entry '{}' is damaged ({})", entry, what);
-            }
-            if (got == 0) break;
-            total += got;
-            if (total > static_cast<zip_int64_t>(bytes.size())) break;
-        }
-        zip_fclose(file);
-        if (total != static_cast<zip_int64_t>(bytes.size())) throw Error("entry '{}' has the wrong length", entry);
-        return bytes;
-    }
-
-private:
-    zip_t* m_archive = nullptr;
-};
 
 [[noreturn]] void BadIndex(std::string_view problem) { throw Error("its index is wrong: {}", problem); }
 
