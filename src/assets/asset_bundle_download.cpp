@@ -1,5 +1,6 @@
 #include "assets/asset_bundle_download.h"
 
+#include "base/files.h"
 #include "base/log.h"
 #include "engine/bundles/bundle_load.h"
 #include "engine/core/component.h"
@@ -17,11 +18,25 @@ std::vector<std::string> DependenciesOf(const engine::BundleManifest* manifest, 
     return list;
 }
 
+std::optional<std::string> BundleFile(const std::string& folder, std::string_view key) {
+    std::filesystem::path base(folder);
+    if (!base.has_filename()) base = base.parent_path();  // the folders end with '/'
+    auto path = files::SafeJoin(base, key);
+    if (!path) return std::nullopt;
+    return path->string();
+}
+
 void AssetBundleDownloadInfo::StartLoad(engine::Component& owner, const BundleFolders& folders) {
-    std::string path = folders.data + m_bundlename;
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error)) path = folders.packaged + m_bundlename;
     IsDownloading = true;
+    auto data = BundleFile(folders.data, m_bundlename);
+    auto packaged = BundleFile(folders.packaged, m_bundlename);
+    if (!data || !packaged) {
+        log::Error("bundle {} cannot load: its name leads out of the bundle folder", m_bundlename);
+        BLoadError = true;
+        return;
+    }
+    std::error_code error;
+    std::string path = std::filesystem::is_regular_file(*data, error) ? *data : *packaged;
     // The routine holds the pending load, so that it outlives an early retirement while the file is still read.
     owner.StartRoutine(LoadAssetbundle(shared_from_this(), std::move(path)));
 }

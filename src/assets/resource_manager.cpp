@@ -73,9 +73,11 @@ engine::BundlePtr ResourceManager::LoadAssetBundle(std::string_view abname) {
     } else {
         for (auto& dependency : DependenciesOf(manifest.get(), key)) LoadAssetBundle(dependency);
     }
+    auto file = BundleFile(m_folders.data, key);
+    if (!file) throw Error("bundle {} cannot be loaded: its name leads out of the bundle folder", key);
     std::string bytes;
     try {
-        bytes = files::Read(m_folders.data + key);
+        bytes = files::Read(*file);
     } catch (const Error& e) {
         throw Error("bundle {} cannot be loaded: {}", key, e.what());
     }

@@ -73,6 +73,17 @@ TEST_F(BundleLoading, AMissingBundleFailsWithErrorAndIsTriedAgainNextTime) {
     EXPECT_TRUE(answers.list[1].bundle) << "read from the packaged copy when the bundle folder has none";
 }
 
+TEST_F(BundleLoading, ANameThatLeadsOutOfTheFolderIsRefused) {
+    Start();
+    content.Write("secret.ab", content.Read("package/ANDROID/ui/font.ab"));
+    Answers answers;
+    manager->AsyncLoadAssetBundle("../../secret", answers.For("out"));
+    RunFrames(2);
+    EXPECT_TRUE(answers.FailedOnce());
+    EXPECT_THROW(manager->LoadAssetBundle("../../secret"), Error);
+    EXPECT_FALSE(manager->HasAssetBundle("../../secret"));
+}
+
 TEST_F(BundleLoading, ABundleWhoseDependencyFailedCompletesWithError) {
     Start();
     LoadManifest();
