@@ -70,13 +70,13 @@ std::shared_ptr<Bundle> Bundle::Open(std::string name, std::string_view bytes) {
                 } else if (entry.kind != AssetKind::Text) {
                     CheckEncodedBytes(FormatOfFile(entry.path), item.bytes);
                 }
-            } catch (const Error& e) {
+            } catch (const std::exception& e) {
                 throw Error("asset '{}' ({}): {}", entry.name, entry.path, e.what());
             }
             contents->items.push_back(std::move(item));
         }
         return std::shared_ptr<Bundle>(new Bundle(std::move(name), std::move(contents)));
-    } catch (const Error& e) {
+    } catch (const std::exception& e) {
         throw Error("bundle '{}': {}", name, e.what());
     }
 }
@@ -150,7 +150,7 @@ AssetPtr Bundle::LoadEntry(const Entry& entry) {
                                         tree ? &Engine::Current().Service<ComponentTypes>() : nullptr,
                                         fmt::format("bundle '{}', asset '{}'", m_name, entry.name));
         }
-    } catch (const Error& e) {
+    } catch (const std::exception& e) {
         item.loading = false;
         std::string what = e.what();
         if (what.starts_with("bundle '")) throw;

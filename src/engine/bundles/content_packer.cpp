@@ -156,7 +156,7 @@ private:
             }
             asset.document = ParseJson(asset.bytes);
             CheckJsonAsset(asset.kind, *asset.document);
-        } catch (const Error& e) {
+        } catch (const std::exception& e) {
             Broken(asset.source, e.what());
         }
         m_pendingRefs.push_back({key, &bundle, &asset});
@@ -245,7 +245,7 @@ private:
     static void CheckVersionRecord(const Source& source, const std::string& bytes) {
         try {
             if (!ParseJson(bytes).is_object()) Broken(source, "needs one JSON object");
-        } catch (const Error& e) {
+        } catch (const std::exception& e) {
             if (std::string_view(e.what()).starts_with(source.shown)) throw;
             Broken(source, e.what());
         }

@@ -119,6 +119,8 @@ void AddPlans(ObjectTreePlan& plan, const Json& node, const std::string& place, 
             if (!type)
                 Fail(Below(at, "type"),
                      fmt::format("object '{}' has unknown component type '{}'", object.path, typeName));
+            if (!type->add)
+                Fail(Below(at, "type"), fmt::format("a '{}' comes with its object and is not listed", typeName));
             ObjectTreePlan::ComponentPlan component{type, {}};
             if (components[i].contains("fields")) {
                 for (auto& [fieldName, value] : components[i]["fields"].items()) {
@@ -273,7 +275,7 @@ std::vector<SceneObject*> Build(const ObjectTreePlan& plan, Transform* parent) {
                     try {
                         field.info->set(*components[i][c],
                                         reader.Read(*field.value, field.info->get(*components[i][c])));
-                    } catch (const Error& e) {
+                    } catch (const std::exception& e) {
                         throw Error("at {}: field '{}.{}' of object '{}': {}", field.place, componentPlan.type->name,
                                     field.info->name, plan.objects[i].path, e.what());
                     }
@@ -324,7 +326,7 @@ AssetPtr MakeObjectTree(AssetKind kind, std::string name, const Json& document, 
     ForEachAssetRef(kept, [&](const Json& ref, const std::string& place) {
         try {
             plan->assets[&ref] = resolve(ReadAssetRef(ref, place));
-        } catch (const Error& e) {
+        } catch (const std::exception& e) {
             std::string what = e.what();
             throw Error(what.starts_with("at ") ? what : fmt::format("at {}: {}", place, what));
         }
@@ -340,7 +342,7 @@ TemplateAsset::~TemplateAsset() = default;
 SceneObject& TemplateAsset::Instantiate(Transform* parent) const {
     try {
         return *Build(*m_plan, parent).front();
-    } catch (const Error& e) {
+    } catch (const std::exception& e) {
         throw Error("{}: {}", m_plan->origin, e.what());
     }
 }
@@ -356,7 +358,7 @@ std::vector<Ref<SceneObject>> SceneAsset::Instantiate() const {
         std::vector<Ref<SceneObject>> roots;
         for (auto* root : Build(*m_plan, nullptr)) roots.emplace_back(root);
         return roots;
-    } catch (const Error& e) {
+    } catch (const std::exception& e) {
         throw Error("{}: {}", m_plan->origin, e.what());
     }
 }

@@ -137,6 +137,7 @@ TEST(Template, WrongFieldsGiveAnErrorNamingBundleAssetAndField) {
         {WithMoverFields(R"("icon": 7)"), {"field 'Mover.icon'", "asset reference"}},
         {R"({"name": "Hero", "children": {"name": "x"}})", {"/children", "array of scene objects"}},
         {R"({"name": "Hero", "layer": 40})", {"/layer", "0 to 31"}},
+        {R"({"name": "Hero", "components": [{"type": "Transform"}]})", {"'Transform' comes with its object"}},
         {R"({"name": "Hero", "colour": 1})", {"/colour", "not a member"}},
     };
     Engine engine;

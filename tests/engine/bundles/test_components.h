@@ -36,6 +36,10 @@ public:
     float speedWhenEnabled = -1;
 };
 
-inline void RegisterTestTypes(Engine& engine) { engine.Service<ComponentTypes>().Register<Mover>("Mover"); }
+inline void RegisterTestTypes(Engine& engine) {
+    auto& types = engine.Service<ComponentTypes>();
+    types.Register<Mover>("Mover");
+    if (!types.Find("Transform")) types.Register<Transform>("Transform");
+}
 
 }  // namespace kv::engine::testing
