@@ -6,14 +6,11 @@
 #include "base/text.h"
 #include "engine/bundles/bundle_directory.h"
 #include "engine/core/engine.h"
+#include "framework/core/app_const.h"
+#include "framework/core/lua_manager.h"
 
 namespace kv {
 namespace {
-
-/// The running engine's manager, found by the loaders and counters that work without a handle to it.
-struct CurrentResourceManager {
-    engine::Ref<ResourceManager> manager;
-};
 
 void Warn(const std::string& text) { log::Gated(log::Level::Warning, text); }
 
@@ -24,14 +21,21 @@ ResourceManager::~ResourceManager() = default;
 
 ResourceManager* ResourceManager::Current() {
     if (!engine::Engine::Running()) return nullptr;
-    auto* slot = engine::Engine::Current().FindService<CurrentResourceManager>();
-    return slot ? slot->manager.get() : nullptr;
+    return AppFacade::Instance().GetManager<ResourceManager>(kManagerName);
 }
 
 void ResourceManager::OnCreate() {
-    auto& engine = engine::Engine::Current();
-    engine.Service<CurrentResourceManager>().manager = this;
-    engine.Service<engine::BundleDirectory>().SetFinder(
+    auto& config = AppConst::Instance();
+    m_folders = {config.RESOURCES_DATA_BUNDLE_PATH().value_or(""), config.STREAMING_LOADFROMfILE_PATH().value_or("")};
+    // The script host, made before this manager, reads every script from the code cache.
+    if (auto* host = Manager<LuaManager>()) {
+        host->SetCodeSource([self = engine::Ref<ResourceManager>(this)](const std::string& key,
+                                                                        bool release) -> std::optional<std::string> {
+            if (!self) return std::nullopt;
+            return release ? self->getLuaCodeAndReleaseBytes(key) : self->getLuaCode(key);
+        });
+    }
+    engine::Engine::Current().Service<engine::BundleDirectory>().SetFinder(
         [self = engine::Ref<ResourceManager>(this)](std::string_view key) -> engine::BundlePtr {
             if (!self) return nullptr;
             auto found = self->bundles.find(key);

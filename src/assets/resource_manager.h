@@ -5,7 +5,8 @@
 #include "engine/bundles/bundle_assets.h"
 #include "engine/bundles/bundle_manifest.h"
 #include "engine/bundles/template_asset.h"
-#include "engine/core/component.h"
+#include "framework/core/manager_name.h"
+#include "framework/core/view.h"
 
 #include <functional>
 #include <map>
@@ -28,20 +29,20 @@ struct BundleRequest {
 /// The bundle manager: owns every loaded bundle (the registry, the dependency manifest, synchronous loads and
 /// unloads, the hot-update reset that sets old bundles aside), the asynchronous loader and the Lua code cache.
 /// Every other loader reaches bundles through it. Main thread only.
-class ResourceManager : public engine::Component {
+class ResourceManager : public View {
 public:
-    /// The name it is registered under.
-    static constexpr std::string_view kName = "ResourceManager";
+    static constexpr std::string_view kManagerName = ManagerName::Resource;
     /// The bundle that the hot-update reset keeps loaded.
     static constexpr std::string_view kFontBundle = "ui/font.ab";
 
     ResourceManager();
     ~ResourceManager() override;
 
-    /// The manager of the running engine, or null.
+    /// The manager registered in the running engine, or null.
     static ResourceManager* Current();
 
-    /// Where bundle files are read: the bundle folder, and the packaged copy for asynchronous loads.
+    /// Where bundle files are read: the bundle folder, and the packaged copy for asynchronous loads. They are the
+    /// configuration's paths when the manager is made; tools and tests may point elsewhere.
     void SetBundleFolders(BundleFolders folders) { m_folders = std::move(folders); }
     const BundleFolders& bundleFolders() const { return m_folders; }
 

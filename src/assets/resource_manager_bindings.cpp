@@ -1,6 +1,10 @@
 #include "assets/resource_manager_bindings.h"
 
+#include "assets/count_manager.h"
 #include "assets/resource_manager.h"
+#include "engine/core/engine.h"
+#include "framework/core/game_entrance.h"
+#include "framework/core/lua_manager.h"
 #include "script/module.h"
 #include "script/state.h"
 
@@ -17,7 +21,7 @@ BundleCallback FromScript(ScriptBundleCallback callback) {
         [callback](BundlePtr bundle, std::string_view message) { callback(std::move(bundle), std::string(message)); };
 }
 
-void BindAssets(script::Module& module) {
+void BindAssets(script::Module module) {
     module.Class<Bundle>("AssetBundle")
         .Property("name", [](const Bundle& bundle) { return bundle.name(); })
         .Method("Contains", [](const Bundle& bundle, std::string name) { return bundle.Contains(name); })
@@ -33,10 +37,11 @@ void BindAssets(script::Module& module) {
 
 }  // namespace
 
-void BindResourceManager(script::Module& module) {
-    BindAssets(module);
+void BindResourceManager(script::State& state) {
+    BindAssets(state.Global());
     using RM = ResourceManager;
-    module.Class<RM>("ResourceManager")
+    state.Global()
+        .Class<RM, View>("ResourceManager")
         .Method("InitABManifestData", [](RM& rm, std::function<void()> callback) { rm.InitABManifestData(callback); })
         .Method("InitABManifestWithoutLuaCode",
                 [](RM& rm, std::function<void()> callback) { rm.InitABManifestWithoutLuaCode(callback); })
@@ -72,6 +77,12 @@ void BindResourceManager(script::Module& module) {
         .Method("DestoryBundleByStartName", [](RM& rm, std::string start) { rm.DestoryBundleByStartName(start); })
         .Method("UnloadAB", [](RM& rm, std::string key) { rm.UnloadAB(key); })
         .Method("CleanTmpCacheData", [](RM& rm) { rm.CleanTmpCacheData(); });
+}
+
+void RegisterResourceManager() {
+    ManagerStartup::Instance().Set<ResourceManager>();
+    RegisterAssetComponentTypes(engine::Engine::Current().Service<engine::ComponentTypes>());
+    ScriptBindings::Instance().Add("ResourceManager", BindResourceManager);
 }
 
 }  // namespace kv

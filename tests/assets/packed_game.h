@@ -5,6 +5,7 @@
 #include "engine/bundles/content_packer.h"
 #include "engine/core/engine.h"
 #include "engine/core/scene_object.h"
+#include "framework/core/app_const.h"
 #include "support/content_folder.h"
 #include "support/log_capture.h"
 
@@ -20,10 +21,7 @@ namespace kv::testing {
 /// reading the package as its bundle folder.
 class PackedGame : public ::testing::Test {
 protected:
-    PackedGame() {
-        log::SetGateOpen(true);
-        WriteContent();
-    }
+    PackedGame() { WriteContent(); }
     ~PackedGame() override { log::SetGateOpen(false); }
 
     /// The bundles: ui/common.ab (Face), ui/bag.ab (Cell, whose icon is common's Face), ui/font.ab, model/hero.ab,
@@ -57,8 +55,11 @@ protected:
         Pack();
         engine = std::make_unique<engine::Engine>(engine::EngineOptions{.fixedStep = true});
         RegisterAssetComponentTypes(engine->Service<engine::ComponentTypes>());
-        auto& holder = engine::SceneObject::Create("GameManager");
-        manager = &holder.AddComponent<ResourceManager>();
+        AppConst::Instance().SetCanDebug(true);  // the gated lines are written
+        engine::SceneObject::Create("GameManager");
+        AppFacade::Instance().AddManager<ResourceManager>(ResourceManager::kManagerName);
+        manager = ResourceManager::Current();
+        ASSERT_TRUE(manager);
         manager->SetBundleFolders({(content / data).string(), (content / packaged).string()});
         manager->SetAtlasRemover([this](const std::string& key) { atlasesRemoved.push_back(key); });
     }

@@ -1,5 +1,6 @@
 #include "assets/resource_manager_bindings.h"
 
+#include "framework/core/core_bindings.h"
 #include "packed_game.h"
 #include "script/state.h"
 
@@ -11,9 +12,9 @@ using ResourceManagerBindings = PackedGame;
 TEST_F(ResourceManagerBindings, ScriptsFillTheCodeCacheAndLoadBundles) {
     Start();
     script::State state;
-    auto global = state.Global();
-    BindResourceManager(global);
-    global.Set("resMgr", script::Value(manager));
+    BindView(state);
+    BindResourceManager(state);
+    state.Global().Set("resMgr", script::Value(manager));
     state.DoString(R"(
         ready = false
         resMgr:InitABManifestData(function() ready = true end)
