@@ -2,22 +2,21 @@
 
 #include "engine/bundles/bundle.h"
 
-#include <future>
 #include <memory>
 #include <string>
 
 namespace kv::engine {
 
-/// A bundle being read and opened on another thread. A routine awaits it (`co_await load;` on the shared pointer)
-/// and takes the result on the main thread once IsDone() holds. Under the engine's fixed step the first question
-/// waits for the reading thread, so that a run repeats exactly, frame for frame.
+/// A bundle being read and opened by the engine's bundle readers, a few threads that take loads in the order they
+/// come. A routine awaits it (`co_await load;` on the shared pointer) and takes the result on the main thread once
+/// IsDone() holds. Under the engine's fixed step the first question waits for the result, so that a run repeats
+/// exactly, frame for frame.
 class BundleLoad {
 public:
-    /// Starts reading the file at path as the bundle named name.
+    /// Starts reading the file at path as the bundle named name. Main thread, with an engine running.
     static std::shared_ptr<BundleLoad> Start(std::string name, std::string path);
 
     BundleLoad(const BundleLoad&) = delete;
-    /// Waits for the reading thread, should the load still run.
     ~BundleLoad();
 
     bool IsDone() const;
@@ -28,17 +27,15 @@ public:
     /// Why the load failed, naming the bundle; empty on success.
     const std::string& error();
 
+    /// What a reader fills in; shared with it, so that a load dropped early leaves it nothing to write into.
+    struct Outcome;
+
 private:
-    struct Result {
-        BundlePtr bundle;
-        std::string error;
-    };
     BundleLoad(std::string name, std::string path);
-    void Take();
+    const Outcome& Wait() const;
 
     std::string m_name, m_path;
-    std::future<Result> m_future;
-    std::optional<Result> m_result;
+    std::shared_ptr<Outcome> m_outcome;
     bool m_waitWhenAsked = false;
 };
 

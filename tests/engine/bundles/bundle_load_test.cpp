@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 namespace kv::engine {
 namespace {
 
@@ -54,6 +57,25 @@ TEST(BundleLoad, ReadsOffTheMainThreadAndCompletesInALaterFrame) {
     EXPECT_NE(missing.error.find("none.ab"), std::string::npos) << missing.error;
     EXPECT_FALSE(cut.bundle);
     EXPECT_NE(cut.error.find("bundle 'ui/cut.ab'"), std::string::npos) << cut.error;
+}
+
+TEST(BundleLoad, MoreLoadsThanReadersAllComplete) {
+    kv::testing::ContentFolder folder;
+    BundleWriter writer("many.ab");
+    writer.AddAsset("readme", "assets/many/readme.txt", AssetKind::Text, "many");
+    files::WriteReplacing(folder / "many.ab", writer.Write());
+    Engine engine;  // real time: the loads finish whenever the readers get to them
+    auto& object = SceneObject::Create("loaders");
+    std::vector<Loader*> loaders;
+    for (int i = 0; i < 24; ++i) {
+        loaders.push_back(&object.AddComponent<Loader>());
+        loaders.back()->Load("many.ab", (folder / "many.ab").string());
+    }
+    auto allIn = [&] {
+        return std::all_of(loaders.begin(), loaders.end(), [](Loader* loader) { return loader->bundle != nullptr; });
+    };
+    for (int frame = 0; frame < 2000 && !allIn(); ++frame) engine.RunFrame();
+    EXPECT_TRUE(allIn());
 }
 
 }  // namespace
