@@ -64,18 +64,16 @@ TEST(BundleLoad, MoreLoadsThanReadersAllComplete) {
     BundleWriter writer("many.ab");
     writer.AddAsset("readme", "assets/many/readme.txt", AssetKind::Text, "many");
     files::WriteReplacing(folder / "many.ab", writer.Write());
-    Engine engine;  // real time: the loads finish whenever the readers get to them
+    Engine engine(EngineOptions{.fixedStep = true});
     auto& object = SceneObject::Create("loaders");
     std::vector<Loader*> loaders;
     for (int i = 0; i < 24; ++i) {
         loaders.push_back(&object.AddComponent<Loader>());
         loaders.back()->Load("many.ab", (folder / "many.ab").string());
     }
-    auto allIn = [&] {
-        return std::all_of(loaders.begin(), loaders.end(), [](Loader* loader) { return loader->bundle != nullptr; });
-    };
-    for (int frame = 0; frame < 2000 && !allIn(); ++frame) engine.RunFrame();
-    EXPECT_TRUE(allIn());
+    engine.RunFrame();
+    EXPECT_TRUE(std::all_of(loaders.begin(), loaders.end(), [](Loader* loader) { return loader->bundle != nullptr; }))
+        << "every load, queued behind the others, is read in the first frame";
 }
 
 }  // namespace
