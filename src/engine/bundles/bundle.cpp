@@ -1,0 +1,169 @@
+#include "engine/bundles/bundle.h"
+
+#include "base/error.h"
+#include "engine/bundles/bundle_assets.h"
+#include "engine/bundles/bundle_directory.h"
+#include "engine/bundles/json_values.h"
+#include "engine/bundles/zip_archive.h"
+#include "engine/core/component_type.h"
+#include "engine/core/engine.h"
+
+#include <map>
+
+namespace kv::engine {
+namespace {
+
+[[noreturn]] void BadIndex(std::string_view problem) { throw Error("its index is wrong: {}", problem); }
+
+std::vector<Bundle::Entry> ReadIndex(const Json& index, std::vector<std::string>& dependencies) {
+    if (!index.is_object() || index.value("format", 0) != 1) BadIndex("it is not an index of format 1");
+    if (!index.contains("assets") || !index["assets"].is_array()) BadIndex("it lists no assets");
+    if (index.contains("dependencies")) {
+        if (!index["dependencies"].is_array()) BadIndex("the dependencies are not a list of bundle keys");
+        for (auto& key : index["dependencies"]) {
+            if (!key.is_string()) BadIndex("the dependencies are not a list of bundle keys");
+            dependencies.push_back(key.get<std::string>());
+        }
+    }
+    std::vector<Bundle::Entry> entries;
+    for (auto& asset : index["assets"]) {
+        if (!asset.is_object() || !asset.contains("name") || !asset["name"].is_string() || !asset.contains("path") ||
+            !asset["path"].is_string() || !asset.contains("kind") || !asset["kind"].is_string())
+            BadIndex("an asset needs a name, a path and a kind");
+        auto kind = KindFromName(asset["kind"].get<std::string>());
+        if (!kind)
+            BadIndex(fmt::format("asset '{}' has unknown kind '{}'", asset["name"].get<std::string>(),
+                                 asset["kind"].get<std::string>()));
+        entries.push_back({asset["name"].get<std::string>(), asset["path"].get<std::string>(), *kind});
+    }
+    return entries;
+}
+
+}  // namespace
+
+struct Bundle::Contents {
+    struct Item {
+        std::string bytes;
+        std::optional<Json> document;  // JSON kinds, parsed and checked when the bundle was opened
+        AssetPtr loaded;
+        bool loading = false;
+    };
+    std::vector<Item> items;
+    std::vector<std::string> dependencies;
+    std::vector<Entry> entries;
+};
+
+std::shared_ptr<Bundle> Bundle::Open(std::string name, std::string_view bytes) {
+    try {
+        ZipReader archive(bytes);
+        auto contents = std::make_unique<Contents>();
+        Json index = ParseJson(archive.Read(std::string(kIndexEntry)));
+        contents->entries = ReadIndex(index, contents->dependencies);
+        for (auto& entry : contents->entries) {
+            Contents::Item item;
+            try {
+                item.bytes = archive.Read(entry.path);
+                if (IsJsonKind(entry.kind)) {
+                    item.document = ParseJson(item.bytes);
+                    CheckJsonAsset(entry.kind, *item.document);
+                    item.bytes.clear();
+                } else if (entry.kind != AssetKind::Text) {
+                    CheckEncodedBytes(FormatOfFile(entry.path), item.bytes);
+                }
+            } catch (const std::exception& e) {
+                throw Error("asset '{}' ({}): {}", entry.name, entry.path, e.what());
+            }
+            contents->items.push_back(std::move(item));
+        }
+        return std::shared_ptr<Bundle>(new Bundle(std::move(name), std::move(contents)));
+    } catch (const std::exception& e) {
+        throw Error("bundle '{}': {}", name, e.what());
+    }
+}
+
+Bundle::Bundle(std::string name, std::unique_ptr<Contents> contents)
+    : m_name(std::move(name)),
+      m_dependencies(std::move(contents->dependencies)),
+      m_entries(std::move(contents->entries)),
+      m_contents(std::move(contents)) {}
+
+Bundle::~Bundle() = default;
+
+std::vector<std::string> Bundle::GetAllAssetNames() const {
+    std::vector<std::string> paths;
+    for (auto& entry : m_entries) paths.push_back(entry.path);
+    return paths;
+}
+
+bool Bundle::Contains(std::string_view assetName) const {
+    for (auto& entry : m_entries)
+        if (entry.name == assetName) return true;
+    return false;
+}
+
+AssetPtr Bundle::LoadAsset(std::string_view assetName, std::optional<AssetKind> kind) {
+    for (auto& entry : m_entries)
+        if (entry.name == assetName && (!kind || entry.kind == *kind)) return LoadEntry(entry);
+    return nullptr;
+}
+
+AssetPtr Bundle::LoadAssetAtPath(std::string_view path) {
+    for (auto& entry : m_entries)
+        if (entry.path == path) return LoadEntry(entry);
+    return nullptr;
+}
+
+std::vector<AssetPtr> Bundle::LoadAllAssets() {
+    std::vector<AssetPtr> assets;
+    for (auto& entry : m_entries)
+        if (auto asset = LoadEntry(entry)) assets.push_back(std::move(asset));
+    return assets;
+}
+
+AssetPtr Bundle::LoadEntry(const Entry& entry) {
+    if (!m_loaded) return nullptr;
+    auto& item = m_contents->items[&entry - m_entries.data()];
+    if (item.loaded) return item.loaded;
+    if (item.loading) throw Error("bundle '{}', asset '{}': it refers to itself", m_name, entry.name);
+    item.loading = true;
+    try {
+        if (entry.kind == AssetKind::Text) {
+            item.loaded = std::make_shared<TextAsset>(entry.name, item.bytes);
+        } else if (!item.document) {
+            item.loaded = std::make_shared<EncodedAsset>(entry.name, entry.kind, FormatOfFile(entry.path), item.bytes);
+        } else {
+            auto resolve = [this](const AssetRef& ref) -> AssetPtr {
+                Bundle* owner = this;
+                std::shared_ptr<Bundle> other;
+                if (!ref.bundle.empty() && ref.bundle != m_name) {
+                    if (Engine::Running()) other = Engine::Current().Service<BundleDirectory>().Find(ref.bundle);
+                    if (!other) throw Error("refers to bundle '{}', which is not loaded", ref.bundle);
+                    owner = other.get();
+                }
+                AssetPtr asset = owner->LoadAsset(ref.asset, ref.kind);
+                if (!asset)
+                    throw Error("refers to asset '{}', which bundle '{}' does not hold", ref.asset, owner->name());
+                return asset;
+            };
+            bool tree = entry.kind == AssetKind::Template || entry.kind == AssetKind::Scene;
+            item.loaded = MakeJsonAsset(entry.kind, entry.name, *item.document, resolve,
+                                        tree ? &Engine::Current().Service<ComponentTypes>() : nullptr,
+                                        fmt::format("bundle '{}', asset '{}'", m_name, entry.name));
+        }
+    } catch (const std::exception& e) {
+        item.loading = false;
+        std::string what = e.what();
+        if (what.starts_with("bundle '")) throw;
+        throw Error("bundle '{}', asset '{}': {}", m_name, entry.name, what);
+    }
+    item.loading = false;
+    return item.loaded;
+}
+
+void Bundle::Unload(bool /*unloadAllLoadedObjects*/) {
+    // Assets are shared records: whoever still holds one keeps it whole, so unloading only lets go of ours.
+    m_loaded = false;
+    m_contents->items.clear();
+}
+
+}  // namespace kv::engine

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "engine/bundles/bundle_assets.h"
+#include "engine/core/component_type.h"
+#include "engine/core/engine.h"
+#include "engine/core/transform.h"
+
+#include <string>
+#include <vector>
+
+namespace kv::engine::testing {
+
+/// A component with a field of each common kind, for templates to fill.
+class Mover : public Component {
+public:
+    static void Describe(ComponentTypeBuilder<Mover>& type) {
+        type.Field("speed", &Mover::speed)
+            .Field("steps", &Mover::steps)
+            .Field("label", &Mover::label)
+            .Field("offset", &Mover::offset)
+            .Field("tint", &Mover::tint)
+            .Field("target", &Mover::target)
+            .Field("icon", &Mover::icon)
+            .Field("waypoints", &Mover::waypoints);
+    }
+    void OnEnable() override { speedWhenEnabled = speed; }
+
+    float speed = 1;
+    int steps = 0;
+    std::string label;
+    Vector3 offset{0, 0, 0};
+    Color tint;
+    Ref<Transform> target;
+    std::shared_ptr<EncodedAsset> icon;
+    std::vector<double> waypoints;
+    float speedWhenEnabled = -1;
+};
+
+inline void RegisterTestTypes(Engine& engine) {
+    auto& types = engine.Service<ComponentTypes>();
+    types.Register<Mover>("Mover");
+    if (!types.Find("Transform")) types.Register<Transform>("Transform");
+}
+
+}  // namespace kv::engine::testing
