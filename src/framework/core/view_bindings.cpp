@@ -5,8 +5,8 @@
 namespace kv {
 
 void BindView(script::State& state) {
-    state.Global().Class<View>("View").Method("OnMessage",
-                                              [](View& view, const Message& message) { view.OnMessage(message); });
+    state.Global().Class<View, engine::Component>("View").Method(
+        "OnMessage", [](View& view, const Message& message) { view.OnMessage(message); });
 }
 
 }  // namespace kv

@@ -128,14 +128,16 @@ TEST_F(LuaManagerTest, ScriptsBuildMessagesAndHandThemToManagers) {
         LuaHelper.GetInterfaceManager():OnMessage(reused)
         local cleared = Message.New("A")
         cleared:SetDefault()
-        return Message.New("A"):ToString(), reused.Type, tostring(reused), cleared.Name
+        return Message.New("A"):ToString(), reused.Type, tostring(reused), cleared.Name,
+               LuaHelper.GetInterfaceManager().name
     )");
     auto* manager = facade.GetManager<InterfaceManagerStub>(ManagerName::Interface);
     EXPECT_EQ(manager->received,
               (std::vector<std::string>{"Notification Name: SET_BLOOM\nBody:true\nType:null",
                                         "Notification Name: ENTITY_MOVE_TO\nBody:3|4\nType:player_7"}));
-    EXPECT_EQ(results, (ValueList{"Notification Name: A\nBody:null\nType:null", "player_7",
-                                  "Notification Name: ENTITY_MOVE_TO\nBody:3|4\nType:player_7", Value()}));
+    EXPECT_EQ(results,
+              (ValueList{"Notification Name: A\nBody:null\nType:null", "player_7",
+                         "Notification Name: ENTITY_MOVE_TO\nBody:3|4\nType:player_7", Value(), "GameManager"}));
     EXPECT_EQ(Lua("return (pcall(Message.New))"), ValueList{false});
 
     Lua("held = LuaHelper.GetInterfaceManager()");
