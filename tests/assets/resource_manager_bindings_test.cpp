@@ -2,6 +2,7 @@
 
 #include "framework/core/core_bindings.h"
 #include "packed_game.h"
+#include "script/engine/engine_bindings.h"
 #include "script/state.h"
 
 namespace kv::testing {
@@ -12,6 +13,7 @@ using ResourceManagerBindings = PackedGame;
 TEST_F(ResourceManagerBindings, ScriptsFillTheCodeCacheAndLoadBundles) {
     Start();
     script::State state;
+    script::OpenEngine(state);
     BindView(state);
     BindResourceManager(state);
     state.Global().Set("resMgr", script::Value(manager));
