@@ -84,7 +84,9 @@ struct NetSocket::Impl : std::enable_shared_from_this<Impl> {
     void OnConnect(const std::shared_ptr<Link>& attempt, const std::error_code& error);
     void ReadHeadLocked(const std::shared_ptr<Link>& current);
     void ContinueReadLocked(const std::shared_ptr<Link>& current);
-    void OnRead(const std::shared_ptr<Link>& current, const std::error_code& error, size_t count);
+    void WaitReadableLocked(const std::shared_ptr<Link>& current);
+    enum class Received { Stopped, Part, Frame };
+    Received ReceivedLocked(const std::shared_ptr<Link>& current, const std::error_code& error, size_t count);
     void FailReadLocked(std::string_view description);
     void CompleteBodyLocked(const std::shared_ptr<Link>& current);
     bool Send(std::string frame);
@@ -148,7 +150,10 @@ void NetSocket::Impl::OnConnect(const std::shared_ptr<Link>& attempt, const std:
         events.AddEvent(Protocal::ConnectPlayerServer, std::make_shared<ByteBuffer>());
     else
         log::Error("Unknown Socket Type");
+    std::error_code ignored;
+    attempt->socket.non_blocking(true, ignored);  // reads take what is there and wait only when nothing is
     ReadHeadLocked(attempt);
+    ContinueReadLocked(attempt);
 }
 
 void NetSocket::Impl::ReadHeadLocked(const std::shared_ptr<Link>& current) {
@@ -156,49 +161,80 @@ void NetSocket::Impl::ReadHeadLocked(const std::shared_ptr<Link>& current) {
     current->offset = 0;
     current->size = ProtoHead::getHeadLen();
     current->protoMsg.msgHead.clear();
-    ContinueReadLocked(current);
 }
 
+// Each read asks for exactly the bytes the head or the body still misses. What the socket holds already is read at
+// once, and only an empty socket waits for the next completion; a long burst yields the strand now and then.
 void NetSocket::Impl::ContinueReadLocked(const std::shared_ptr<Link>& current) {
-    if (link != current || !connected) return;
-    auto* target =
-        current->isReadHead ? current->head.data() : reinterpret_cast<unsigned char*>(current->protoMsg.msgBody.data());
+    constexpr int kFramesPerTurn = 64;
+    for (int frames = 0; frames < kFramesPerTurn;) {
+        if (link != current || !connected) return;
+        auto* target = current->isReadHead ? current->head.data()
+                                           : reinterpret_cast<unsigned char*>(current->protoMsg.msgBody.data());
+        std::error_code error;
+        size_t count =
+            current->socket.read_some(asio::buffer(target + current->offset, current->size - current->offset), error);
+        if (error == asio::error::would_block || error == asio::error::try_again) return WaitReadableLocked(current);
+        switch (ReceivedLocked(current, error, count)) {
+            case Received::Stopped: return;
+            case Received::Part: break;
+            case Received::Frame: ++frames; break;
+        }
+    }
+    asio::post(current->strand, [self = shared_from_this(), current] {
+        std::lock_guard lock(self->stateMutex);
+        self->ContinueReadLocked(current);
+    });
+}
+
+void NetSocket::Impl::WaitReadableLocked(const std::shared_ptr<Link>& current) {
     try {
-        current->socket.async_read_some(
-            asio::buffer(target + current->offset, current->size - current->offset),
-            [self = shared_from_this(), current](const std::error_code& error, size_t count) {
-                self->OnRead(current, error, count);
-            });
+        current->socket.async_wait(tcp::socket::wait_read,
+                                   [self = shared_from_this(), current](const std::error_code& error) {
+                                       std::lock_guard lock(self->stateMutex);
+                                       if (self->link != current || !self->connected) return;
+                                       if (error) return self->FailReadLocked(error.message());
+                                       self->ContinueReadLocked(current);
+                                   });
     } catch (const std::exception& error) {
         CloseLocked();
         log::Error("[network] NetRecvSocket.ContinueRead() failed. {}", error.what());
     }
 }
 
-void NetSocket::Impl::OnRead(const std::shared_ptr<Link>& current, const std::error_code& error, size_t count) {
-    std::lock_guard lock(stateMutex);
-    if (link != current || !connected) return;
-    if (error == asio::error::eof || (!error && count == 0)) return CloseLocked();  // the server closed
-    if (error) return FailReadLocked(error.message());
+NetSocket::Impl::Received NetSocket::Impl::ReceivedLocked(const std::shared_ptr<Link>& current,
+                                                          const std::error_code& error, size_t count) {
+    if (error == asio::error::eof || (!error && count == 0)) {  // the server closed
+        CloseLocked();
+        return Received::Stopped;
+    }
+    if (error) {
+        FailReadLocked(error.message());
+        return Received::Stopped;
+    }
     current->offset += count;
-    if (current->offset < current->size) return ContinueReadLocked(current);
+    if (current->offset < current->size) return Received::Part;
     if (current->isReadHead) {
         auto& head = current->protoMsg.msgHead;
         head.setBuffer(current->head.data());
-        if (head.dataLen < 2 || head.dataLen > settings.maxFrameLength)
-            return FailReadLocked(
+        if (head.dataLen < 2 || head.dataLen > settings.maxFrameLength) {
+            FailReadLocked(
                 fmt::format("the length field {} is outside 2 to {}", head.dataLen, settings.maxFrameLength));
+            return Received::Stopped;
+        }
         try {
             current->protoMsg.msgBody.assign(head.dataLen - 2, '\0');
         } catch (const std::bad_alloc&) {
-            return FailReadLocked(fmt::format("no memory for a body of {} bytes", head.dataLen - 2));
+            FailReadLocked(fmt::format("no memory for a body of {} bytes", head.dataLen - 2));
+            return Received::Stopped;
         }
         current->isReadHead = false;
         current->offset = 0;
         current->size = head.dataLen - 2;
-        if (current->size > 0) return ContinueReadLocked(current);
+        if (current->size > 0) return Received::Part;
     }
     CompleteBodyLocked(current);
+    return Received::Frame;
 }
 
 void NetSocket::Impl::FailReadLocked(std::string_view description) {

@@ -20,18 +20,21 @@ size_t SocketEventQueue::Size() const {
 }
 
 void SocketEventQueue::Deliver(const Handler& handler) {
+    // Events leave the queue a batch at a time, oldest first; whatever arrives meanwhile forms the next batch.
+    std::deque<NetworkEvent> batch;
     for (;;) {
-        NetworkEvent event;
         {
             std::lock_guard lock(m_mutex);
             if (m_events.empty()) return;
-            event = std::move(m_events.front());
-            m_events.pop_front();
+            batch.swap(m_events);
         }
-        try {
-            handler(event.nEventID, event.buff);
-        } catch (const std::exception& error) {
-            log::Error("socket event {} failed: {}", event.nEventID, error.what());
+        for (; !batch.empty(); batch.pop_front()) {
+            auto event = std::move(batch.front());
+            try {
+                handler(event.nEventID, event.buff);
+            } catch (const std::exception& error) {
+                log::Error("socket event {} failed: {}", event.nEventID, error.what());
+            }
         }
     }
 }
