@@ -1,14 +1,17 @@
 // Received frames per second through the client's socket into a delivery handler, against a plain blocking
-// reader that makes the same two reads a frame (head, then body) over the same loopback stream. The handler is
-// native: it stands where the scripts' handler will be called, so the script call is not in these figures.
+// reader that makes the same two reads a frame (head, then body) over the same loopback stream. The socket's
+// frames go once to a native handler and once to a Lua function that reads each body's length, called by name
+// through the script state as the per-frame delivery will call it.
 #include "base/log.h"
 #include "devserver/frame_server.h"
 #include "net/byte_buffer.h"
 #include "net/frame_codec.h"
+#include "net/net_bindings.h"
 #include "net/net_io_threads.h"
 #include "net/net_socket.h"
 #include "net/socket_event_queue.h"
 #include "net/wire_order.h"
+#include "script/state.h"
 
 #include <arpa/inet.h>
 #include <benchmark/benchmark.h>
@@ -48,7 +51,10 @@ bool ReadExactly(int fd, char* data, size_t size) {
     return size == 0 || recv(fd, data, size, MSG_WAITALL) == static_cast<ssize_t>(size);
 }
 
-double SecondsThroughNetSocket(kv::devserver::FrameServer& server, const std::string& stream) {
+using Handler = kv::SocketEventQueue::Handler;
+
+double SecondsThroughNetSocket(kv::devserver::FrameServer& server, const std::string& stream, const Handler& handler,
+                               const int& frames) {
     kv::NetIoThreads io;
     kv::SocketEventQueue events;
     kv::NetSocket client(io, events);
@@ -57,19 +63,13 @@ double SecondsThroughNetSocket(kv::devserver::FrameServer& server, const std::st
     while (events.Size() == 0) std::this_thread::yield();
     events.Clear();
 
-    int frames = 0;
-    size_t bytes = 0;
-    auto handler = [&](int32_t, const std::shared_ptr<kv::ByteBuffer>& buffer) {
-        ++frames;
-        bytes += static_cast<size_t>(buffer->iServerDataLength);
-    };
+    int first = frames;
     auto start = Clock::now();
     session->SendRaw(stream);
-    while (frames < kFrames) {
+    while (frames - first < kFrames) {
         events.Deliver(handler);
         std::this_thread::yield();
     }
-    benchmark::DoNotOptimize(bytes);
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
@@ -104,19 +104,48 @@ void BM_ReceivedFramesAgainstABlockingReader(benchmark::State& state) {
     kv::log::SetQuiet(true);
     kv::devserver::FrameServer server("127.0.0.1", 0);
     const std::string stream = SmallFrames();
+
+    int nativeFrames = 0;
+    size_t bytes = 0;
+    Handler native = [&](int32_t, const std::shared_ptr<kv::ByteBuffer>& buffer) {
+        ++nativeFrames;
+        bytes += static_cast<size_t>(buffer->iServerDataLength);
+    };
+    kv::script::State lua;
+    kv::BindNet(lua);
+    lua.DoString(R"(
+        Network = {frames = 0, bytes = 0}
+        function Network.OnSocket(id, buffer)
+            Network.frames = Network.frames + 1
+            Network.bytes = Network.bytes + buffer:ReadInt()
+        end
+    )");
+    int luaFrames = 0;
+    Handler script = [&](int32_t id, const std::shared_ptr<kv::ByteBuffer>& buffer) {
+        lua.Call("Network.OnSocket", id, buffer);
+        ++luaFrames;
+    };
+
     // One round of each first, so that memory is measured from a warm state.
-    SecondsThroughNetSocket(server, stream);
+    SecondsThroughNetSocket(server, stream, native, nativeFrames);
+    SecondsThroughNetSocket(server, stream, script, luaFrames);
     SecondsThroughBlockingReader(server, stream);
+    lua.Collect();
     long residentBefore = ResidentKiB();
-    double socketSeconds = 0, blockingSeconds = 0;
+    double nativeSeconds = 0, luaSeconds = 0, blockingSeconds = 0;
     for (auto _ : state) {
-        socketSeconds += SecondsThroughNetSocket(server, stream);
+        nativeSeconds += SecondsThroughNetSocket(server, stream, native, nativeFrames);
+        luaSeconds += SecondsThroughNetSocket(server, stream, script, luaFrames);
         blockingSeconds += SecondsThroughBlockingReader(server, stream);
     }
+    lua.Collect();
+    benchmark::DoNotOptimize(bytes);
     double frames = static_cast<double>(kFrames) * static_cast<double>(state.iterations());
-    state.counters["socket_frames_per_s"] = frames / socketSeconds;
+    state.counters["native_frames_per_s"] = frames / nativeSeconds;
+    state.counters["lua_frames_per_s"] = frames / luaSeconds;
     state.counters["blocking_frames_per_s"] = frames / blockingSeconds;
-    state.counters["socket_to_blocking"] = blockingSeconds / socketSeconds;
+    state.counters["native_to_blocking"] = blockingSeconds / nativeSeconds;
+    state.counters["lua_to_blocking"] = blockingSeconds / luaSeconds;
     state.counters["resident_growth_kib"] = static_cast<double>(ResidentKiB() - residentBefore);
     kv::log::SetQuiet(false);
 }
