@@ -11,6 +11,9 @@ namespace kv {
 /// ZuravodadO.ByteBuffer.
 void BindByteBuffer(script::Module& module);
 
+/// ZuravodadO.Manager.HttpManager.
+void BindHttpManager(script::Module& module);
+
 /// Every class of the server connection, each under its namespace.
 void BindNet(script::State& state);
 
