@@ -2,6 +2,7 @@
 
 #include "base/error.h"
 #include "base/text.h"
+#include "engine/core/engine.h"
 
 #include <limits>
 
@@ -23,6 +24,8 @@ void Record(ProtocolCollect::Side& side, const std::string& line, const Protocol
 }
 
 }  // namespace
+
+ProtocolCollect& ProtocolCollect::Instance() { return engine::Engine::Current().Service<ProtocolCollect>(); }
 
 ProtocolStruct ProtocolCollect::Parse(std::string_view protocol) {
     auto fields = text::Split(protocol, '|');

@@ -32,6 +32,9 @@ public:
         void Clear() { *this = Side(); }
     };
 
+    /// The running client's recorder, made on first use.
+    static ProtocolCollect& Instance();
+
     /// Record a received or a sent line. A line without four fields, or whose index or command is not a whole
     /// number, raises kv::Error and records nothing.
     void InsertResviceProtocol(std::string_view protocol) { Insert(m_recv, protocol); }

@@ -1,6 +1,7 @@
 #include "net/protocol_collect.h"
 
 #include "base/error.h"
+#include "engine/core/engine.h"
 
 #include <gtest/gtest.h>
 
@@ -40,6 +41,16 @@ TEST(ProtocolCollect, RecordsNothingForAMalformedLine) {
         EXPECT_THROW(collect.InsertResviceProtocol(bad), Error) << bad;
     EXPECT_EQ(collect.Total().count, 0);
     EXPECT_TRUE(collect.Received().lines.empty());
+}
+
+TEST(ProtocolCollect, OneRecorderLivesWithEachRunningClient) {
+    {
+        engine::Engine client;
+        ProtocolCollect::Instance().InsertSendProtocol("1|2|t|b");
+        EXPECT_EQ(ProtocolCollect::Instance().Sent().count, 1);
+    }
+    engine::Engine next;
+    EXPECT_EQ(ProtocolCollect::Instance().Total().count, 0);
 }
 
 TEST(ProtocolCollect, ClearEmptiesEverySide) {
