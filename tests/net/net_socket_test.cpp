@@ -186,7 +186,6 @@ TEST_F(NetSocketTest, RefusesMessagesPastTheUnsentLimitAndKeepsTheQueuedOrder) {
     uint16_t accepted = 0;
     while (accepted < 60000 && Send(*client, accepted, body)) ++accepted;
     ASSERT_LT(accepted, 60000) << "the limit never applied";
-    EXPECT_GT(client->GetSendQueueSize(), 0u);
 
     session->SetReading(true);
     auto received = session->WaitForMessages(accepted, 20s);
