@@ -1,8 +1,8 @@
 #include "net/byte_buffer.h"
 
 #include "base/error.h"
-#include "base/log.h"
 #include "base/text.h"
+#include "framework/core/util_log.h"
 #include "net/wire_order.h"
 
 #include <utility>
@@ -88,11 +88,10 @@ int32_t ByteBuffer::ReadInt() {
     try {
         return wire::ReadLittle<int32_t>(Take(4));
     } catch (const Error& error) {
-        log::Gated(
-            log::Level::Error,
+        Util::LogError(
             std::string(
                 "警告：空的消息，请对应的服务器不要发过来啊！连消息长度都没有！没办法解析，而且没有必要发过来。\n") +
-                error.what());
+            error.what());
         return 0;
     }
 }
@@ -114,7 +113,7 @@ std::string ByteBuffer::ReadBuffer(bool protocolTesting) {
     try {
         bytes = ReadBytes();
     } catch (const Error& error) {
-        log::Gated(log::Level::Info, error.what());
+        Util::Log(error.what());
         return {};
     }
     if (protocolTesting) m_catchBytes = bytes;

@@ -1,3 +1,4 @@
+#include "framework/core/app_const.h"
 #include "net/byte_buffer.h"
 #include "net/net_bindings.h"
 #include "script/state.h"
@@ -35,6 +36,10 @@ void BindByteBuffer(script::Module& module) {
         .Method("ReadDouble", &ByteBuffer::ReadDouble)
         .Method("ReadString", &ByteBuffer::ReadString)
         .Method("ReadBytes", [](ByteBuffer& buffer) { return script::ByteString{buffer.ReadBytes()}; })
+        .Method("ReadBuffer",
+                [](ByteBuffer& buffer) {
+                    return script::ByteString{buffer.ReadBuffer(AppConst::Instance().CanTestProtocol)};
+                })
         .Field("iServerDataLength", &ByteBuffer::iServerDataLength);
 }
 

@@ -3,6 +3,7 @@
 #include "base/error.h"
 #include "base/log.h"
 #include "engine/core/engine.h"
+#include "framework/core/util_log.h"
 #include "script/value.h"
 
 #include <fmt/format.h>
@@ -18,13 +19,13 @@ void HttpManager::HttpStartForLua(const std::string& url, script::LuaFunction fu
 void HttpManager::StartGet(const std::string& url, HttpCallBack callback, script::LuaFunction func) {
     float random = std::uniform_real_distribution<float>(0.0f, 1.0f)(m_random);
     std::string key = fmt::format("{}?random={}", url, random);
-    log::Gated(log::Level::Info, "HttpStart :" + key);
+    Util::Log("HttpStart :" + key);
     Register(key, std::move(callback), std::move(func));
     StartRoutine(Get(key));
 }
 
 void HttpManager::HttpPost(const std::string& url, std::vector<engine::FormField> keyValues, HttpCallBack callback) {
-    log::Gated(log::Level::Info, "HttpStart :" + url);
+    Util::Log("HttpStart :" + url);
     Register(url, std::move(callback), {});
     PostHttpData(url, std::move(keyValues));
 }

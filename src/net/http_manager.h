@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/core/component.h"
 #include "engine/core/url_reader.h"
+#include "framework/core/view.h"
 #include "script/lua_handles.h"
 
 #include <functional>
@@ -17,8 +17,10 @@ namespace kv {
 /// then hands the response text (an error reply's body, or nothing when nothing arrived) to the callback registered
 /// under the request's key. One key is pending at a time; when the component is destroyed its routines end and no
 /// callback is called. Main thread only.
-class HttpManager : public engine::Component {
+class HttpManager final : public View {
 public:
+    static constexpr std::string_view kManagerName = ManagerName::Http;
+
     using HttpCallBack = std::function<void(const std::string& text)>;
 
     /// A GET of url with "?random=" and a random number appended, answered to the callback.

@@ -18,7 +18,7 @@ std::vector<engine::FormField> FormOf(const script::LuaTable& keyValues) {
 }  // namespace
 
 void BindHttpManager(script::Module& module) {
-    module.Class<HttpManager>("HttpManager")
+    module.Class<HttpManager, View>("HttpManager")
         .Method("HttpStart", &HttpManager::HttpStart)
         .Method("HttpStartForLua", &HttpManager::HttpStartForLua)
         .Method("HttpPost",

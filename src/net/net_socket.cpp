@@ -2,6 +2,7 @@
 
 #include "base/error.h"
 #include "base/log.h"
+#include "framework/core/util_log.h"
 #include "net/byte_buffer.h"
 #include "net/frame_codec.h"
 #include "net/net_io_threads.h"
@@ -125,7 +126,7 @@ void NetSocket::Impl::RealConnectLocked() {
         });
     } catch (const std::exception& error) {
         CloseLocked();
-        log::Gated(log::Level::Warning, error.what());
+        Util::LogWarning(error.what());
     }
 }
 

@@ -1,6 +1,7 @@
 #include "net/net_bindings.h"
 
-#include "script/state.h"
+#include "framework/core/app_const.h"
+#include "framework/core/script_host_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -11,14 +12,9 @@ using script::ValueList;
 
 class ByteBufferScripts : public ::testing::Test {
 protected:
-    ByteBufferScripts() { BindNet(state); }
+    ValueList Run(std::string_view code) { return m_host.Lua(code); }
 
-    ValueList Run(std::string_view code) {
-        auto results = state.DoString(code);
-        return results ? *results : ValueList{};
-    }
-
-    script::State state;
+    testing::ScriptHost m_host{RegisterNet};
 };
 
 TEST_F(ByteBufferScripts, BuildsAMessageAndReadsItBack) {
@@ -60,6 +56,17 @@ TEST_F(ByteBufferScripts, AReceivedBodyGivesItsLengthAndItsBytes) {
         return length, body:ReadInt(), #whole, whole:byte(5)
     )");
     EXPECT_EQ(results, (ValueList{8, 8, 8, 0}));
+}
+
+TEST_F(ByteBufferScripts, ReadBufferKeepsTheBodyWhileProtocolTesting) {
+    const char* twice = R"(
+        local body = ZuravodadO.ByteBuffer.New("abc")
+        body.iServerDataLength = 3
+        return body:ReadBuffer(), body:ReadBuffer()
+    )";
+    EXPECT_EQ(Run(twice), (ValueList{"abc", ""}));
+    AppConst::Instance().CanTestProtocol = true;
+    EXPECT_EQ(Run(twice), (ValueList{"abc", "abc"}));
 }
 
 TEST_F(ByteBufferScripts, MisuseIsAScriptErrorAndATooLongStringWritesNothing) {

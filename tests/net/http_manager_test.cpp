@@ -5,7 +5,8 @@
 #include "base/log.h"
 #include "engine/core/engine.h"
 #include "engine/core/scene_object.h"
-#include "script/state.h"
+#include "framework/core/script_host_fixture.h"
+#include "net_fixture.h"
 #include "support/log_capture.h"
 
 #include <fmt/format.h>
@@ -61,9 +62,6 @@ private:
 
 class HttpManagerTest : public ::testing::Test {
 protected:
-    HttpManagerTest() { log::SetQuiet(true); }
-    ~HttpManagerTest() override { log::SetQuiet(false); }
-
     /// Runs frames until the condition holds, for at most a few seconds of real time.
     bool RunUntil(const std::function<bool()>& condition) {
         auto deadline = std::chrono::steady_clock::now() + 10s;
@@ -75,10 +73,12 @@ protected:
     }
     bool Idle() const { return http.dicHttpRequestResult.empty() && http.dicHttpRequestLua.empty(); }
 
+    testing::QuietLog quiet;
     testing::LogCapture log;
     FormServer server;
-    engine::Engine engine{engine::EngineOptions{.fixedStep = true}};
-    HttpManager& http = engine::SceneObject::Create("GameManager").AddComponent<HttpManager>();
+    testing::ScriptHost client{RegisterNet};
+    engine::Engine& engine = client.engine;
+    HttpManager& http = client.managers.AddComponent<HttpManager>();
 };
 
 TEST_F(HttpManagerTest, GetsUnderARandomKeyEachTime) {
@@ -103,8 +103,7 @@ TEST_F(HttpManagerTest, AnswersEmptyTextWhenTheServerIsDown) {
 }
 
 TEST_F(HttpManagerTest, ScriptsGetAndPostWithFunctionsAsCallbacks) {
-    script::State lua;
-    BindNet(lua);
+    auto& lua = *client.host->lua();
     lua.Global().Set("http", script::Value(&http));
     lua.Global().Set("base", server.Url(""));
     lua.DoString(R"(

@@ -30,6 +30,13 @@ inline bool WaitUntil(const std::function<bool()>& condition, std::chrono::milli
     return true;
 }
 
+/// Keeps the log off standard error while it lives; lines still reach listeners. Made first among a fixture's
+/// members, it outlives whatever logs as it is destroyed.
+struct QuietLog {
+    QuietLog() { log::SetQuiet(true); }
+    ~QuietLog() { log::SetQuiet(false); }
+};
+
 /// A received event as the scripts would see it.
 struct SeenEvent {
     int32_t id;
@@ -41,9 +48,6 @@ struct SeenEvent {
 /// standard error.
 class NetFixture : public ::testing::Test {
 protected:
-    NetFixture() { log::SetQuiet(true); }
-    ~NetFixture() override { log::SetQuiet(false); }
-
     static NetSettings Settings() { return NetSettings{}; }
 
     /// Delivers queued events until at least count have been seen or the time is up.
@@ -75,6 +79,7 @@ protected:
         return session;
     }
 
+    QuietLog quiet;
     LogCapture log;
     devserver::FrameServer server{"127.0.0.1", 0};
     NetIoThreads io{2};

@@ -97,7 +97,7 @@ TEST_F(StreamCutting, ClosingAndReconnectingWhileDataIsInFlightStaysSound) {
 }
 
 TEST(NetTeardown, DestroyingEverythingWithConnectionsOpenNeitherCrashesNorHangs) {
-    log::SetQuiet(true);
+    QuietLog quiet;
     devserver::FrameServer server("127.0.0.1", 0, CipherKeys::Defaults(), devserver::EchoHandler());
     for (int round = 0; round < 10; ++round) {
         NetIoThreads io(2);
@@ -118,7 +118,6 @@ TEST(NetTeardown, DestroyingEverythingWithConnectionsOpenNeitherCrashesNorHangs)
         }
         // Connections, queued events and the I/O threads go in the order a manager destroys them.
     }
-    log::SetQuiet(false);
 }
 
 }  // namespace
