@@ -1,17 +1,22 @@
 // Received frames per second through the client's socket into a delivery handler, against a plain blocking
 // reader that makes the same two reads a frame (head, then body) over the same loopback stream. The socket's
-// frames go once to a native handler and once to a Lua function that reads each body's length, called by name
-// through the script state as the per-frame delivery will call it.
+// frames go once to a native handler, and once through a running client's network manager to the scripts'
+// `Network.OnSocket`, which reads each body's length.
 #include "base/log.h"
 #include "devserver/frame_server.h"
+#include "engine/core/engine.h"
+#include "engine/core/scene_object.h"
+#include "framework/core/app_const.h"
+#include "framework/core/facade.h"
+#include "framework/core/lua_manager.h"
 #include "net/byte_buffer.h"
 #include "net/frame_codec.h"
 #include "net/net_bindings.h"
 #include "net/net_io_threads.h"
 #include "net/net_socket.h"
+#include "net/network_manager.h"
 #include "net/socket_event_queue.h"
 #include "net/wire_order.h"
-#include "script/state.h"
 
 #include <arpa/inet.h>
 #include <benchmark/benchmark.h>
@@ -73,6 +78,50 @@ double SecondsThroughNetSocket(kv::devserver::FrameServer& server, const std::st
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
+/// A running client with the script host and the network manager, whose scripts count what reaches them.
+class ScriptClient {
+public:
+    explicit ScriptClient(uint16_t port) {
+        kv::engine::SceneObject::Create("GameManager");
+        kv::RegisterNet();
+        auto& facade = kv::AppFacade::Instance();
+        facade.AddManager<kv::LuaManager>(kv::ManagerName::Lua);
+        facade.AddManager<kv::NetworkManager>(kv::ManagerName::Network);
+        m_lua = facade.GetManager<kv::LuaManager>(kv::ManagerName::Lua)->lua();
+        m_network = facade.GetManager<kv::NetworkManager>(kv::ManagerName::Network);
+        kv::AppConst::Instance().SocketAddress = "127.0.0.1";
+        kv::AppConst::Instance().SocketPort = port;
+        m_lua->DoString(R"(
+            Network = {frames = 0, bytes = 0}
+            function Network.OnSocket(id, buffer)
+                Network.frames = Network.frames + 1
+                Network.bytes = Network.bytes + buffer:ReadInt()
+            end
+        )");
+    }
+
+    double Seconds(kv::devserver::FrameServer& server, const std::string& stream) {
+        m_network->SendConnect();
+        auto session = server.WaitForSession();
+        int64_t first = Frames() + 1;  // the connect event
+        auto start = Clock::now();
+        session->SendRaw(stream);
+        while (Frames() - first < kFrames) {
+            kv::NetworkManager::UpdateEvent();
+            std::this_thread::yield();
+        }
+        return std::chrono::duration<double>(Clock::now() - start).count();
+    }
+    void Collect() { m_lua->Collect(); }
+
+private:
+    int64_t Frames() const { return static_cast<int64_t>(m_lua->Get("Network.frames").ToNumber()); }
+
+    kv::engine::Engine m_engine{kv::engine::EngineOptions{.fixedStep = true}};
+    kv::script::State* m_lua = nullptr;
+    kv::NetworkManager* m_network = nullptr;
+};
+
 double SecondsThroughBlockingReader(kv::devserver::FrameServer& server, const std::string& stream) {
     int fd = socket(AF_INET, SOCK_STREAM, 0);
     int one = 1;
@@ -111,34 +160,21 @@ void BM_ReceivedFramesAgainstABlockingReader(benchmark::State& state) {
         ++nativeFrames;
         bytes += static_cast<size_t>(buffer->iServerDataLength);
     };
-    kv::script::State lua;
-    kv::BindNet(lua);
-    lua.DoString(R"(
-        Network = {frames = 0, bytes = 0}
-        function Network.OnSocket(id, buffer)
-            Network.frames = Network.frames + 1
-            Network.bytes = Network.bytes + buffer:ReadInt()
-        end
-    )");
-    int luaFrames = 0;
-    Handler script = [&](int32_t id, const std::shared_ptr<kv::ByteBuffer>& buffer) {
-        lua.Call("Network.OnSocket", id, buffer);
-        ++luaFrames;
-    };
+    ScriptClient client(server.Port());
 
     // One round of each first, so that memory is measured from a warm state.
     SecondsThroughNetSocket(server, stream, native, nativeFrames);
-    SecondsThroughNetSocket(server, stream, script, luaFrames);
+    client.Seconds(server, stream);
     SecondsThroughBlockingReader(server, stream);
-    lua.Collect();
+    client.Collect();
     long residentBefore = ResidentKiB();
     double nativeSeconds = 0, luaSeconds = 0, blockingSeconds = 0;
     for (auto _ : state) {
         nativeSeconds += SecondsThroughNetSocket(server, stream, native, nativeFrames);
-        luaSeconds += SecondsThroughNetSocket(server, stream, script, luaFrames);
+        luaSeconds += client.Seconds(server, stream);
         blockingSeconds += SecondsThroughBlockingReader(server, stream);
     }
-    lua.Collect();
+    client.Collect();
     benchmark::DoNotOptimize(bytes);
     double frames = static_cast<double>(kFrames) * static_cast<double>(state.iterations());
     state.counters["native_frames_per_s"] = frames / nativeSeconds;
