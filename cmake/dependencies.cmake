@@ -55,6 +55,10 @@ add_library(kv::stb ALIAS kv_header_only)
 add_library(kv_asio INTERFACE)
 target_compile_definitions(kv_asio INTERFACE ASIO_STANDALONE ASIO_NO_DEPRECATED)
 target_link_libraries(kv_asio INTERFACE Threads::Threads)
+if(KV_SANITIZE STREQUAL "thread")
+    # The thread sanitizer cannot follow Asio's bare fences; its handler queues are guarded by locks as well.
+    target_compile_definitions(kv_asio INTERFACE ASIO_DISABLE_FENCED_BLOCK)
+endif()
 add_library(kv::asio ALIAS kv_asio)
 
 # Debian builds cpp-httplib as a library; its pkg-config file carries the library and the matching definitions.

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "devserver/frame_server.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace kv::devserver {
+
+/// What the development server is started with.
+struct DevServerOptions {
+    std::string host = "127.0.0.1";
+    uint16_t loginPort = 0;  // 0: a free port
+    uint16_t gamePort = 0;
+};
+
+/// The game's servers on loopback, each on its own port. Every service is listed with its name and port, so
+/// that whoever starts the server learns where to find them.
+class DevServer {
+public:
+    struct Service {
+        std::string name;
+        uint16_t port;
+    };
+
+    explicit DevServer(const DevServerOptions& options);
+
+    const std::vector<Service>& Services() const { return m_services; }
+
+private:
+    std::vector<std::unique_ptr<FrameServer>> m_frameServers;
+    std::vector<Service> m_services;
+};
+
+/// Blocks until the process is asked to stop (SIGINT or SIGTERM).
+void WaitForStopSignal();
+
+}  // namespace kv::devserver

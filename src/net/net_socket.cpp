@@ -1,0 +1,386 @@
+#include "net/net_socket.h"
+
+#include "base/error.h"
+#include "base/log.h"
+#include "framework/core/util_log.h"
+#include "net/byte_buffer.h"
+#include "net/frame_codec.h"
+#include "net/net_io_threads.h"
+#include "net/socket_event_queue.h"
+
+#include <asio/dispatch.hpp>
+#include <asio/io_context.hpp>
+#include <asio/ip/tcp.hpp>
+#include <asio/post.hpp>
+#include <asio/strand.hpp>
+#include <asio/write.hpp>
+
+#include <array>
+#include <deque>
+#include <mutex>
+#include <regex>
+
+namespace kv {
+namespace {
+
+using asio::ip::tcp;
+
+constexpr int kMaxConnectRetries = 3;
+
+/// True when the text holds a dotted-quad IPv4 address anywhere; such a text is used without a look-up.
+bool ContainsDottedQuad(const std::string& text) {
+    static const std::regex pattern(
+        R"(((?:(?:25[0-5]|2[0-4]\d|(?:1\d{2}|[1-9]?\d))\.){3}(?:25[0-5]|2[0-4]\d|(?:1\d{2}|[1-9]?\d))))");
+    return std::regex_search(text, pattern);
+}
+
+/// One TCP socket of a connection with the frame it is reading. After it is set up, only its strand touches it,
+/// so a closed socket's late completions and its replacement's never meet.
+struct Link {
+    explicit Link(asio::io_context& io) : strand(asio::make_strand(io)), socket(strand) {}
+
+    asio::strand<asio::io_context::executor_type> strand;
+    tcp::socket socket;
+    bool isReadHead = false;
+    std::array<unsigned char, ProtoHead::getHeadLen()> head{};
+    ProtoMsg protoMsg;
+    size_t offset = 0;  // bytes of the head or body filled so far
+    size_t size = 0;    // bytes the current read expects
+};
+
+/// One frame of the send list.
+struct PacketOut {
+    std::shared_ptr<const std::string> buff;
+    std::shared_ptr<Link> sock;  // the socket the frame was queued for
+    bool start = false;          // its send has begun
+};
+
+}  // namespace
+
+struct NetSocket::Impl : std::enable_shared_from_this<Impl> {
+    Impl(asio::io_context& context, SocketEventQueue& queue, NetSettings netSettings)
+        : io(context), events(queue), settings(std::move(netSettings)) {}
+
+    asio::io_context& io;
+    SocketEventQueue& events;
+    const NetSettings settings;
+
+    // Guards the current socket and what the connect needs. A completion holds it from its check to its last
+    // step, so none runs on, or posts, once Close has taken it.
+    mutable std::mutex stateMutex;
+    std::shared_ptr<Link> link;  // none while closed
+    bool connected = false;
+    std::string ip;
+    int32_t port = 0;
+    int connectTime = 0;  // retries made
+    enumServerType serverType = enumServerType_Unknown;
+
+    // Guards the send list; taken after stateMutex when both are needed, and no socket call is made under it.
+    mutable std::mutex sendMutex;
+    std::deque<PacketOut> sendList;
+    size_t unsentBytes = 0;
+
+    void CloseLocked();
+    void RealConnectLocked();
+    void OnConnect(const std::shared_ptr<Link>& attempt, const std::error_code& error);
+    void ReadHeadLocked(const std::shared_ptr<Link>& current);
+    void ContinueReadLocked(const std::shared_ptr<Link>& current);
+    void WaitReadableLocked(const std::shared_ptr<Link>& current);
+    enum class Received { Stopped, Part, Frame };
+    Received ReceivedLocked(const std::shared_ptr<Link>& current, const std::error_code& error, size_t count);
+    void FailReadLocked(std::string_view description);
+    void CompleteBodyLocked(const std::shared_ptr<Link>& current);
+    bool Send(std::string frame);
+    void StartNextSend();
+    void OnSent(const std::shared_ptr<Link>& target, const std::shared_ptr<const std::string>& frame,
+                const std::error_code& error);
+};
+
+void NetSocket::Impl::CloseLocked() {
+    auto forgotten = std::exchange(link, nullptr);
+    bool wasConnected = std::exchange(connected, false);
+    {
+        std::lock_guard lock(sendMutex);
+        sendList.clear();
+        unsentBytes = 0;
+    }
+    if (!forgotten) return;
+    asio::post(forgotten->strand, [forgotten, wasConnected] {
+        std::error_code ignored;
+        if (wasConnected) forgotten->socket.shutdown(tcp::socket::shutdown_both, ignored);
+        forgotten->socket.close(ignored);
+    });
+}
+
+void NetSocket::Impl::RealConnectLocked() {
+    try {
+        if (port < 0 || port > 65535) throw Error("port {} is out of range", port);
+        tcp::endpoint endpoint(asio::ip::make_address(ip), static_cast<uint16_t>(port));
+        auto attempt = std::make_shared<Link>(io);
+        attempt->socket.open(endpoint.protocol());
+        attempt->socket.set_option(tcp::no_delay(true));
+        link = attempt;
+        asio::post(attempt->strand, [self = shared_from_this(), attempt, endpoint] {
+            attempt->socket.async_connect(
+                endpoint, [self, attempt](const std::error_code& error) { self->OnConnect(attempt, error); });
+        });
+    } catch (const std::exception& error) {
+        CloseLocked();
+        Util::LogWarning(error.what());
+    }
+}
+
+void NetSocket::Impl::OnConnect(const std::shared_ptr<Link>& attempt, const std::error_code& error) {
+    std::lock_guard lock(stateMutex);
+    if (link != attempt) return;
+    if (error) {
+        CloseLocked();
+        log::Error("[network] NetRecvSocket.OnConnect() failed. ");
+        if (connectTime < kMaxConnectRetries) {
+            ++connectTime;
+            RealConnectLocked();
+        }
+        return;
+    }
+    log::Error("OnConnect(). connect success.");
+    connectTime = 0;
+    connected = true;
+    if (serverType == enumServerType_Login)
+        events.AddEvent(Protocal::Connect, std::make_shared<ByteBuffer>());
+    else if (serverType == enumServerType_Game)
+        events.AddEvent(Protocal::ConnectPlayerServer, std::make_shared<ByteBuffer>());
+    else
+        log::Error("Unknown Socket Type");
+    std::error_code ignored;
+    attempt->socket.non_blocking(true, ignored);  // reads take what is there and wait only when nothing is
+    ReadHeadLocked(attempt);
+    ContinueReadLocked(attempt);
+}
+
+void NetSocket::Impl::ReadHeadLocked(const std::shared_ptr<Link>& current) {
+    current->isReadHead = true;
+    current->offset = 0;
+    current->size = ProtoHead::getHeadLen();
+    current->protoMsg.msgHead.clear();
+}
+
+// Each read asks for exactly the bytes the head or the body still misses. What the socket holds already is read at
+// once, and only an empty socket waits for the next completion; a long burst yields the strand now and then.
+void NetSocket::Impl::ContinueReadLocked(const std::shared_ptr<Link>& current) {
+    constexpr int kFramesPerTurn = 64;
+    for (int frames = 0; frames < kFramesPerTurn;) {
+        if (link != current || !connected) return;
+        auto* target = current->isReadHead ? current->head.data()
+                                           : reinterpret_cast<unsigned char*>(current->protoMsg.msgBody.data());
+        std::error_code error;
+        size_t count =
+            current->socket.read_some(asio::buffer(target + current->offset, current->size - current->offset), error);
+        if (error == asio::error::would_block || error == asio::error::try_again) return WaitReadableLocked(current);
+        switch (ReceivedLocked(current, error, count)) {
+            case Received::Stopped: return;
+            case Received::Part: break;
+            case Received::Frame: ++frames; break;
+        }
+    }
+    asio::post(current->strand, [self = shared_from_this(), current] {
+        std::lock_guard lock(self->stateMutex);
+        self->ContinueReadLocked(current);
+    });
+}
+
+void NetSocket::Impl::WaitReadableLocked(const std::shared_ptr<Link>& current) {
+    try {
+        current->socket.async_wait(tcp::socket::wait_read,
+                                   [self = shared_from_this(), current](const std::error_code& error) {
+                                       std::lock_guard lock(self->stateMutex);
+                                       if (self->link != current || !self->connected) return;
+                                       if (error) return self->FailReadLocked(error.message());
+                                       self->ContinueReadLocked(current);
+                                   });
+    } catch (const std::exception& error) {
+        CloseLocked();
+        log::Error("[network] NetRecvSocket.ContinueRead() failed. {}", error.what());
+    }
+}
+
+NetSocket::Impl::Received NetSocket::Impl::ReceivedLocked(const std::shared_ptr<Link>& current,
+                                                          const std::error_code& error, size_t count) {
+    if (error == asio::error::eof || (!error && count == 0)) {  // the server closed
+        CloseLocked();
+        return Received::Stopped;
+    }
+    if (error) {
+        FailReadLocked(error.message());
+        return Received::Stopped;
+    }
+    current->offset += count;
+    if (current->offset < current->size) return Received::Part;
+    if (current->isReadHead) {
+        auto& head = current->protoMsg.msgHead;
+        head.setBuffer(current->head.data());
+        if (head.dataLen < 2 || head.dataLen > settings.maxFrameLength) {
+            FailReadLocked(
+                fmt::format("the length field {} is outside 2 to {}", head.dataLen, settings.maxFrameLength));
+            return Received::Stopped;
+        }
+        try {
+            current->protoMsg.msgBody.assign(head.dataLen - 2, '\0');
+        } catch (const std::bad_alloc&) {
+            FailReadLocked(fmt::format("no memory for a body of {} bytes", head.dataLen - 2));
+            return Received::Stopped;
+        }
+        current->isReadHead = false;
+        current->offset = 0;
+        current->size = head.dataLen - 2;
+        if (current->size > 0) return Received::Part;
+    }
+    CompleteBodyLocked(current);
+    return Received::Frame;
+}
+
+void NetSocket::Impl::FailReadLocked(std::string_view description) {
+    CloseLocked();
+    log::Error("[network] NetRecvSocket.OnRead() failed. {}", description);
+}
+
+void NetSocket::Impl::CompleteBodyLocked(const std::shared_ptr<Link>& current) {
+    auto buffer = std::make_shared<ByteBuffer>(std::exchange(current->protoMsg.msgBody, {}));
+    buffer->iServerDataLength = static_cast<int32_t>(current->size);
+    events.AddEvent(current->protoMsg.msgHead.cmdID, std::move(buffer));
+    ReadHeadLocked(current);
+}
+
+bool NetSocket::Impl::Send(std::string frame) {
+    {
+        std::lock_guard state(stateMutex);
+        if (!link || !connected) return true;  // dropped without a word, as a closing connection does
+        std::lock_guard lock(sendMutex);
+        if (unsentBytes + frame.size() > settings.maxUnsentBytes) return false;
+        unsentBytes += frame.size();
+        sendList.push_back({std::make_shared<const std::string>(std::move(frame)), link, false});
+    }
+    StartNextSend();
+    return true;
+}
+
+void NetSocket::Impl::StartNextSend() {
+    std::shared_ptr<const std::string> frame;
+    std::shared_ptr<Link> target;
+    {
+        std::lock_guard lock(sendMutex);
+        if (sendList.empty() || sendList.front().start) return;
+        sendList.front().start = true;
+        frame = sendList.front().buff;
+        target = sendList.front().sock;
+    }
+    {
+        std::lock_guard state(stateMutex);
+        if (link != target || !connected) {
+            // The frame stays first and started: nothing more goes out until the connection is closed.
+            log::Error("网络没有连接");
+            return;
+        }
+    }
+    asio::dispatch(target->strand, [self = shared_from_this(), target, frame] {
+        asio::async_write(
+            target->socket, asio::buffer(*frame),
+            [self, target, frame](const std::error_code& error, size_t) { self->OnSent(target, frame, error); });
+    });
+}
+
+void NetSocket::Impl::OnSent(const std::shared_ptr<Link>& target, const std::shared_ptr<const std::string>& frame,
+                             const std::error_code& error) {
+    {
+        std::lock_guard state(stateMutex);
+        if (link != target || !connected) return;
+        if (error) return CloseLocked();
+        std::lock_guard lock(sendMutex);
+        if (!sendList.empty() && sendList.front().buff == frame) {
+            unsentBytes -= frame->size();
+            sendList.pop_front();
+        }
+    }
+    StartNextSend();
+}
+
+NetSocket::NetSocket(NetIoThreads& io, SocketEventQueue& events, NetSettings settings)
+    : m_impl(std::make_shared<Impl>(io.Context(), events, std::move(settings))) {}
+
+NetSocket::~NetSocket() { Close(); }
+
+void NetSocket::SendConnect(const std::string& address, int32_t port) {
+    {
+        std::lock_guard lock(m_impl->stateMutex);
+        m_impl->serverType = enumServerType_Login;
+    }
+    ConnectServer(address, port);
+}
+
+void NetSocket::SendConnectPlayerServer(const std::string& address, int32_t port) {
+    {
+        std::lock_guard lock(m_impl->stateMutex);
+        m_impl->serverType = enumServerType_Game;
+    }
+    ConnectServer(address, port);
+}
+
+void NetSocket::ConnectServer(const std::string& hostName, int32_t port) {
+    try {
+        std::string address = hostName;
+        if (!ContainsDottedQuad(hostName)) {
+            tcp::resolver resolver(m_impl->io);
+            auto answer = resolver.resolve(hostName, "");
+            if (answer.empty()) throw Error("no address for the name");
+            address = answer.begin()->endpoint().address().to_string();
+        }
+        std::lock_guard lock(m_impl->stateMutex);
+        m_impl->CloseLocked();
+        m_impl->ip = address;
+        m_impl->port = port;
+        m_impl->RealConnectLocked();
+    } catch (const std::exception& error) {
+        log::Error("[network] NetRecvSocket.ConnectServer() failed. {}", hostName);
+        log::Error("[network] NetRecvSocket.ConnectServer() failed. {}", error.what());
+    }
+}
+
+bool NetSocket::SendMessage(ByteBuffer& buffer) {
+    struct CloseAfter {
+        ByteBuffer& buffer;
+        ~CloseAfter() { buffer.Close(); }
+    } closeAfter{buffer};
+    return WriteMessage(buffer.ToBytes());
+}
+
+bool NetSocket::WriteMessage(std::string_view message) {
+    if (!IsConnected()) return false;
+    return m_impl->Send(PackEncryptMsg(message, m_impl->settings.cipher));
+}
+
+void NetSocket::Close() {
+    std::lock_guard lock(m_impl->stateMutex);
+    m_impl->CloseLocked();
+}
+
+bool NetSocket::IsConnected() const {
+    std::lock_guard lock(m_impl->stateMutex);
+    return m_impl->link && m_impl->connected;
+}
+
+bool NetSocket::IsClosed() const {
+    std::lock_guard lock(m_impl->stateMutex);
+    return !m_impl->link;
+}
+
+size_t NetSocket::GetSendQueueSize() const {
+    std::lock_guard lock(m_impl->stateMutex);
+    std::lock_guard send(m_impl->sendMutex);
+    return m_impl->sendList.size();
+}
+
+enumServerType NetSocket::ServerType() const {
+    std::lock_guard lock(m_impl->stateMutex);
+    return m_impl->serverType;
+}
+
+}  // namespace kv

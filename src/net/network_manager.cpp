@@ -1,0 +1,122 @@
+#include "net/network_manager.h"
+
+#include "base/log.h"
+#include "engine/core/engine.h"
+#include "framework/core/app_const.h"
+#include "framework/core/util_log.h"
+#include "framework/core/util_script.h"
+#include "net/byte_buffer.h"
+#include "net/net_io_threads.h"
+
+namespace kv {
+namespace {
+
+/// Where the running client keeps its manager.
+struct CurrentNetworkManager {
+    NetworkManager* manager = nullptr;
+};
+
+CurrentNetworkManager& Current() { return engine::Engine::Current().Service<CurrentNetworkManager>(); }
+
+}  // namespace
+
+NetworkManager* NetworkManager::Instance() { return engine::Engine::Running() ? Current().manager : nullptr; }
+
+NetworkManager::NetworkManager() = default;
+NetworkManager::~NetworkManager() = default;
+
+void NetworkManager::OnCreate() {
+    m_io = std::make_unique<NetIoThreads>(1);
+    m_socket = getNewSocket();
+    Current().manager = this;
+}
+
+void NetworkManager::OnDestroy() {
+    try {
+        CallMethod("OnDestroy");
+    } catch (const std::exception& error) {
+        log::Error("Network.OnDestroy failed: {}", error.what());
+    }
+    CloseCurConnect();
+    SocketClient().Close();
+    Util::Log("~NetworkManager was destroy");
+    log::Error("NetWorkManager Destroy!");
+    if (Current().manager == this) Current().manager = nullptr;
+}
+
+std::unique_ptr<NetSocket> NetworkManager::getNewSocket() {
+    return std::make_unique<NetSocket>(*m_io, m_netEvents, NetSettings::FromEnvironment());
+}
+
+NetSocket& NetworkManager::SocketClient() {
+    if (!m_socket) m_socket = getNewSocket();
+    return *m_socket;
+}
+
+void NetworkManager::Drop(std::unique_ptr<NetSocket> connection) {
+    std::erase_if(m_dropped, [](const auto& dropped) { return dropped->IsClosed(); });
+    if (connection && !connection->IsClosed()) m_dropped.push_back(std::move(connection));
+}
+
+void NetworkManager::SendConnect() {
+    Drop(std::move(m_socket));
+    m_socket = getNewSocket();
+    auto& config = AppConst::Instance();
+    m_socket->SendConnect(config.SocketAddress, config.SocketPort);
+}
+
+void NetworkManager::SendConnetPlayerServer() {
+    Drop(std::move(m_socket));
+    m_socket = getNewSocket();
+    auto& config = AppConst::Instance();
+    m_socket->SendConnectPlayerServer(config.SocketAddress, config.SocketPort);
+}
+
+void NetworkManager::SendConnectPlayerServerByNewSocket() {
+    if (m_socket && !m_preSocket)
+        m_preSocket = std::move(m_socket);
+    else
+        Drop(std::move(m_socket));
+    m_socket = getNewSocket();
+    auto& config = AppConst::Instance();
+    m_socket->SendConnectPlayerServer(config.SocketAddress, config.SocketPort);
+}
+
+void NetworkManager::ClosePreSocket() {
+    if (!m_preSocket) return;
+    m_preSocket->Close();
+    m_preSocket.reset();
+}
+
+bool NetworkManager::CloseCurConnect() {
+    SocketClient().Close();
+    return false;
+}
+
+bool NetworkManager::SendMessage(ByteBuffer& buffer) { return SocketClient().SendMessage(buffer); }
+
+void NetworkManager::AddEvent(int32_t eventId, std::shared_ptr<ByteBuffer> buffer) {
+    if (auto* manager = Instance()) manager->m_netEvents.AddEvent(eventId, std::move(buffer));
+}
+
+void NetworkManager::OnInit() {
+    CallMethod("Start");
+    m_netEvents.Clear();
+}
+
+void NetworkManager::Unload() { CallMethod("Unload"); }
+
+std::optional<script::ValueList> NetworkManager::CallMethod(std::string_view func,
+                                                            std::span<const script::Value> args) {
+    return Util::CallMethod("Network", func, args);
+}
+
+void NetworkManager::UpdateEvent() {
+    auto* manager = Instance();
+    if (!manager) return;
+    manager->m_netEvents.Deliver([](int32_t eventId, const std::shared_ptr<ByteBuffer>& buffer) {
+        Util::CallMethodV2With("Network.OnSocket", eventId, buffer);
+    });
+}
+
+}  // namespace kv

@@ -1,0 +1,66 @@
+#include "net/protocol_collect.h"
+
+#include "base/error.h"
+#include "engine/core/engine.h"
+
+#include <gtest/gtest.h>
+
+namespace kv {
+namespace {
+
+TEST(ProtocolCollect, RecordsALineOnItsSideAndInTheTotal) {
+    ProtocolCollect collect;
+    collect.InsertResviceProtocol("3|1001|login|abc");
+    for (auto* side : {&collect.Received(), &collect.Total()}) {
+        EXPECT_EQ(side->lines, (std::vector<std::string>{"3|1001|login|abc"}));
+        ASSERT_EQ(side->byCommand.at(1001).size(), 1u);
+        EXPECT_EQ(side->byCommand.at(1001)[0].Title, "login");
+        EXPECT_EQ(side->byLine.at("3|1001|login|abc").Body, "abc");
+        EXPECT_EQ(side->count, 1);
+    }
+    EXPECT_EQ(collect.Sent().count, 0);
+}
+
+TEST(ProtocolCollect, ARepeatedLineIsListedTwiceAndMappedOnce) {
+    ProtocolCollect collect;
+    collect.InsertSendProtocol("1|7|move|x");
+    collect.InsertSendProtocol("1|7|move|x");
+    EXPECT_EQ(collect.Sent().lines.size(), 2u);
+    EXPECT_EQ(collect.Sent().byCommand.at(7).size(), 2u);
+    EXPECT_EQ(collect.Sent().byLine.size(), 1u);
+    EXPECT_EQ(collect.Total().count, 2);
+}
+
+TEST(ProtocolCollect, KeepsTheBodyUpToAFurtherBar) {
+    EXPECT_EQ(ProtocolCollect::Parse("1|2|t|body|rest").Body, "body");
+}
+
+TEST(ProtocolCollect, RecordsNothingForAMalformedLine) {
+    ProtocolCollect collect;
+    for (auto bad : {"1|x|t|b", "1|2|t", "one|2|t|b", "1|99999999999|t|b"})
+        EXPECT_THROW(collect.InsertResviceProtocol(bad), Error) << bad;
+    EXPECT_EQ(collect.Total().count, 0);
+    EXPECT_TRUE(collect.Received().lines.empty());
+}
+
+TEST(ProtocolCollect, OneRecorderLivesWithEachRunningClient) {
+    {
+        engine::Engine client;
+        ProtocolCollect::Instance().InsertSendProtocol("1|2|t|b");
+        EXPECT_EQ(ProtocolCollect::Instance().Sent().count, 1);
+    }
+    engine::Engine next;
+    EXPECT_EQ(ProtocolCollect::Instance().Total().count, 0);
+}
+
+TEST(ProtocolCollect, ClearEmptiesEverySide) {
+    ProtocolCollect collect;
+    collect.InsertResviceProtocol("1|2|t|b");
+    collect.InsertSendProtocol("1|2|t|b");
+    collect.Clear();
+    EXPECT_EQ(collect.Total().count, 0);
+    EXPECT_TRUE(collect.Sent().byCommand.empty());
+}
+
+}  // namespace
+}  // namespace kv
