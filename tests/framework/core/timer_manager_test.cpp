@@ -1,6 +1,9 @@
 #include "framework/core/timer_manager.h"
 #include "engine/core/engine.h"
 #include "engine/core/scene_object.h"
+#include "framework/core/core_bindings.h"
+#include "script/engine/engine_bindings.h"
+#include "script/state.h"
 
 #include <gtest/gtest.h>
 
@@ -73,6 +76,26 @@ TEST_F(TimerManagerTest, AnEntryWhoseObjectIsGoneIsPassedOver) {
     m_a.Destroy();
     m_engine.RunFrame();
     EXPECT_NO_THROW(m_timer.Run());
+}
+
+}  // namespace
+}  // namespace kv
+
+namespace kv {
+namespace {
+
+TEST_F(TimerManagerTest, ScriptsHandBackEntriesTheyWereGivenAndNothingElse) {
+    script::State state;
+    script::OpenEngine(state);
+    BindView(state);
+    BindTimerManager(state);
+    state.Global().Set("timers", script::Value(&m_timer));
+    state.Global().Set("entry", script::Value(Entry(m_a)));
+    state.DoString("timers:AddTimerEvent(entry)");
+    RunSeconds(1.1f);
+    EXPECT_EQ(m_a.ticks, 2);
+    EXPECT_THROW(state.DoString("timers:AddTimerEvent({})"), script::ScriptError);
+    EXPECT_THROW(state.DoString("timers:StopTimerEvent(nil)"), script::ScriptError);
 }
 
 }  // namespace
