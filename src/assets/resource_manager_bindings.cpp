@@ -3,6 +3,7 @@
 #include "assets/count_manager.h"
 #include "assets/resource_manager.h"
 #include "engine/core/engine.h"
+#include "engine/core/scene_object.h"
 #include "framework/core/game_entrance.h"
 #include "framework/core/lua_manager.h"
 #include "script/module.h"
@@ -27,8 +28,15 @@ void BindAssets(script::Module module) {
         .Method("Contains", [](const Bundle& bundle, std::string name) { return bundle.Contains(name); })
         .Method("GetAllAssetNames", &Bundle::GetAllAssetNames)
         .ToString([](const Bundle& bundle) { return "AssetBundle " + bundle.name(); });
+    // Scripts build what they loaded: template:Instantiate() or template:Instantiate(parentTransform).
     module.Class<engine::TemplateAsset>("Template")
         .Property("name", [](const engine::TemplateAsset& asset) { return asset.name(); })
+        .Method("Instantiate",
+                [](const engine::TemplateAsset& asset) -> engine::SceneObject& { return asset.Instantiate(); })
+        .Method("Instantiate",
+                [](const engine::TemplateAsset& asset, engine::Transform* parent) -> engine::SceneObject& {
+                    return asset.Instantiate(parent);
+                })
         .ToString([](const engine::TemplateAsset& asset) { return "Template " + asset.name(); });
     module.Class<engine::EncodedAsset>("AudioClip")
         .Property("name", [](const engine::EncodedAsset& asset) { return asset.name(); })

@@ -28,7 +28,9 @@ constexpr std::string_view kGameManager = R"lua(
         Util.SetInt("SETTING_QUALITY", Config.quality)
         local m = Message.New("SET_QUALITY_LEVEL", Config.quality)
         resources:AsyncLoadAssetBundle("ui/bag", function(bundle, message) GameManager.bag = bundle.name end)
-        return m:ToString(), Util.GetKey("SETTING_QUALITY"), resources:GetAbName("ui/bag"), resources:HasAssetBundle("luacode")
+        resources:LoadAsset("UI/Bag", "Cell", function(cell) GameManager.cell = cell:Instantiate().name end)
+        return m:ToString(), Util.GetKey("SETTING_QUALITY"), resources:GetAbName("ui/bag"),
+               resources:HasAssetBundle("luacode")
     end
 )lua";
 
@@ -77,6 +79,7 @@ TEST(StartupWithBundles, PackedScriptsRunFromTheCodeCache) {
         << "the code bundles are let go once read";
     EXPECT_EQ(host->lua()->Get("Network.started"), Value(true));
     EXPECT_EQ(host->lua()->Get("GameManager.bag"), Value("ui/bag.ab"));
+    EXPECT_EQ(host->lua()->Get("GameManager.cell"), Value("Cell")) << "a loaded template is built by the script";
     EXPECT_FALSE(resources->getLuaCode("assets/lua/data/config.lua.bytes")) << "a required module gives its bytes up";
     EXPECT_TRUE(resources->getLuaCode("assets/lua/logic/gamemanager.lua.bytes"));
 }
