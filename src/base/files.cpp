@@ -79,6 +79,7 @@ std::optional<fs::path> SafeJoin(const fs::path& folder, std::string_view relati
     std::error_code error;
     auto base = fs::weakly_canonical(folder, error);
     if (error) return std::nullopt;
+    if (!base.has_filename()) base = base.parent_path();  // "dir/" names the same folder as "dir"
     auto resolved = fs::weakly_canonical(base / tail, error);
     if (error) return std::nullopt;
     auto [baseEnd, resolvedAt] = std::mismatch(base.begin(), base.end(), resolved.begin(), resolved.end());

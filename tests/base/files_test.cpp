@@ -38,6 +38,7 @@ TEST_F(FilesTest, SafeJoinRefusesWhatLeavesTheFolder) {
     for (auto [relative, allowed] : cases)
         EXPECT_EQ(SafeJoin(m_root / "inside", relative).has_value(), allowed) << relative;
     EXPECT_EQ(*SafeJoin(m_root / "inside", "a/b.ab"), m_root / "inside/a/b.ab");
+    EXPECT_TRUE(SafeJoin(m_root.string() + "/inside/", "a/b.ab")) << "a folder given with a final slash";
 }
 
 TEST_F(FilesTest, RemoveContentsFollowsNoLink) {

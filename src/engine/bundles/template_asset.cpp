@@ -6,7 +6,9 @@
 #include "engine/core/engine.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/transform.h"
+#include "engine/core/tree_builder.h"
 
+#include <algorithm>
 #include <map>
 
 namespace kv::engine {
@@ -119,8 +121,9 @@ void AddPlans(ObjectTreePlan& plan, const Json& node, const std::string& place, 
             if (!type)
                 Fail(Below(at, "type"),
                      fmt::format("object '{}' has unknown component type '{}'", object.path, typeName));
-            if (!type->add)
-                Fail(Below(at, "type"), fmt::format("a '{}' comes with its object and is not listed", typeName));
+            if (type->isTransform && std::any_of(object.components.begin(), object.components.end(),
+                                                 [](auto& listed) { return listed.type->isTransform; }))
+                Fail(Below(at, "type"), fmt::format("object '{}' lists a second transform", object.path));
             ObjectTreePlan::ComponentPlan component{type, {}};
             if (components[i].contains("fields")) {
                 for (auto& [fieldName, value] : components[i]["fields"].items()) {
@@ -242,56 +245,50 @@ private:
     const ComponentTypes& m_types;
 };
 
-/// Builds every object of the plan; returns the roots. Leaves nothing behind when a field does not fit.
+// The transform type an object lists (a rect transform), or null for a plain transform.
+const ComponentType* TransformTypeOf(const ObjectTreePlan::ObjectPlan& object) {
+    for (auto& component : object.components)
+        if (component.type->isTransform) return component.type;
+    return nullptr;
+}
+
+/// Builds every object of the plan; returns the roots. Fields are set before any handler runs; nothing is left
+/// behind when a field does not fit.
 std::vector<SceneObject*> Build(const ObjectTreePlan& plan, Transform* parent) {
     auto& types = Engine::Current().Service<ComponentTypes>();
-    std::vector<SceneObject*> objects, roots;
-    try {
-        for (auto& object : plan.objects) {
-            Transform* above = object.parent < 0 ? nullptr : &objects[object.parent]->transform();
-            SceneObject& made = SceneObject::Create(object.name, above);
-            if (object.parent < 0) {
-                made.SetActive(false);
-                roots.push_back(&made);
-            } else {
-                made.SetActive(object.active);
-            }
-            made.SetLayer(object.layer);
-            made.SetTag(object.tag);
-            made.transform().SetLocalPosition(object.position);
-            made.transform().SetLocalEulerAngles(object.euler);
-            made.transform().SetLocalScale(object.scale);
-            objects.push_back(&made);
-        }
-        std::vector<std::vector<Component*>> components(objects.size());
-        for (size_t i = 0; i < objects.size(); ++i)
-            for (auto& component : plan.objects[i].components)
-                components[i].push_back(&component.type->add(*objects[i]));
-        FieldReader reader(plan, objects, types);
-        for (size_t i = 0; i < objects.size(); ++i) {
-            for (size_t c = 0; c < components[i].size(); ++c) {
-                auto& componentPlan = plan.objects[i].components[c];
-                for (auto& field : componentPlan.fields) {
-                    try {
-                        field.info->set(*components[i][c],
-                                        reader.Read(*field.value, field.info->get(*components[i][c])));
-                    } catch (const std::exception& e) {
-                        throw Error("at {}: field '{}.{}' of object '{}': {}", field.place, componentPlan.type->name,
-                                    field.info->name, plan.objects[i].path, e.what());
-                    }
+    TreeBuilder builder;
+    std::vector<SceneObject*> objects;
+    std::vector<std::vector<Component*>> components(plan.objects.size());
+    for (size_t i = 0; i < plan.objects.size(); ++i) {
+        auto& object = plan.objects[i];
+        Transform* above = object.parent < 0 ? parent : &objects[object.parent]->transform();
+        SceneObject& made = builder.AddObject(object.name, above, object.active, TransformTypeOf(object));
+        made.SetLayer(object.layer);
+        made.SetTag(object.tag);
+        made.transform().SetLocalPosition(object.position);
+        made.transform().SetLocalEulerAngles(object.euler);
+        made.transform().SetLocalScale(object.scale);
+        objects.push_back(&made);
+        for (auto& component : object.components)
+            components[i].push_back(component.type->isTransform ? &made.transform()
+                                                                : &builder.AddComponent(made, *component.type));
+    }
+    FieldReader reader(plan, objects, types);
+    for (size_t i = 0; i < objects.size(); ++i) {
+        for (size_t c = 0; c < components[i].size(); ++c) {
+            auto& componentPlan = plan.objects[i].components[c];
+            for (auto& field : componentPlan.fields) {
+                try {
+                    field.info->set(*components[i][c], reader.Read(*field.value, field.info->get(*components[i][c])));
+                } catch (const std::exception& e) {
+                    throw Error("at {}: field '{}.{}' of object '{}': {}", field.place, componentPlan.type->name,
+                                field.info->name, plan.objects[i].path, e.what());
                 }
             }
         }
-    } catch (...) {
-        for (auto* root : roots) root->Destroy();
-        throw;
     }
-    for (size_t i = 0; i < roots.size(); ++i) {
-        if (parent) roots[i]->transform().SetParent(parent, false);
-    }
-    for (size_t i = 0, root = 0; i < plan.objects.size(); ++i)
-        if (plan.objects[i].parent < 0) roots[root++]->SetActive(plan.objects[i].active);
-    return roots;
+    builder.Finish();
+    return builder.roots();
 }
 
 }  // namespace

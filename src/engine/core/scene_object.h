@@ -114,6 +114,7 @@ private:
     friend class Component;
     friend class Transform;
     friend class Cloner;
+    friend class TreeBuilder;
     explicit SceneObject(std::string name);
     static SceneObject& Make(std::string name);
     void InstallTransform(std::unique_ptr<Transform> transform);

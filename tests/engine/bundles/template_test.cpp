@@ -53,7 +53,8 @@ TEST(Template, BuildsTheTreeWithItsFieldsSetBeforeItWakes) {
     auto* mover = first.GetComponent<Mover>();
     ASSERT_TRUE(mover);
     EXPECT_EQ(mover->speed, 2.5f);
-    EXPECT_EQ(mover->speedWhenEnabled, 2.5f) << "fields are set before OnEnable";
+    EXPECT_EQ(mover->speedWhenCreated, 2.5f) << "fields are set before OnCreate";
+    EXPECT_EQ(mover->speedWhenEnabled, 2.5f);
     EXPECT_EQ(mover->steps, 3);
     EXPECT_EQ(mover->label, "brave");
     EXPECT_EQ(mover->offset, Vector3(1, 2, 3));
@@ -137,7 +138,7 @@ TEST(Template, WrongFieldsGiveAnErrorNamingBundleAssetAndField) {
         {WithMoverFields(R"("icon": 7)"), {"field 'Mover.icon'", "asset reference"}},
         {R"({"name": "Hero", "children": {"name": "x"}})", {"/children", "array of scene objects"}},
         {R"({"name": "Hero", "layer": 40})", {"/layer", "0 to 31"}},
-        {R"({"name": "Hero", "components": [{"type": "Transform"}]})", {"'Transform' comes with its object"}},
+        {R"({"name": "Hero", "components": [{"type": "Transform"}, {"type": "Transform"}]})", {"a second transform"}},
         {R"({"name": "Hero", "colour": 1})", {"/colour", "not a member"}},
     };
     Engine engine;

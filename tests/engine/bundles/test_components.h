@@ -23,6 +23,7 @@ public:
             .Field("icon", &Mover::icon)
             .Field("waypoints", &Mover::waypoints);
     }
+    void OnCreate() override { speedWhenCreated = speed; }
     void OnEnable() override { speedWhenEnabled = speed; }
 
     float speed = 1;
@@ -33,6 +34,7 @@ public:
     Ref<Transform> target;
     std::shared_ptr<EncodedAsset> icon;
     std::vector<double> waypoints;
+    float speedWhenCreated = -1;
     float speedWhenEnabled = -1;
 };
 
