@@ -26,10 +26,11 @@ TEST_F(ByteBufferScripts, BuildsAMessageAndReadsItBack) {
         out:WriteBytes("\0\1\0")
         local bytes = out:ToBytes()
         local back = ZuravodadO.ByteBuffer.New(bytes)
+        local fromArray = ZuravodadO.ByteBuffer.New({0x34, 0x12})
         return #bytes, back:ReadShort(), back:ReadString(), back:ReadFloat(), back:ReadByte(), back:ReadByte(),
-               back.iServerDataLength
+               back.iServerDataLength, fromArray:ReadShort()
     )");
-    EXPECT_EQ(results, (ValueList{13, 7, "ab", 1.0, 0, 1, 0}));
+    EXPECT_EQ(results, (ValueList{13, 7, "ab", 1.0, 0, 1, 0, 0x1234}));
 }
 
 TEST_F(ByteBufferScripts, PassesZeroBytesAndAllSixtyFourBitsUnchanged) {

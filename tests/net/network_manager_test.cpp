@@ -2,11 +2,17 @@
 
 #include "framework/core/app_const.h"
 #include "framework/core/script_host_fixture.h"
+#include "net/http_manager.h"
 #include "net/net_bindings.h"
 #include "net_fixture.h"
 #include "support/log_capture.h"
 
+#include <arpa/inet.h>
+#include <fmt/format.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <thread>
@@ -133,6 +139,43 @@ TEST_F(NetworkManagerTest, ItsEndTellsTheScriptsAndClosesWhatIsOpen) {
     EXPECT_TRUE(session->WaitForEnd(5s));
     NetworkManager::AddEvent(1, nullptr);  // no manager: nothing happens
     NetworkManager::UpdateEvent();
+}
+
+TEST(NetQuitting, QuitsAtOnceWithConnectionsAndRequestsOpen) {
+    testing::QuietLog quiet;
+    devserver::FrameServer server{"127.0.0.1", 0};
+    // A listener that never accepts: the request waits for an answer that never comes.
+    int silent = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    ASSERT_EQ(bind(silent, reinterpret_cast<sockaddr*>(&address), length), 0);
+    ASSERT_EQ(listen(silent, 4), 0);
+    getsockname(silent, reinterpret_cast<sockaddr*>(&address), &length);
+
+    auto started = std::chrono::steady_clock::now();
+    {
+        testing::ScriptHost client{RegisterNet};
+        client.facade.AddManager<HttpManager>(ManagerName::Http);
+        client.facade.AddManager<NetworkManager>(ManagerName::Network);
+        auto* network = client.facade.GetManager<NetworkManager>(ManagerName::Network);
+        auto* http = client.facade.GetManager<HttpManager>(ManagerName::Http);
+        AppConst::Instance().SocketAddress = "127.0.0.1";
+        AppConst::Instance().SocketPort = server.Port();
+        network->SendConnect();
+        auto session = server.WaitForSession();
+        ASSERT_TRUE(session);
+        for (int i = 0; i < 50; ++i) session->Send(1, std::string(60000, 'q'));
+        http->HttpStart(fmt::format("http://127.0.0.1:{}/never", ntohs(address.sin_port)),
+                        [](const std::string&) { ADD_FAILURE() << "answered after quitting"; });
+        for (int frame = 0; frame < 5; ++frame) {
+            client.engine.RunFrame();
+            NetworkManager::UpdateEvent();
+        }
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 5s);
+    close(silent);
 }
 
 }  // namespace
