@@ -31,6 +31,8 @@ MonoEntity* EntityManager::Alive(const engine::Ref<MonoEntity>& entity) {
 // ---- ticks ----
 
 void EntityManager::OnUpdate() {
+    // The path finder's frame step: paths asked for before it in this frame may come back in it.
+    if (auto* finder = engine::Engine::Current().FindService<PathFinder>()) finder->Step();
     // The list may grow or shrink under a script callback: its size is read at every step, and each entry is
     // copied out before the entity runs.
     for (size_t i = 0; i < _lstEntityKey.size(); ++i) {

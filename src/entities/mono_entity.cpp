@@ -144,6 +144,14 @@ void MonoEntity::AddFollowPart(float speed, engine::Ref<engine::Transform> targe
     }
 }
 
+void MonoEntity::AddFindPathPart(const script::LuaTable& args) {
+    RequireAbsent(PartName::FindPath);
+    if (auto& make = PartMakers::Instance().findPath) {
+        auto part = make(*this, args);
+        if (!dic_Parts[Slot(PartName::FindPath)]) StorePart(PartName::FindPath, std::move(part));
+    }
+}
+
 bool MonoEntity::IsMoving() const {
     const Part* move = dic_Parts[Slot(PartName::Move)].get();
     return move && move->IsMoving();
@@ -243,9 +251,9 @@ void MonoEntity::OnMessage(const Message& message) {
             break;
         case M::FOLLOW_PART_CHANGE_TARGET: SendMessageToPart(PartName::Follow, message); break;
         case M::ENTITY_ADD_MOVE_PART: AddMovePart(BodyNumber(message)); break;
-        // The kinds below come with the animation, skill, rendering, name-plate, bubble, trigger, touch, path and
+        case M::ENTITY_ADD_FINDPATH_PART: AddFindPathPart(BodyTable(message)); break;
+        // The kinds below come with the animation, skill, rendering, name-plate, bubble, trigger, touch and
         // visibility parts; until those are built an entity adds nothing, but a body of the wrong kind is refused.
-        case M::ENTITY_ADD_FINDPATH_PART: BodyTable(message); break;
         case M::ENTITY_ADD_TRIGGER_PART:
         case M::ENTITY_ADD_CAN_BEING_TOUCH_PART: BodyFunction(message); break;
         case M::ENTITY_ADD_RENDER_PART:

@@ -84,6 +84,7 @@ public:
     // The part factory. Adding a kind already held raises kv::Error (the first part stays).
     void AddMovePart(float speed);
     void AddFollowPart(float speed, engine::Ref<engine::Transform> target, engine::Vector3 relativePos);
+    void AddFindPathPart(const script::LuaTable& args);
 
     void changeDefaultAnimationName(const std::string& data);
     void SetActiveEnitity(const std::string& value);

@@ -3,6 +3,7 @@
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
 #include "engine/core/transform.h"
+#include "script/lua_handles.h"
 
 #include <functional>
 #include <memory>
@@ -23,6 +24,7 @@ struct PartMakers {
     std::function<std::unique_ptr<Part>(MonoEntity& entity, engine::Ref<engine::Transform> target, float speed,
                                         engine::Vector3 relativePos)>
         follow;
+    std::function<std::unique_ptr<Part>(MonoEntity& entity, const script::LuaTable& args)> findPath;
 };
 
 }  // namespace kv

@@ -87,4 +87,30 @@ bool CheckWalkPoint(const engine::Vector3& pos) {
     return cell && cell->Walkable();
 }
 
+void getLineFuncArgs(const engine::Vector2& p1, const engine::Vector2& p2, float& a, float& b, bool& verticalX) {
+    if (p1.x == p2.x) {
+        verticalX = true;
+    } else if (p1.y == p2.y) {
+        a = 0;
+        b = p1.y;
+    } else {
+        a = (p1.y - p2.y) / (p1.x - p2.x);
+        b = p1.y - p1.x * a;
+    }
+}
+
+void getNodesUnderPoint(float xPos, float yPos, std::array<int32_t, 8>& result) {
+    result.fill(-1);
+    const float fx = std::fmod(xPos, 1.0f), fy = std::fmod(yPos, 1.0f);
+    const auto ix = static_cast<int32_t>(xPos), iy = static_cast<int32_t>(yPos);
+    if (fx != 0 && fy != 0)
+        result = {ix, iy, -1, -1, -1, -1, -1, -1};
+    else if (fx == 0 && fy != 0)
+        result = {ix - 1, iy, ix, iy, -1, -1, -1, -1};
+    else if (fx != 0 && fy == 0)
+        result = {ix, iy - 1, ix, iy, -1, -1, -1, -1};
+    else
+        result = {ix - 1, iy - 1, ix, iy - 1, ix - 1, iy, ix, iy};
+}
+
 }  // namespace kv::Util

@@ -2,6 +2,9 @@
 
 #include "engine/core/math.h"
 
+#include <array>
+#include <cstdint>
+
 namespace kv {
 class HeightMapParser;
 class PathFinder;
@@ -28,5 +31,11 @@ bool GetWalkPoint(const engine::Vector3& curposition, const engine::Vector3& dir
 engine::Vector3 GetWalkPointLUA(const engine::Vector3& curposition, const engine::Vector3& dir, float distance);
 /// Whether the position's cell exists and is walkable; false without a grid.
 bool CheckWalkPoint(const engine::Vector3& pos);
+
+/// The line through two points as y = a x + b; a vertical line sets verticalX and leaves a and b alone.
+void getLineFuncArgs(const engine::Vector2& p1, const engine::Vector2& p2, float& a, float& b, bool& verticalX);
+/// The grid cells a point touches, as (x, y) pairs: one inside a cell, two on an edge, four on a corner; the
+/// elements beyond the pairs are -1.
+void getNodesUnderPoint(float xPos, float yPos, std::array<int32_t, 8>& result);
 
 }  // namespace kv::Util
