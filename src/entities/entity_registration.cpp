@@ -9,6 +9,7 @@ void RegisterEntities() {
     ManagerStartup::Instance().Set<EntityManager>();
     ScriptBindings::Instance().Add("MonoEntity", BindMonoEntity);
     ScriptBindings::Instance().Add("EntityManager", BindEntityManager);
+    ScriptBindings::Instance().Add("Util.terrain", BindTerrainQueries);
 }
 
 }  // namespace kv

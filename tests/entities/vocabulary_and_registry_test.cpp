@@ -146,6 +146,42 @@ TEST(EntityRegistry, WrongBodiesAreScriptErrorsThatChangeNothing) {
     EXPECT_EQ(world.manager->Find("3_1")->GetPart(0), nullptr);
 }
 
+TEST(EntityRegistry, CameraSwitchesTellTheListenersAndTheCutSceneEndReturnsToThePreviousCamera) {
+    EntityWorld world;
+    world.Lua(R"lua(
+        heard = {}
+        EM:AddCameraChangeEvent(function(camera) heard[#heard + 1] = camera.name end)
+        send("CG_END")                                           -- no cut scene: nothing to return to
+        spawn("CREATE_MAIN_PLAYER", "1_1")
+        follow = Engine.SceneObject.New("follow")
+        send("CREATE_MAIN_CAMERA", follow)
+        send("CREATE_MAIN_CAMERA", follow)                       -- already current: no event
+        first = Engine.SceneObject.New("cg1")
+        second = Engine.SceneObject.New("cg2")
+        send("CREATE_CG_CAMERA", first, "10_1")
+        send("CREATE_CG_CAMERA", second, "10_2")
+        send("CG_END")
+    )lua");
+    EXPECT_EQ(world.Eval("table.concat(heard, ',')"), Value("follow,cg1,cg2,cg1"));
+    EXPECT_EQ(world.Eval("EM.MainCamera.name"), Value("cg1"));
+    EXPECT_EQ(world.Eval("first.activeSelf and not second.activeSelf and not follow.activeSelf"), Value(true));
+}
+
+TEST(EntityRegistry, TheInitFinishCallbackRunsOnceWhenTheEntityStarts) {
+    EntityWorld world;
+    world.Lua(R"lua(
+        started = 0
+        spawn("CREATE_MONSTER", "2_1")
+        send("ENTITY_ADD_FINISH_CALLBACK_LUAFUNC", function() started = started + 1 end, "2_1")
+    )lua");
+    world.Frames(3);
+    world.Lua(R"lua(send("ENTITY_ADD_FINISH_CALLBACK_LUAFUNC", function() started = started + 10 end, "2_1"))lua");
+    world.Frames(3);
+    EXPECT_EQ(world.Eval("started"), Value(1));  // one handed in after the start is kept but never called
+    EXPECT_EQ(world.Eval("Util.GetTerrainHeight(10, 3, -1) > 4.9 and Util.CheckWalkPoint(V(1, 0, 1)) == false"),
+              Value(true));
+}
+
 TEST(EntityControllers, TheMainPlayersLockStopsWalkingOrdersOnly) {
     EntityWorld world;
     world.Lua(R"lua(
