@@ -176,6 +176,18 @@ TEST(Movement, ACallbackMayRemoveItsOwnEntityOrCreateOthersMidTick) {
     EXPECT_EQ(world.Eval("Engine.SceneObject.Find('2_1') == nil and Engine.SceneObject.Find('2_2') == nil"),
               Value(true));
     EXPECT_NEAR(world.Position("2_3").x, 9.0f, 0.1f);
+
+    // Inside a message too: the walk's first callback and a landing's callback remove their entities.
+    world.Lua(R"lua(
+        spawn("CREATE_MONSTER", "2_4", 5, V(3, 0, 8))
+        send("ENTITY_MOVING_CALLBACK", function() send("REMOVE_ENTITY", nil, "2_4") end, "2_4")
+        send("ENTITY_MOVE_TO", V(9, 0, 8), "2_4")
+        spawn("CREATE_MONSTER", "2_5", 5, V(3, 0, 9))
+        send("ENTITY_MOVE_ADD_JUMPOVER_CALLLBACK", function() send("REMOVE_ENTITY", nil, "2_5") end, "2_5")
+        send("ENTITY_JUMP_TO", V(5, 0, 9), "2_5")
+    )lua");
+    world.Frames(60);
+    EXPECT_EQ(world.manager->TickOrder(), (std::vector<std::string>{"2_3"}));
 }
 
 }  // namespace
