@@ -1,0 +1,107 @@
+#include "entities/entity_controllers.h"
+
+#include "entities/entity_message_name.h"
+#include "framework/core/app_const.h"
+
+namespace kv {
+namespace {
+
+using M = EntityMsg;
+
+EntityMsg VerbOf(const Message& message) {
+    return message.Name() ? LookupEntityMessage(*message.Name()) : EntityMsg::Unknown;
+}
+
+/// The skill part learns that a clip ended.
+void ContinueCheck(MonoEntity& entity) {
+    entity.SendMessageToPart(PartName::Skill, Message(std::string("CHECK_CONTINUE_SKILL")));
+}
+
+/// Real shadows at the highest render quality, fake ones at the two below.
+void ApplyShadowMode(MonoEntity& entity) {
+    const int32_t quality = AppConst::Instance().RenderQuality;
+    if (quality == 2)
+        entity.SendMessageToPart(PartName::SkinRender, Message(std::string("ENTITY_RENDERPART_REAL_SHADOW_MODE")));
+    else if (quality == 0 || quality == 1)
+        entity.SendMessageToPart(PartName::SkinRender, Message(std::string("ENTITY_RENDERPART_FAKE_SHADOW_MODE")));
+}
+
+/// What every controller does with the same verb; false for a verb it leaves to its own table.
+bool HandleCommon(MonoEntity& entity, EntityMsg verb) {
+    switch (verb) {
+        case M::PLAY_ANIMATION_FINISH: ContinueCheck(entity); return true;
+        case M::ENTITY_RESET_RENDER_QUALITY: ApplyShadowMode(entity); return true;
+        default: return false;
+    }
+}
+
+}  // namespace
+
+void MainPlayerController::OnMessageExt(const Message& message) {
+    const EntityMsg verb = VerbOf(message);
+    if (HandleCommon(*this, verb)) return;
+    switch (verb) {
+        case M::MAIN_PLAYER_LOST_CONTROL: bControlLock = true; break;
+        case M::MAIN_PLAYER_GET_CONTROL: bControlLock = false; break;
+        case M::ENTITY_MOVE_TO:
+        case M::VIRTURAL_STICK_CONTROL:
+            if (!bControlLock) SendMessageToPart(PartName::Move, message);
+            break;
+        case M::ENTITY_JUMP_TO:
+        case M::ENTITY_JUMP_TO2:
+        case M::MOVE_PART_STOP_MOVING:
+        case M::ENTITY_RUN_DIR_SET: SendMessageToPart(PartName::Move, message); break;
+        case M::STOP_CASTING_SKILL:
+        case M::MAIN_PLAYER_CASTING_SKILL: SendMessageToPart(PartName::Skill, message); break;
+        // The audio listener on the character comes with the sound layer; until then the verb changes nothing.
+        case M::MAIN_PLAYER_ADD_AUDIO_LISTENER:
+        default: break;
+    }
+}
+
+void OtherPlayerController::OnMessageExt(const Message& message) {
+    const EntityMsg verb = VerbOf(message);
+    if (HandleCommon(*this, verb)) return;
+    switch (verb) {
+        case M::STOP_CASTING_SKILL:
+        case M::MAIN_PLAYER_CASTING_SKILL: SendMessageToPart(PartName::Skill, message); break;
+        case M::ENTITY_MOVE_TO:
+        case M::ENTITY_JUMP_TO:
+        case M::ENTITY_JUMP_TO2:
+        case M::MOVE_PART_STOP_MOVING:
+        case M::VIRTURAL_STICK_CONTROL: SendMessageToPart(PartName::Move, message); break;
+        default: break;
+    }
+}
+
+void MonsterController::OnMessageExt(const Message& message) {
+    const EntityMsg verb = VerbOf(message);
+    if (HandleCommon(*this, verb)) return;
+    if (verb == M::STOP_CASTING_SKILL) SendMessageToPart(PartName::Skill, message);
+}
+
+void RoleModelController::OnMessageExt(const Message& message) {
+    const EntityMsg verb = VerbOf(message);
+    if (HandleCommon(*this, verb)) return;
+    switch (verb) {
+        case M::MAIN_PLAYER_LOST_CONTROL: bMovingLock = true; break;
+        case M::MAIN_PLAYER_GET_CONTROL:
+        case M::MAIN_PLAYER_UNLOCK_MOVING: bMovingLock = false; break;
+        case M::ENTITY_MOVE_TO:
+        case M::ENTITY_JUMP_TO:
+        case M::ENTITY_JUMP_TO2:
+        case M::MOVE_PART_STOP_MOVING:
+        case M::VIRTURAL_STICK_CONTROL:
+            if (!bMovingLock) SendMessageToPart(PartName::Move, message);
+            break;
+        case M::ENTITY_RUN_DIR_SET: SendMessageToPart(PartName::Move, message); break;
+        case M::STOP_CASTING_SKILL:
+            bMovingLock = false;
+            SendMessageToPart(PartName::Skill, message);
+            break;
+        case M::MAIN_PLAYER_CASTING_SKILL: SendMessageToPart(PartName::Skill, message); break;
+        default: break;
+    }
+}
+
+}  // namespace kv

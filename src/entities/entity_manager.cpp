@@ -1,0 +1,372 @@
+#include "entities/entity_manager.h"
+
+#include "base/error.h"
+#include "base/files.h"
+#include "base/log.h"
+#include "base/text.h"
+#include "engine/core/engine.h"
+#include "entities/entity_controllers.h"
+#include "entities/entity_message_name.h"
+#include "entities/message_body.h"
+#include "entities/navigation/astar_path.h"
+#include "framework/core/app_const.h"
+#include "framework/core/util_log.h"
+
+#include <algorithm>
+
+namespace kv {
+namespace {
+
+using M = EntityMsg;
+
+}  // namespace
+
+CameraMakers& CameraMakers::Instance() { return engine::Engine::Current().Service<CameraMakers>(); }
+
+MonoEntity* EntityManager::Alive(const engine::Ref<MonoEntity>& entity) {
+    MonoEntity* found = entity.get();
+    return found && !found->IsDestroying() ? found : nullptr;
+}
+
+// ---- ticks ----
+
+void EntityManager::OnUpdate() {
+    // The path finder's frame step: paths asked for before it in this frame may come back in it.
+    if (auto* finder = engine::Engine::Current().FindService<PathFinder>()) finder->Step();
+    // The list may grow or shrink under a script callback: its size is read at every step, and each entry is
+    // copied out before the entity runs.
+    for (size_t i = 0; i < _lstEntityKey.size(); ++i) {
+        MonoEntity* entity = Alive(_lstEntityKey[i].entity);
+        if (entity && entity->isActive) entity->NewUpdate();
+    }
+    if (auto* camera = FollowCamera(); camera && camera->isActive) camera->NewUpdate();
+}
+
+void EntityManager::OnLateUpdate() {
+    for (size_t i = 0; i < _lstEntityKey.size(); ++i) {
+        MonoEntity* entity = Alive(_lstEntityKey[i].entity);
+        if (entity && entity->isActive) entity->NewLateUpdate();
+    }
+    if (auto* camera = FollowCamera(); camera && camera->isActive) camera->NewLateUpdate();
+}
+
+// ---- the registry ----
+
+void EntityManager::addEntity(const std::string& key, MonoEntity& entity) {
+    _dicEntitys[key] = entity;
+    auto placed = std::find_if(_lstEntityKey.begin(), _lstEntityKey.end(),
+                               [&key](const TickEntry& entry) { return entry.key == key; });
+    if (placed != _lstEntityKey.end())
+        placed->entity = entity;
+    else
+        _lstEntityKey.push_back({key, entity});
+}
+
+MonoEntity* EntityManager::Find(std::string_view key) const {
+    auto found = _dicEntitys.find(key);
+    return found == _dicEntitys.end() ? nullptr : Alive(found->second);
+}
+
+std::vector<std::string> EntityManager::TickOrder() const {
+    std::vector<std::string> keys;
+    for (const auto& entry : _lstEntityKey) keys.push_back(entry.key);
+    return keys;
+}
+
+void EntityManager::sendMessageToEntity(const std::string& key, const Message& message) {
+    if (auto* entity = Find(key))
+        entity->OnMessage(message);
+    else
+        Util::LogWarning("EntityManager sendMessageToEntity no this entity :" + key +
+                         "  Message:" + std::string(message.NameText()));
+}
+
+template <class Visit>
+void EntityManager::ForEachLiveEntity(Visit visit) const {
+    for (size_t i = 0; i < _lstEntityKey.size(); ++i)
+        if (auto* entity = Alive(_lstEntityKey[i].entity)) visit(*entity);
+}
+
+void EntityManager::sendMessageToAllEntity(const Message& message) {
+    ForEachLiveEntity([&message](MonoEntity& entity) { entity.OnMessage(message); });
+}
+
+void EntityManager::removeEntity(const std::string& key, float disTime) {
+    auto found = _dicEntitys.find(key);
+    if (found == _dicEntitys.end()) {
+        if (key == "MainCamera") {
+            if (auto* camera = FollowCamera()) camera->sceneObject().Destroy();
+        } else {
+            Util::LogWarning("EntityManager removeEntity error no this key :" + key);
+        }
+        return;
+    }
+    MonoEntity* entity = Alive(found->second);
+    if (!entity) return;
+    // A monster removed with a delay stays in the scene, for the scripts to fade and return it.
+    if (!entity->IsMonster() || !(disTime > 0)) entity->sceneObject().Destroy();
+    entity->Remove();
+    std::erase_if(_lstEntityKey, [&key](const TickEntry& entry) { return entry.key == key; });
+    entity->Destroy();
+}
+
+bool EntityManager::IsMainPlayerMoving() const {
+    auto* player = MainPlayer();
+    return player && player->IsMoving();
+}
+
+// ---- cameras ----
+
+void EntityManager::changeCamera(engine::SceneObject* newCamera) {
+    if (newCamera == _cameraMain.get()) {
+        _tmpCamera.reset();
+        return;
+    }
+    _tmpCamera = _cameraMain;
+    if (auto* previous = _tmpCamera.get()) previous->SetActive(false);
+    _cameraMain = newCamera;
+    if (newCamera) newCamera->SetActive(true);
+    curCameraEntity = newCamera ? newCamera->GetComponent<MonoEntity>() : nullptr;
+    // A listener may add or remove listeners; it runs on a copy of the list.
+    const auto listeners = _eventChangeCamera;
+    for (const auto& listener : listeners)
+        if (listener) listener(engine::Ref<engine::SceneObject>(newCamera));
+}
+
+void EntityManager::AddCameraChangeEvent(script::LuaFunction listener) {
+    _eventChangeCamera.push_back(std::move(listener));
+}
+
+void EntityManager::RemoveCameraChangeEvent(const script::LuaFunction& listener) {
+    auto found = std::find(_eventChangeCamera.begin(), _eventChangeCamera.end(), listener);
+    if (found != _eventChangeCamera.end()) _eventChangeCamera.erase(found);
+}
+
+void EntityManager::CreateMainCamera(const Message& message) {
+    engine::SceneObject& object = BodySceneObject(message);
+    if (auto& make = CameraMakers::Instance().followCamera) {
+        auto* player = MainPlayer();
+        if (!player) throw Error("CREATE_MAIN_CAMERA: there is no main player for the camera to follow");
+        e_MainCamera = make(object, engine::Ref<engine::Transform>(player->transform()));
+    }
+    changeCamera(&object);
+}
+
+void EntityManager::CreateCgCamera(const Message& message) {
+    engine::SceneObject& object = BodySceneObject(message);
+    if (auto& make = CameraMakers::Instance().cgCamera) {
+        MonoEntity& camera = make(object);
+        e_CgCamera = camera;
+        changeCamera(&object);
+        addEntity(message.Type().value_or(""), camera);
+        return;
+    }
+    changeCamera(&object);
+}
+
+void EntityManager::ToCurrentCamera(const Message& message) {
+    if (auto* camera = Alive(curCameraEntity)) camera->OnMessageExt(message);
+}
+
+float EntityManager::GetCurCameraParams(int32_t) const {
+    return 0;  // the follow camera's distance and angles come with the camera layer
+}
+
+int32_t EntityManager::GetEntityNextAutoPlaySkillId(const std::string&, int32_t) const {
+    return 0;  // no entity holds a skill part until the skill layer is built
+}
+
+void EntityManager::ResetRenderQualityToAllEntity() {
+    const Message quality{std::string(EntityMessageText(M::ENTITY_RESET_RENDER_QUALITY))};
+    ForEachLiveEntity([&quality](MonoEntity& entity) {
+        if (entity.IsPlayerMonsterNPC()) entity.OnMessage(quality);
+    });
+    if (auto* camera = FollowCamera()) camera->OnMessage(quality);
+}
+
+// ---- the verb table ----
+
+template <class Controller>
+void EntityManager::CreateEntity(const Message& message, bool asMainPlayer) {
+    engine::SceneObject& object = BodySceneObject(message);
+    const std::string key = message.Type().value_or("");
+    auto& entity = object.AddComponent<Controller>();
+    if (asMainPlayer) e_MainPlayer = static_cast<MonoEntity&>(entity);
+    entity.SetID(key);
+    addEntity(key, entity);
+}
+
+void EntityManager::RemoveEntityMessage(const Message& message) {
+    const auto fields = text::Split(message.Type().value_or(""), '|');
+    float seconds = 0;
+    if (fields.size() > 1) {
+        auto parsed = text::ParseNumber(fields[1]);
+        if (!parsed) throw Error("REMOVE_ENTITY: \"{}\" is not a number of seconds", fields[1]);
+        seconds = static_cast<float>(*parsed);
+    }
+    removeEntity(fields[0], seconds);
+}
+
+void EntityManager::CreateAStar(const Message& message) {
+    log::Info("CREATE_ASTAR");
+    const std::string name = BodyText(message.Body());
+    const std::string folder = AppConst::Instance().RESOURCES_DATA_BUNDLE_PATH().value_or("");
+    // The map name comes from a script; it must stay inside the map folder.
+    const auto path = files::SafeJoin(folder + "mapdata", name + ".bytes");
+    if (!path) {
+        log::Error("CREATE_ASTAR: the map name \"{}\" leaves the map folder", name);
+        return;
+    }
+    engine::Engine::Current().Service<PathFinder>().CreateAStar().initMapdata(*path);
+}
+
+void EntityManager::RouteToEntity(const Message& message) { sendMessageToEntity(message.Type().value_or(""), message); }
+
+void EntityManager::OnMessage(const Message& message) {
+    if (!message.Name()) return;
+    switch (LookupEntityMessage(*message.Name())) {
+        case M::CREATE_ROLE_MODEL: CreateEntity<RoleModelController>(message, true); break;
+        case M::CREATE_MAIN_PLAYER: CreateEntity<MainPlayerController>(message, true); break;
+        case M::SET_MAIN_PLAYER: e_MainPlayer = BodySceneObject(message).GetComponent<MonoEntity>(); break;
+        case M::CREATE_OTHER_PLAYER: CreateEntity<OtherPlayerController>(message, false); break;
+        case M::CREATE_MONSTER:
+        case M::CREATE_NPC:
+        case M::CREATE_COLLECT:
+        case M::CREATE_PET:
+        case M::CREATE_UI_MODEL: CreateEntity<MonsterController>(message, false); break;
+        case M::CREATE_MAIN_CAMERA: CreateMainCamera(message); break;
+        case M::CREATE_CG_CAMERA: CreateCgCamera(message); break;
+        case M::CG_END:
+            if (auto* previous = _tmpCamera.get()) changeCamera(previous);
+            _tmpCamera.reset();
+            break;
+        case M::CHANGE_CAMERA_TARGET: BodySceneObject(message); break;  // the follow camera turns to it (camera layer)
+        case M::CHANGE_MAIN_CAMERA_CLIPLANCE: BodyNumber(message); break;  // the far plane is the renderer's
+        case M::CAMERA_NEED_CALLBACK_LUA_IN_GUIDE: BodyBool(message); break;
+        case M::CG_CAMERA_CHANGE_MASK:
+        case M::CAMERA_SHAKE_DATA_INIT: break;
+        case M::ENTITY_ADD_RENDER_PART: {
+            RouteToEntity(message);
+            auto* entity = Find(message.Type().value_or(""));
+            if (entity && entity->IsMonster())
+                entity->OnMessage(Message(std::string(EntityMessageText(M::ENTITY_RENDERPART_FADE_IN))));
+            break;
+        }
+        case M::CREATE_ASTAR: CreateAStar(message); break;
+        case M::VIRTURAL_STICK_CONTROL:
+        case M::ENTITY_RUN_DIR_SET:
+        case M::MAIN_PLAYER_CASTING_SKILL:
+        case M::MAIN_PLAYER_LOST_CONTROL:
+        case M::MAIN_PLAYER_GET_CONTROL:
+        case M::MAIN_PLAYER_ADD_AUDIO_LISTENER:
+            if (auto* player = MainPlayer()) player->OnMessage(message);
+            break;
+        case M::REMOVE_ENTITY: RemoveEntityMessage(message); break;
+        case M::ENTITY_SET_ACTIVE:
+            if (message.Type() == "MainCamera") {
+                if (auto* camera = Alive(curCameraEntity)) camera->OnMessage(message);
+            } else {
+                RouteToEntity(message);
+            }
+            break;
+        case M::CAMERA_SHAKE_BY_SKILLEVENT:
+        case M::CAMERA_SET_VIEW_PARAMETER:
+        case M::CAMERA_SET_CAN_OPERATE:
+        case M::CAMERA_SET_AUTO_ROTATE:
+        case M::ENTITY_RESET_BLOOM:
+            if (auto* camera = FollowCamera()) camera->OnMessageExt(message);
+            break;
+        case M::CG_CAMERA_SHAKE_BY_ID:
+        case M::CG_CAMERA_BIND:
+        case M::CG_CAMERA_VALUE_TO:
+        case M::CG_CAMERA_VALUE_OFFSET:
+        case M::ADD_SHAKE_CAMERA_LUA_CALLBACK:
+        case M::CAMERA_BACKUP_DATA:
+        case M::CAMERA_RECOVER_DATA: ToCurrentCamera(message); break;
+        case M::CAMERA_SET_USE_DELAY:
+            if (auto* camera = Alive(e_CgCamera)) camera->OnMessageExt(message);
+            break;
+        case M::ENTITY_TEST_CHANGE_SHADER: sendMessageToAllEntity(message); break;
+        // Routed to the entity under Type.
+        case M::ENTITY_RENDERPART_FADE_IN:
+        case M::ENTITY_RENDERPART_FADE_OUT:
+        case M::ENTITY_ADD_FOLLOW_PART:
+        case M::FOLLOW_PART_CHANGE_TARGET:
+        case M::ENTITY_CREATE_GHOST:
+        case M::ENTITY_UPDATE_GHOST_PART:
+        case M::ENTITY_UPDATE_RENDERER_PART:
+        case M::ENTITY_RENDERPART_UPDATE_VISIBLE_EFFECT:
+        case M::ENTITY_RESET_RENDER:
+        case M::ENTITY_SET_FAKE_SHADOW_SIZE:
+        case M::STOP_CASTING_SKILL:
+        case M::ENTITY_CAST_SKILL:
+        case M::ENTITY_ADD_ANIMATE_PART:
+        case M::ENTITY_ADD_MOVE_PART:
+        case M::ENTITY_ADD_TRIGGER_PART:
+        case M::ENTITY_ADD_CAN_BEING_TOUCH_PART:
+        case M::ENTITY_BEING_HIT:
+        case M::ENTITY_MOVE_TO:
+        case M::ENTITY_JUMP_TO:
+        case M::ENTITY_JUMP_TO2:
+        case M::MOVE_PART_STOP_MOVING:
+        case M::ENTITY_MOVE_RUSH_TO_TARGET:
+        case M::ENTITY_HIT_BACK_TO_TARGET:
+        case M::ENTITY_MOVE_ADD_MOVEOVER_CALLLBACK:
+        case M::ENTITY_MOVE_ADD_JUMPOVER_CALLLBACK:
+        case M::ENTITY_MOVE_ADD_BITBACKOVER_CALLLBACK:
+        case M::ENTITY_MOVING_CALLBACK:
+        case M::ENTITY_JUMPING_CALLBACK:
+        case M::ENTITY_RUSHING_CALLBACK:
+        case M::MAIN_PLAYER_UNLOCK_MOVING:
+        case M::ENTITY_LOOKAT_TARGET:
+        case M::ENITTY_CHANGE_MOVING_SPEED:
+        case M::ENTITY_ADD_SKILL:
+        case M::ENTITY_DEAD:
+        case M::ENTITY_REALIVE:
+        case M::ENTITY_ADD_FINISH_CALLBACK_LUAFUNC:
+        case M::ENTITY_SET_CAN_BE_QTE:
+        case M::ENTITY_ADD_FINDPATH_PART:
+        case M::ENTITY_AUTO_MOVETO:
+        case M::ENTITY_COMPLETE_FINDPATH:
+        case M::ENTITY_CANCEL_AUTO_MOVETO:
+        case M::PLAY_REST_ANIMATION:
+        case M::PLAY_ANIMATION:
+        case M::STOP_ANIMATION:
+        case M::PLAY_SKILL_ANIMATION:
+        case M::ANIMATE_STOP_CURRENT_ANIMATION:
+        case M::ENTITY_SET_DEFAULT_ANIMATION_NAME:
+        case M::ADD_ANIMATION_FINISH_CALLBACK:
+        case M::Set_ANIMATE:
+        case M::SET_MOUNT_ANIMATE:
+        case M::SET_MOUNT_SOUND:
+        case M::SET_ANIMATE_SOUND:
+        case M::ENTITY_CHANGE_SPEED:
+        case M::ENTITY_SET_MOUNT_EFFECT_SHADER:
+        case M::ENTITY_OTER_PLAYER_TEAM_STATE:
+        case M::ENTITY_ADD_SKILL_PART:
+        case M::ENTITY_ADD_GHOST_PART:
+        case M::ENTITY_ADD_HUD_NAME:
+        case M::ENTITY_SET_HUD_NAME:
+        case M::ENTITY_CHANGE_HUD:
+        case M::ENTITY_ADD_HUD_BEGIN_HIT:
+        case M::ENTITY_ADD_HUD_ATTACK_INFO:
+        case M::ENTITY_ADD_HUD_CRIT_INFO:
+        case M::ENTITY_ADD_HUD_SKILL_INFO:
+        case M::ENTITY_ADD_HUD_CONTINUE_KILL_INFO:
+        case M::ENTITY_UPDATE_HP_BLOODBAR:
+        case M::ENTITY_SET_HUD_TALK_CONTENT:
+        case M::ENTITY_REMOVE_TALK_HUD:
+        case M::ENTITY_SET_HUD_DISPLAY:
+        case M::ENTITY_SET_HUD_COLLECT_DISPLAY:
+        case M::ENTITY_CLEAR_HUD_ATTACK_INFO:
+        case M::ENTITY_SET_HUD_HEIGHT:
+        case M::ENTITY_ADD_HUD_TALK_PART:
+        case M::ENTITY_ADD_CHECK_VISIBLE_PART:
+        case M::ENTITY_CHECK_VISIBLE_PART_REFRESH_EFFECT:
+        case M::ENTITY_ADD_BILLBOARD_PART:
+        case M::ENTITY_SET_DROP_ITEM_IMG: RouteToEntity(message); break;
+        default: break;  // not a verb the scripts may send to the registry
+    }
+}
+
+}  // namespace kv

@@ -1,0 +1,362 @@
+#include "entities/mono_entity.h"
+
+#include "base/error.h"
+#include "base/log.h"
+#include "base/text.h"
+#include "engine/core/scene_object.h"
+#include "entities/entity_manager.h"
+#include "entities/entity_message_name.h"
+#include "entities/message_body.h"
+#include "entities/part_makers.h"
+#include "framework/core/facade.h"
+#include "framework/core/util_log.h"
+#include "framework/core/util_script.h"
+
+#include <algorithm>
+#include <string_view>
+
+namespace kv {
+namespace {
+
+// The id prefixes of the kinds, in the order they are tried.
+struct KindPrefix {
+    std::string_view prefix;
+    EntityType type;
+};
+constexpr KindPrefix kKindPrefixes[] = {
+    {"1_", EntityType::Player},
+    {"2", EntityType::Monster},
+    {"3", EntityType::Npc},
+    {"4", EntityType::RoleModel},
+    {"5", EntityType::Portal},
+    {"6", EntityType::DropItem},
+    {"7", EntityType::Collect},
+    {"9", EntityType::Other},
+    {"10", EntityType::Cg},
+    {"11", EntityType::Pet},
+    {"12", EntityType::UI_Model},
+    {"13", EntityType::Scene_Object},
+    {"16", EntityType::GuildWarMaster},
+};
+
+size_t Slot(PartName kind) { return static_cast<size_t>(kind); }
+
+}  // namespace
+
+MonoEntity::~MonoEntity() = default;
+
+void MonoEntity::OnStart() {
+    if (_luaInitFinishCallBack) _luaInitFinishCallBack();
+    Init();
+}
+
+void MonoEntity::OnDestroy() {
+    _luaInitFinishCallBack.Release();
+    _luaInitFinishCallBack = {};
+    Remove();
+}
+
+// ---- ticks ----
+
+void MonoEntity::NewUpdate() {
+    m_retiredParts.clear();  // nothing of theirs runs between two ticks
+    for (size_t i = 0; i < _lstKeyForParts.size(); ++i)
+        if (Part* part = dic_Parts[_lstKeyForParts[i]].get()) part->OnUpdate();
+    EntityUpdate();
+}
+
+void MonoEntity::NewLateUpdate() {
+    for (size_t i = 0; i < _lstKeyForParts.size(); ++i) {
+        const int32_t key = _lstKeyForParts[i];
+        if (Part* part = dic_Parts[key].get())
+            part->OnLateUpdate();
+        else
+            Util::LogError("找不到部件 key=" + std::to_string(key));
+    }
+}
+
+// ---- parts ----
+
+Part* MonoEntity::GetPart(int32_t partId) const {
+    return partId >= 0 && partId < kPartNameCount ? dic_Parts[partId].get() : nullptr;
+}
+
+void MonoEntity::SendMessageToPart(PartName part, const Message& message) {
+    if (Part* held = dic_Parts[Slot(part)].get()) held->OnMessage(message);
+}
+
+void MonoEntity::BroadcastMessageToAllParts(const Message& message) {
+    for (size_t i = 0; i < _lstKeyForParts.size(); ++i)
+        if (Part* part = dic_Parts[_lstKeyForParts[i]].get()) part->OnMessage(message);
+}
+
+void MonoEntity::RetirePart(std::unique_ptr<Part> part) {
+    if (part) m_retiredParts.push_back(std::move(part));
+}
+
+void MonoEntity::RemovePart(PartName partName) {
+    auto& slot = dic_Parts[Slot(partName)];
+    if (!slot) return;
+    std::erase(_lstKeyForParts, static_cast<int32_t>(partName));
+    Part* part = slot.get();
+    part->OnRemove();
+    if (slot.get() == part) RetirePart(std::move(slot));
+}
+
+void MonoEntity::Remove() {
+    // OnRemove may run scripts that reach this entity again; each part is taken out before it is told.
+    while (!_lstKeyForParts.empty()) {
+        const int32_t key = _lstKeyForParts.front();
+        _lstKeyForParts.erase(_lstKeyForParts.begin());
+        if (auto part = std::move(dic_Parts[key])) {
+            part->OnRemove();
+            RetirePart(std::move(part));
+        }
+    }
+    for (auto& slot : dic_Parts) RetirePart(std::move(slot));
+}
+
+void MonoEntity::StorePart(PartName kind, std::unique_ptr<Part> part) {
+    dic_Parts[Slot(kind)] = std::move(part);
+    _lstKeyForParts.push_back(static_cast<int32_t>(kind));
+}
+
+void MonoEntity::RequireAbsent(PartName kind) const {
+    if (dic_Parts[Slot(kind)])
+        throw Error("the entity {} already has a part of kind {}", _sid, static_cast<int32_t>(kind));
+}
+
+void MonoEntity::AddMovePart(float speed) {
+    RequireFinite(speed, "ENTITY_ADD_MOVE_PART");
+    RequireAbsent(PartName::Move);
+    if (auto& make = PartMakers::Instance().move) {
+        auto part = make(*this, speed);
+        if (!dic_Parts[Slot(PartName::Move)]) StorePart(PartName::Move, std::move(part));
+    }
+}
+
+void MonoEntity::AddFollowPart(float speed, engine::Ref<engine::Transform> target, engine::Vector3 relativePos) {
+    RequireFinite(relativePos, "ENTITY_ADD_FOLLOW_PART");
+    RequireAbsent(PartName::Follow);
+    if (auto& make = PartMakers::Instance().follow) {
+        auto part = make(*this, std::move(target), speed, relativePos);
+        if (!dic_Parts[Slot(PartName::Follow)]) StorePart(PartName::Follow, std::move(part));
+    }
+}
+
+void MonoEntity::AddFindPathPart(const script::LuaTable& args) {
+    RequireAbsent(PartName::FindPath);
+    if (auto& make = PartMakers::Instance().findPath) {
+        auto part = make(*this, args);
+        if (!dic_Parts[Slot(PartName::FindPath)]) StorePart(PartName::FindPath, std::move(part));
+    }
+}
+
+bool MonoEntity::IsMoving() const {
+    const Part* move = dic_Parts[Slot(PartName::Move)].get();
+    return move && move->IsMoving();
+}
+
+// ---- id and kind ----
+
+void MonoEntity::SetID(const std::string& id) {
+    _sid = id;
+    initEntityType();
+}
+
+void MonoEntity::initEntityType() {
+    for (const auto& [prefix, type] : kKindPrefixes)
+        if (_sid.starts_with(prefix)) {
+            entityType = type;
+            break;
+        }
+    if (entityType != EntityType::Player && entityType != EntityType::GuildWarMaster) return;
+    auto* manager = entityManager();
+    MonoEntity* mainPlayer = manager ? manager->MainPlayer() : nullptr;
+    isMainPlayer = mainPlayer && mainPlayer->ID() == _sid;
+    isOtherPlayer = !isMainPlayer;
+}
+
+bool MonoEntity::IsPlayerMonsterNPC() const {
+    switch (entityType) {
+        case EntityType::Player:
+        case EntityType::Monster:
+        case EntityType::Npc:
+        case EntityType::Cg:
+        case EntityType::GuildWarMaster: return true;
+        default: return false;
+    }
+}
+
+bool MonoEntity::IsAlive() const { return _sid.starts_with('1') || _sid.starts_with('2'); }
+
+EntityManager* MonoEntity::entityManager() {
+    if (auto* cached = m_entityManager.get()) return cached;
+    auto* found = AppFacade::Instance().GetManager<EntityManager>(EntityManager::kManagerName);
+    m_entityManager = found;
+    return found;
+}
+
+// ---- small operations ----
+
+void MonoEntity::changeDefaultAnimationName(const std::string& data) {
+    const auto names = text::Split(data, '|');
+    if (names.size() < 2) return;
+    std::string* targets[] = {&IdleAnimationName, &RunAnimationName, &DeathAnimationName, &HitAnimationName,
+                              &RestAnimationName};
+    for (size_t i = 0; i < names.size() && i < std::size(targets); ++i) *targets[i] = names[i];
+}
+
+void MonoEntity::SetActiveEnitity(const std::string& value) { sceneObject().SetActive(value == "true"); }
+
+void MonoEntity::callLuaSkillBegin(int32_t skillID) { CallSkillNotice("BattleMgr.SkillBeginCallBack", skillID); }
+
+void MonoEntity::callLuaSkillOver(int32_t skillID) { CallSkillNotice("BattleMgr.SkillOverCallBack", skillID); }
+
+void MonoEntity::CallSkillNotice(const char* function, int32_t skillID) {
+    if (IsCgPlayer()) return;
+    const auto fields = text::Split(_sid, '_');
+    if (fields.size() < 2) return;
+    auto a = text::ParseInt(fields[0]);
+    auto b = text::ParseInt(fields[1]);
+    if (!a || !b) throw Error("the entity id \"{}\" does not start with two whole numbers", _sid);
+    Util::CallMethodV2With(function, static_cast<double>(*a), static_cast<double>(*b), skillID);
+}
+
+// ---- the verb table ----
+
+void MonoEntity::HandleBeingHit(const Message& message) {
+    const std::string* clip = BodyTextOrNone(message);
+    m_playAnimation.SetBody(clip && !clip->empty() ? *clip : HitAnimationName);
+    SendMessageToPart(PartName::Animate, m_playAnimation);
+    SendMessageToPart(PartName::SkinRender, m_beingHit);
+}
+
+void MonoEntity::HandleDeath(const Message& message) {
+    _bDead = true;
+    m_updateFakeShadow.SetBody(false);
+    SendMessageToPart(PartName::SkinRender, m_updateFakeShadow);
+    BroadcastMessageToAllParts(message);
+}
+
+void MonoEntity::OnMessage(const Message& message) {
+    using M = EntityMsg;
+    const EntityMsg verb = message.Name() ? LookupEntityMessage(*message.Name()) : EntityMsg::Unknown;
+    switch (verb) {
+        case M::ENTITY_ADD_SKILL:
+        case M::ENTITY_CAST_SKILL: SendMessageToPart(PartName::Skill, message); break;
+        case M::ENTITY_ADD_FINISH_CALLBACK_LUAFUNC: _luaInitFinishCallBack = BodyFunction(message); break;
+        case M::ENTITY_ADD_FOLLOW_PART:
+            AddFollowPart(0, engine::Ref<engine::Transform>(BodySceneObject(message).transform()), {0, 0, 0});
+            break;
+        case M::FOLLOW_PART_CHANGE_TARGET: SendMessageToPart(PartName::Follow, message); break;
+        case M::ENTITY_ADD_MOVE_PART: AddMovePart(BodyNumber(message)); break;
+        case M::ENTITY_ADD_FINDPATH_PART: AddFindPathPart(BodyTable(message)); break;
+        // The kinds below come with the animation, skill, rendering, name-plate, bubble, trigger, touch and
+        // visibility parts; until those are built an entity adds nothing, but a body of the wrong kind is refused.
+        case M::ENTITY_ADD_TRIGGER_PART:
+        case M::ENTITY_ADD_CAN_BEING_TOUCH_PART: BodyFunction(message); break;
+        case M::ENTITY_ADD_RENDER_PART:
+            if (!message.Body().IsNil() && !message.Body().Is<double>() && !message.Body().Is<int64_t>())
+                Util::LogError("ADD RENDER PART ERROR:" + std::string(message.NameText()) +
+                               ": the body must be a number");
+            break;
+        case M::ENTITY_ADD_ANIMATE_PART:
+        case M::ENTITY_ADD_SKILL_PART:
+        case M::ENTITY_ADD_GHOST_PART:
+        case M::ENTITY_ADD_HUD_TALK_PART:
+        case M::ENTITY_ADD_CHECK_VISIBLE_PART:
+        case M::ENTITY_ADD_BILLBOARD_PART:
+        case M::ENTITY_ADD_HUD_NAME: break;
+        case M::ENTITY_CHECK_VISIBLE_PART_REFRESH_EFFECT: SendMessageToPart(PartName::CheckVisible, message); break;
+        case M::ENTITY_SET_HUD_TALK_CONTENT:
+        case M::ENTITY_REMOVE_TALK_HUD: SendMessageToPart(PartName::HUDTalk, message); break;
+        case M::ENTITY_UPDATE_RENDERER_PART:
+        case M::ENTITY_SET_MOUNT_EFFECT_SHADER:
+        case M::ENTITY_SET_CAN_BE_QTE:
+        case M::ENTITY_RENDERPART_FADE_IN:
+        case M::ENTITY_RENDERPART_FADE_OUT:
+        case M::ENTITY_RENDERPART_UPDATE_VISIBLE_EFFECT:
+        case M::ENTITY_TEST_CHANGE_SHADER:
+        case M::ENTITY_SET_FAKE_SHADOW_SIZE: SendMessageToPart(PartName::SkinRender, message); break;
+        case M::ENTITY_OTER_PLAYER_TEAM_STATE: {
+            const bool member = BodyBool(message);
+            log::Error("{}", BodyText(message.Body()));
+            isTeamPlayer = member;
+            break;
+        }
+        case M::ENTITY_SET_DROP_ITEM_IMG:
+            // The sprite comes from an interface atlas of the bundle manager; without one there is nothing to show.
+            if (!message.Body().IsNil()) BodyTable(message);
+            break;
+        case M::ENTITY_LOOKAT_TARGET:
+        case M::ENTITY_MOVE_ADD_MOVEOVER_CALLLBACK:
+        case M::ENTITY_MOVE_ADD_JUMPOVER_CALLLBACK:
+        case M::ENTITY_MOVE_ADD_BITBACKOVER_CALLLBACK:
+        case M::ENTITY_MOVING_CALLBACK:
+        case M::ENTITY_JUMPING_CALLBACK:
+        case M::ENTITY_RUSHING_CALLBACK:
+        case M::ENITTY_CHANGE_MOVING_SPEED:
+        case M::ENTITY_MOVE_RUSH_TO_TARGET:
+        case M::ENTITY_HIT_BACK_TO_TARGET: SendMessageToPart(PartName::Move, message); break;
+        case M::MOVE_PART_STOP_MOVING:
+        case M::ENTITY_MOVE_TO:
+        case M::ENTITY_JUMP_TO:
+        case M::ENTITY_JUMP_TO2:
+            if (isMainPlayer)
+                OnMessageExt(message);  // the controller applies its control lock
+            else
+                SendMessageToPart(PartName::Move, message);
+            break;
+        case M::ENTITY_BEING_HIT: HandleBeingHit(message); break;
+        case M::ENTITY_REALIVE:
+            BroadcastMessageToAllParts(message);
+            _bDead = false;
+            break;
+        case M::ENTITY_DEAD: HandleDeath(message); break;
+        case M::STOP_ANIMATION:
+        case M::PLAY_ANIMATION:
+        case M::PLAY_REST_ANIMATION:
+        case M::PLAY_SKILL_ANIMATION:
+        case M::ANIMATE_STOP_CURRENT_ANIMATION:
+        case M::ADD_ANIMATION_FINISH_CALLBACK:
+        case M::Set_ANIMATE:
+        case M::SET_MOUNT_ANIMATE:
+        case M::SET_MOUNT_SOUND:
+        case M::SET_ANIMATE_SOUND: SendMessageToPart(PartName::Animate, message); break;
+        case M::ENTITY_SET_HUD_NAME:
+        case M::ENTITY_CHANGE_HUD:
+        case M::ENTITY_ADD_HUD_BEGIN_HIT:
+        case M::ENTITY_ADD_HUD_ATTACK_INFO:
+        case M::ENTITY_ADD_HUD_CRIT_INFO:
+        case M::ENTITY_ADD_HUD_SKILL_INFO:
+        case M::ENTITY_ADD_HUD_CONTINUE_KILL_INFO:
+        case M::ENTITY_UPDATE_HP_BLOODBAR:
+        case M::ENTITY_SET_HUD_DISPLAY:
+        case M::ENTITY_SET_HUD_COLLECT_DISPLAY:
+        case M::ENTITY_CLEAR_HUD_ATTACK_INFO:
+        case M::ENTITY_SET_HUD_HEIGHT: SendMessageToPart(PartName::HUD, message); break;
+        case M::ENTITY_AUTO_MOVETO:
+        case M::ENTITY_CANCEL_AUTO_MOVETO:
+        case M::ENTITY_COMPLETE_FINDPATH: SendMessageToPart(PartName::FindPath, message); break;
+        case M::ENTITY_CHANGE_SPEED:
+            SendMessageToPart(PartName::FindPath, message);
+            SendMessageToPart(PartName::Move, message);
+            break;
+        case M::ENTITY_SET_ACTIVE: {
+            const std::string* value = BodyTextOrNone(message);
+            SetActiveEnitity(value ? *value : std::string());
+            break;
+        }
+        case M::ENTITY_BEING_TOUCH: SendMessageToPart(PartName::CanBeTouch, message); break;
+        case M::ENTITY_CREATE_GHOST:
+        case M::ENTITY_UPDATE_GHOST_PART: SendMessageToPart(PartName::Ghost, message); break;
+        case M::ENTITY_RESET_RENDER: break;  // hands the object to the name-plate and bubble parts, not built yet
+        case M::ENTITY_SET_DEFAULT_ANIMATION_NAME:
+            if (auto* names = message.Body().Get<std::string>()) changeDefaultAnimationName(*names);
+            break;
+        default: OnMessageExt(message); break;
+    }
+}
+
+}  // namespace kv

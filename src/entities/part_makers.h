@@ -1,0 +1,30 @@
+#pragma once
+
+#include "engine/core/math.h"
+#include "engine/core/ref.h"
+#include "engine/core/transform.h"
+#include "script/lua_handles.h"
+
+#include <functional>
+#include <memory>
+
+namespace kv {
+
+class MonoEntity;
+class Part;
+
+/// How an entity makes the parts whose classes live in the layer above it. That layer fills these in when it is
+/// registered; a kind without a maker is not built yet, and an entity asked to add one adds nothing, as for a
+/// part it does not hold.
+struct PartMakers {
+    /// The running client's makers.
+    static PartMakers& Instance();
+
+    std::function<std::unique_ptr<Part>(MonoEntity& entity, float speed)> move;
+    std::function<std::unique_ptr<Part>(MonoEntity& entity, engine::Ref<engine::Transform> target, float speed,
+                                        engine::Vector3 relativePos)>
+        follow;
+    std::function<std::unique_ptr<Part>(MonoEntity& entity, const script::LuaTable& args)> findPath;
+};
+
+}  // namespace kv

@@ -1,0 +1,116 @@
+#include "entities/util_terrain.h"
+
+#include "assets/height_map.h"
+#include "engine/core/engine.h"
+#include "entities/navigation/astar_path.h"
+
+#include <cmath>
+#include <cstdint>
+
+namespace kv::Util {
+namespace {
+
+// Past this many probes the rest of a very long probe counts as free: a probe that far out has left the grid
+// for good on any map the reader accepts.
+constexpr int64_t kMaxProbes = int64_t{1} << 16;
+
+const GridGraph* ActiveGrid() {
+    auto* finder = engine::Engine::Current().FindService<PathFinder>();
+    auto* host = finder ? finder->active() : nullptr;
+    const GridGraph* grid = host ? host->grid() : nullptr;
+    return grid && grid->width > 0 && !grid->nodes.empty() ? grid : nullptr;
+}
+
+/// The cell index of a point, read straight from world coordinates: one-unit cells from world 0.
+double CellIndex(const GridGraph& grid, const engine::Vector3& point) {
+    return std::floor(static_cast<double>(point.x)) + std::floor(static_cast<double>(point.z)) * grid.width;
+}
+
+const GridCell* CellAt(const GridGraph& grid, const engine::Vector3& point) {
+    const double index = CellIndex(grid, point);
+    if (!(index >= 0) || index >= static_cast<double>(grid.nodes.size())) return nullptr;
+    return &grid.nodes[static_cast<size_t>(index)];
+}
+
+/// Whether probes from here on can no longer reach a cell: the index is off the array and moving further off.
+bool LeftTheGrid(const GridGraph& grid, double index, double slope) {
+    const double margin = grid.width + 1.0;  // how far the floors can pull the index back
+    return (index < -margin && slope <= 0) || (index > static_cast<double>(grid.nodes.size()) + margin && slope >= 0);
+}
+
+}  // namespace
+
+HeightMapParser& HeightMap() { return engine::Engine::Current().Service<HeightMapParser>(); }
+PathFinder& PathFinding() { return engine::Engine::Current().Service<PathFinder>(); }
+
+float GetTerrainHeight(float x, float z, float defaultY) {
+    auto* map = engine::Engine::Current().FindService<HeightMapParser>();
+    if (!map || !map->IsInited()) return defaultY;
+    const float height = map->GetHeight(x, z, defaultY);
+    return std::isfinite(height) ? height : defaultY;
+}
+
+float GetTerrainHeightNoSafeCheck(float x, float z) {
+    auto* map = engine::Engine::Current().FindService<HeightMapParser>();
+    return map && map->IsInited() ? map->GetHeightNoSafeCheck(x, z) : 0.0f;
+}
+
+bool GetWalkPoint(const engine::Vector3& curposition, const engine::Vector3& dir, float distance,
+                  engine::Vector3& resultpos) {
+    resultpos = curposition;
+    const GridGraph* grid = ActiveGrid();
+    if (!grid || !(distance >= 1) || !std::isfinite(distance)) return false;
+    const double lastStep = std::floor(static_cast<double>(distance));
+    const double slope = static_cast<double>(dir.x) + static_cast<double>(dir.z) * grid->width;
+    int64_t k = 1;
+    for (; k <= lastStep && k <= kMaxProbes; ++k) {
+        resultpos = curposition + dir * static_cast<float>(k - 1);
+        const engine::Vector3 probe = curposition + dir * static_cast<float>(k);
+        const GridCell* cell = CellAt(*grid, probe);
+        if (cell && !cell->Walkable()) return k > 1;
+        if (!cell && LeftTheGrid(*grid, CellIndex(*grid, probe), slope)) break;
+    }
+    // Every probe still to come is free: the result is the point one step short of the farthest one.
+    if (k <= lastStep) resultpos = curposition + dir * static_cast<float>(lastStep - 1);
+    return true;
+}
+
+engine::Vector3 GetWalkPointLUA(const engine::Vector3& curposition, const engine::Vector3& dir, float distance) {
+    engine::Vector3 result;
+    GetWalkPoint(curposition, dir, distance, result);
+    return result;
+}
+
+bool CheckWalkPoint(const engine::Vector3& pos) {
+    const GridGraph* grid = ActiveGrid();
+    const GridCell* cell = grid ? CellAt(*grid, pos) : nullptr;
+    return cell && cell->Walkable();
+}
+
+void getLineFuncArgs(const engine::Vector2& p1, const engine::Vector2& p2, float& a, float& b, bool& verticalX) {
+    if (p1.x == p2.x) {
+        verticalX = true;
+    } else if (p1.y == p2.y) {
+        a = 0;
+        b = p1.y;
+    } else {
+        a = (p1.y - p2.y) / (p1.x - p2.x);
+        b = p1.y - p1.x * a;
+    }
+}
+
+void getNodesUnderPoint(float xPos, float yPos, std::array<int32_t, 8>& result) {
+    result.fill(-1);
+    const float fx = std::fmod(xPos, 1.0f), fy = std::fmod(yPos, 1.0f);
+    const auto ix = static_cast<int32_t>(xPos), iy = static_cast<int32_t>(yPos);
+    if (fx != 0 && fy != 0)
+        result = {ix, iy, -1, -1, -1, -1, -1, -1};
+    else if (fx == 0 && fy != 0)
+        result = {ix - 1, iy, ix, iy, -1, -1, -1, -1};
+    else if (fx != 0 && fy == 0)
+        result = {ix, iy - 1, ix, iy, -1, -1, -1, -1};
+    else
+        result = {ix - 1, iy - 1, ix, iy - 1, ix - 1, iy, ix, iy};
+}
+
+}  // namespace kv::Util

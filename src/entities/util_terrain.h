@@ -1,0 +1,41 @@
+#pragma once
+
+#include "engine/core/math.h"
+
+#include <array>
+#include <cstdint>
+
+namespace kv {
+class HeightMapParser;
+class PathFinder;
+}  // namespace kv
+
+/// The toolkit's terrain and walkability queries: how high the ground is and whether an entity can stand or walk
+/// somewhere, from the running client's height map and the grid of its active path-finding host.
+namespace kv::Util {
+
+/// The running client's height map and path finder.
+HeightMapParser& HeightMap();
+PathFinder& PathFinding();
+
+/// The height-map height at (x, z), or defaultY without a height map (or where the map gives no finite height).
+float GetTerrainHeight(float x, float z, float defaultY);
+/// The height-map height at (x, z), or 0 without a height map.
+float GetTerrainHeightNoSafeCheck(float x, float z);
+/// Probes whole units along dir, up to distance, on the walkable grid. resultpos is the probe point one step
+/// before the last step tested: the last free point before a blocked cell, or one step short of the farthest
+/// probe. False without a grid, for a distance below 1 (or not a number), or when the first probe is blocked.
+/// Probes beyond the grid cannot be blocked, so a huge distance costs no more than the grid is long.
+bool GetWalkPoint(const engine::Vector3& curposition, const engine::Vector3& dir, float distance,
+                  engine::Vector3& resultpos);
+engine::Vector3 GetWalkPointLUA(const engine::Vector3& curposition, const engine::Vector3& dir, float distance);
+/// Whether the position's cell exists and is walkable; false without a grid.
+bool CheckWalkPoint(const engine::Vector3& pos);
+
+/// The line through two points as y = a x + b; a vertical line sets verticalX and leaves a and b alone.
+void getLineFuncArgs(const engine::Vector2& p1, const engine::Vector2& p2, float& a, float& b, bool& verticalX);
+/// The grid cells a point touches, as (x, y) pairs: one inside a cell, two on an edge, four on a corner; the
+/// elements beyond the pairs are -1.
+void getNodesUnderPoint(float xPos, float yPos, std::array<int32_t, 8>& result);
+
+}  // namespace kv::Util

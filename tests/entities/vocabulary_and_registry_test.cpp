@@ -1,0 +1,221 @@
+#include "entities/entity_controllers.h"
+#include "entities/entity_message_name.h"
+#include "entities/entity_world.h"
+#include "framework/core/game_entrance.h"
+#include "support/log_capture.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace kv {
+namespace {
+
+using script::Value;
+using testing::EntityWorld;
+using testing::LogCapture;
+
+TEST(EntityVocabulary, EveryNameStandsForItsOwnVerbAndNothingElseMatches) {
+    std::set<std::string_view> texts;
+    for (size_t i = 0; i < kEntityMessageCount; ++i) {
+        const auto verb = static_cast<EntityMsg>(i);
+        const auto text = EntityMessageText(verb);
+        texts.insert(text);
+        EXPECT_EQ(LookupEntityMessage(text), verb) << text;
+    }
+    EXPECT_EQ(texts.size(), 142u);
+    EXPECT_EQ(EntityMessageText(EntityMsg::ENTITY_RESET_RENDER_QUALITY), "ENTITY_SET_RENDER_QUALITY");
+    for (const char* other : {"Set_animate", "SET_ANIMATE", "", "ENTITY_MOVE_TO ", "ENTITY_MOVE"})
+        EXPECT_EQ(LookupEntityMessage(other), EntityMsg::Unknown) << other;
+}
+
+TEST(EntityRegistry, StartUpRegistersItAndScriptsReachIt) {
+    engine::Engine engine{engine::EngineOptions{.fixedStep = true}};
+    RegisterEntityParts();
+    engine::SceneObject::Create("GameManager");
+    engine::SceneObject::Create("entry").AddComponent<GameEntrance>();
+    engine.RunFrame();
+    auto* manager = AppFacade::Instance().GetManager<EntityManager>(ManagerName::Entity);
+    ASSERT_NE(manager, nullptr);
+    auto* host = AppFacade::Instance().GetManager<LuaManager>(ManagerName::Lua);
+    host->SetCodeSource(EntityWorld::ReadBaseScript);
+    host->InitStart();
+    auto results = host->lua()->DoString(R"lua(
+        local em = LuaHelper.GetEntityManager()
+        em:OnMessage(Message.New("CREATE_MAIN_PLAYER", Engine.SceneObject.New("hero"), "1_7"))
+        return em.MainPlayer.ID, em.MainPlayer:IsMainPlayer(), em.MainCamera == nil or Engine.IsNull(em.MainCamera)
+    )lua");
+    EXPECT_EQ(results, (script::ValueList{"1_7", true, true}));
+}
+
+TEST(EntityRegistry, DerivesKindsAndPlayerRolesFromIds) {
+    EntityWorld world;
+    world.Lua(R"lua(
+        spawn("CREATE_MAIN_PLAYER", "1_1")
+        spawn("CREATE_OTHER_PLAYER", "1_2")
+        spawn("CREATE_MONSTER", "2_5")
+        spawn("CREATE_UI_MODEL", "12_3")
+        spawn("CREATE_NPC", "14_2")
+        spawn("CREATE_MONSTER", "10_5")
+        spawn("CREATE_NPC", "3_4")
+    )lua");
+    const struct {
+        const char* key;
+        EntityType type;
+        bool main, other;
+    } cases[] = {{"1_1", EntityType::Player, true, false},   {"1_2", EntityType::Player, false, true},
+                 {"2_5", EntityType::Monster, false, false}, {"12_3", EntityType::UI_Model, false, false},
+                 {"14_2", EntityType::Other, false, false},  {"10_5", EntityType::Cg, false, false}};
+    for (const auto& c : cases) {
+        auto* entity = world.manager->Find(c.key);
+        ASSERT_NE(entity, nullptr) << c.key;
+        EXPECT_EQ(entity->entityType, c.type) << c.key;
+        EXPECT_EQ(entity->isMainPlayer, c.main) << c.key;
+        EXPECT_EQ(entity->isOtherPlayer, c.other) << c.key;
+    }
+    EXPECT_NE(dynamic_cast<MainPlayerController*>(world.manager->Find("1_1")), nullptr);
+    EXPECT_NE(dynamic_cast<MonsterController*>(world.manager->Find("12_3")), nullptr);
+    // "SET_MAIN_PLAYER" moves only the registry's pointer; the flags stay as the ids set them.
+    world.Lua(R"lua(send("SET_MAIN_PLAYER", Engine.SceneObject.Find("1_2")))lua");
+    EXPECT_EQ(world.manager->MainPlayer(), world.manager->Find("1_2"));
+    EXPECT_TRUE(world.manager->Find("1_1")->isMainPlayer);
+    EXPECT_TRUE(world.manager->Find("1_2")->IsAlive());
+    EXPECT_TRUE(world.manager->Find("14_2")->IsAlive());  // by its first character alone
+    EXPECT_FALSE(world.manager->Find("3_4")->IsAlive());
+}
+
+TEST(EntityRegistry, RemovalKeepsAMonsterOnADelayAndForgetsTheKeyForTicks) {
+    EntityWorld world;
+    world.Lua(R"lua(
+        a = spawn("CREATE_MONSTER", "2_1")
+        b = spawn("CREATE_MONSTER", "2_2")
+        c = spawn("CREATE_NPC", "3_1")
+        send("REMOVE_ENTITY", nil, "2_1|1.5")
+        send("REMOVE_ENTITY", nil, "3_1")
+    )lua");
+    world.Frames(1);
+    EXPECT_EQ(world.manager->TickOrder(), (std::vector<std::string>{"2_2"}));
+    EXPECT_EQ(world.Eval("Engine.IsNull(a)"), Value(false));  // a monster removed with a delay stays in the scene
+    EXPECT_EQ(world.Eval("Engine.IsNull(c)"), Value(true));
+    {
+        LogCapture log;
+        world.Lua(R"lua(
+            send("REMOVE_ENTITY", nil, "3_1")
+            send("ENTITY_MOVE_TO", V(1, 0, 1), "3_1")
+            send("REMOVE_ENTITY", nil, "9_9")
+            send("NOT_A_VERB", nil, "2_2")
+            send("ENTITY_SKILL_EVENT", "1|2", "2_2")
+        )lua");
+        EXPECT_TRUE(log.Contains("EntityManager sendMessageToEntity no this entity :3_1  Message:ENTITY_MOVE_TO"));
+        EXPECT_TRUE(log.Contains("EntityManager removeEntity error no this key :9_9"));
+        EXPECT_EQ(log.Lines().size(), 2u);  // the second removal and the unknown verbs say nothing
+    }
+    // Re-created under a removed key, an entity ticks at the end; under a live key, it takes the old one's place.
+    world.Lua(R"lua(spawn("CREATE_NPC", "3_1") spawn("CREATE_MONSTER", "2_2"))lua");
+    EXPECT_EQ(world.manager->TickOrder(), (std::vector<std::string>{"2_2", "3_1"}));
+    EXPECT_EQ(world.manager->Find("2_2")->sceneObject().name(), "2_2");
+    EXPECT_EQ(world.Eval("select(2, pcall(send, 'REMOVE_ENTITY', nil, '2_2|soon'))").ToString().find("soon") !=
+                  std::string::npos,
+              true);
+    EXPECT_NE(world.manager->Find("2_2"), nullptr);
+}
+
+TEST(EntityRegistry, WrongBodiesAreScriptErrorsThatChangeNothing) {
+    EntityWorld world;
+    world.Lua(R"lua(spawn("CREATE_MONSTER", "2_1", 3) spawn("CREATE_NPC", "3_1"))lua");
+    const char* calls[] = {
+        "send('CREATE_MONSTER', 5, '2_9')",
+        "send('ENTITY_ADD_MOVE_PART', 'fast', '2_1')",
+        "send('ENTITY_ADD_MOVE_PART', 4, '2_1')",  // a second movement part
+        "send('ENTITY_MOVE_TO', 'there', '2_1')",
+        "send('ENTITY_MOVE_TO', V(0/0, 0, 1), '2_1')",
+        "send('ENTITY_MOVE_TO', V(1/0, 0, 1), '2_1')",
+        "send('ENTITY_ADD_MOVE_PART', 0/0, '3_1')",
+        "send('ENTITY_MOVE_ADD_MOVEOVER_CALLLBACK', 1, '2_1')",
+        "send('ENTITY_OTER_PLAYER_TEAM_STATE', 'yes', '2_1')",
+        "send('ENTITY_JUMP_TO2', {duration = 1}, '2_1')",
+        "send('ENTITY_JUMP_TO2', {position = V(1, 0, 1), duration = 0/0}, '2_1')",
+        "send('ENTITY_CHANGE_SPEED', 'quick', '2_1')",
+    };
+    for (const char* call : calls) {
+        auto results = world.Lua(std::string("return pcall(function() ") + call + " end)");
+        EXPECT_EQ(results.at(0), Value(false)) << call;
+    }
+    EXPECT_EQ(world.manager->TickOrder(), (std::vector<std::string>{"2_1", "3_1"}));
+    EXPECT_FALSE(world.manager->Find("2_1")->IsMoving());
+    EXPECT_EQ(world.manager->Find("3_1")->GetPart(0), nullptr);
+}
+
+TEST(EntityRegistry, CameraSwitchesTellTheListenersAndTheCutSceneEndReturnsToThePreviousCamera) {
+    EntityWorld world;
+    world.Lua(R"lua(
+        heard = {}
+        EM:AddCameraChangeEvent(function(camera) heard[#heard + 1] = camera.name end)
+        send("CG_END")                                           -- no cut scene: nothing to return to
+        spawn("CREATE_MAIN_PLAYER", "1_1")
+        follow = Engine.SceneObject.New("follow")
+        send("CREATE_MAIN_CAMERA", follow)
+        send("CREATE_MAIN_CAMERA", follow)                       -- already current: no event
+        first = Engine.SceneObject.New("cg1")
+        second = Engine.SceneObject.New("cg2")
+        send("CREATE_CG_CAMERA", first, "10_1")
+        send("CREATE_CG_CAMERA", second, "10_2")
+        send("CG_END")
+    )lua");
+    EXPECT_EQ(world.Eval("table.concat(heard, ',')"), Value("follow,cg1,cg2,cg1"));
+    EXPECT_EQ(world.Eval("EM.MainCamera.name"), Value("cg1"));
+    EXPECT_EQ(world.Eval("first.activeSelf and not second.activeSelf and not follow.activeSelf"), Value(true));
+}
+
+TEST(EntityRegistry, TheInitFinishCallbackRunsOnceWhenTheEntityStarts) {
+    EntityWorld world;
+    world.Lua(R"lua(
+        started = 0
+        spawn("CREATE_MONSTER", "2_1")
+        send("ENTITY_ADD_FINISH_CALLBACK_LUAFUNC", function() started = started + 1 end, "2_1")
+    )lua");
+    world.Frames(3);
+    world.Lua(R"lua(send("ENTITY_ADD_FINISH_CALLBACK_LUAFUNC", function() started = started + 10 end, "2_1"))lua");
+    world.Frames(3);
+    EXPECT_EQ(world.Eval("started"), Value(1));  // one handed in after the start is kept but never called
+    EXPECT_EQ(world.Eval("Util.GetTerrainHeight(10, 3, -1) > 4.9 and Util.CheckWalkPoint(V(1, 0, 1)) == false"),
+              Value(true));
+}
+
+TEST(EntityControllers, TheMainPlayersLockStopsWalkingOrdersOnly) {
+    EntityWorld world;
+    world.Lua(R"lua(
+        spawn("CREATE_MAIN_PLAYER", "1_1", 5, V(4, 0, 4))
+        send("MAIN_PLAYER_LOST_CONTROL")
+        send("ENTITY_MOVE_TO", V(8, 0, 4), "1_1")
+        send("MAIN_PLAYER_UNLOCK_MOVING", nil, "1_1")
+        send("ENTITY_MOVE_TO", V(8, 0, 4), "1_1")
+    )lua");
+    EXPECT_FALSE(world.manager->Find("1_1")->IsMoving());
+    world.Lua(R"lua(send("ENTITY_JUMP_TO", V(6, 1, 4), "1_1"))lua");
+    world.Frames(90);
+    EXPECT_EQ(world.Position("1_1"), engine::Vector3(6, 1, 4));
+    world.Lua(R"lua(
+        send("MAIN_PLAYER_GET_CONTROL", nil, "anything")
+        send("ENTITY_MOVE_TO", V(8, 0, 4), "1_1")
+    )lua");
+    EXPECT_TRUE(world.manager->Find("1_1")->IsMoving());
+}
+
+TEST(EntityControllers, ARoleModelsLockStopsEveryMoveUntilItStopsCasting) {
+    EntityWorld world;
+    world.Lua(R"lua(
+        spawn("CREATE_ROLE_MODEL", "1_9", 5, V(4, 0, 4))
+        send("ENTITY_MOVE_TO", V(8, 0, 4), "1_9")
+        send("MAIN_PLAYER_LOST_CONTROL")
+        send("MOVE_PART_STOP_MOVING", nil, "1_9")
+    )lua");
+    auto* model = dynamic_cast<RoleModelController*>(world.manager->Find("1_9"));
+    ASSERT_NE(model, nullptr);
+    EXPECT_TRUE(model->IsMoving());  // the stop was dropped too
+    world.Lua(R"lua(send("STOP_CASTING_SKILL", nil, "1_9") send("MOVE_PART_STOP_MOVING", nil, "1_9"))lua");
+    EXPECT_FALSE(model->IsMoving());
+}
+
+}  // namespace
+}  // namespace kv
