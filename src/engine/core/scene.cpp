@@ -4,6 +4,7 @@
 #include "engine/core/scene_object.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 namespace kv::engine {
 
@@ -91,6 +92,10 @@ void Scene::FlushDestroyed() {
         std::vector<SceneObject*> objects;
         for (auto& ref : std::exchange(m_destroyObjects, {}))
             if (auto* object = ref.get()) CollectSubtree(*object, objects);
+        // An object and its ancestor destroyed in the same frame are collected twice; the first place keeps
+        // children before their parents.
+        std::unordered_set<SceneObject*> seen;
+        std::erase_if(objects, [&seen](SceneObject* object) { return !seen.insert(object).second; });
         std::vector<Component*> components;
         for (auto& ref : std::exchange(m_destroyComponents, {}))
             if (auto* component = ref.get()) components.push_back(component);

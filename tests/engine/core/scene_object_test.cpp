@@ -80,6 +80,19 @@ TEST_F(SceneObjectTest, DestroyTakesChildrenAndInactiveParentsSilenceChildren) {
     EXPECT_EQ(m_engine.scene().objectCount(), 0u);
 }
 
+TEST_F(SceneObjectTest, DestroyingAnObjectAndItsAncestorInOneFrameDestroysEachOnce) {
+    auto& root = SceneObject::Create("root");
+    auto& middle = SceneObject::Create("middle", &root.transform());
+    auto& leaf = SceneObject::Create("leaf", &middle.transform());
+    leaf.AddComponent<Recorder>("l");
+    leaf.Destroy();
+    root.Destroy();
+    middle.Destroy();
+    m_engine.RunFrame();
+    EXPECT_EQ(m_engine.scene().objectCount(), 0u);
+    EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "l.destroy"), 1);
+}
+
 TEST_F(SceneObjectTest, AFailingHandlerDoesNotStopTheFrame) {
     SceneObject::Create("bad").AddComponent<Thrower>();
     SceneObject::Create("good").AddComponent<Recorder>("g");
