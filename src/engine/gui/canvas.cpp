@@ -91,7 +91,6 @@ void Canvas::SetGraphicsDirty() {
 
 bool Canvas::Rebuild() {
     if (!m_dirty) return false;
-    m_dirty = false;
     ++m_rebuildCount;
     m_mesh.vertices.clear();
     m_mesh.indices.clear();
@@ -99,6 +98,7 @@ bool Canvas::Rebuild() {
     m_drawn.clear();
     std::vector<Rect> clips;
     Collect(transform(), clips);
+    m_dirty = false;  // the meshes rebuilt while collecting marked it again
     return true;
 }
 
