@@ -82,18 +82,15 @@ void GuiSystem::SortCanvases() {
     m_sorted.clear();
     for (auto& canvas : m_canvases)
         if (canvas->IsActiveAndEnabled()) m_sorted.push_back(canvas.get());
-    struct Key {
-        Canvas* canvas;
-        int order;
-        std::vector<size_t> path;
-    };
-    std::vector<Key> keys;
-    keys.reserve(m_sorted.size());
-    for (auto* canvas : m_sorted) {
-        keys.push_back({canvas, canvas->sortingOrder(), {}});
-        HierarchyPath(canvas->transform(), keys.back().path);
+    // The keys live on between frames, so sorting allocates nothing once the canvases are known.
+    auto& keys = m_sortKeys;
+    keys.resize(m_sorted.size());
+    for (size_t i = 0; i < m_sorted.size(); ++i) {
+        keys[i].canvas = m_sorted[i];
+        keys[i].order = m_sorted[i]->sortingOrder();
+        HierarchyPath(m_sorted[i]->transform(), keys[i].path);
     }
-    std::stable_sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
+    std::sort(keys.begin(), keys.end(), [](const SortKey& a, const SortKey& b) {
         if (a.order != b.order) return a.order < b.order;
         return a.path < b.path;
     });

@@ -97,6 +97,12 @@ private:
     Drawer m_drawer;
     std::vector<Ref<Canvas>> m_canvases;
     std::vector<Canvas*> m_sorted;
+    struct SortKey {
+        Canvas* canvas;
+        int order;
+        std::vector<size_t> path;
+    };
+    std::vector<SortKey> m_sortKeys;
     std::vector<ColorTween> m_tweens;
     std::vector<Ref<LayoutGroup>> m_layoutGroups;
     std::vector<Ref<BaseRaycaster>> m_raycasters;
