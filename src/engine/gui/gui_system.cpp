@@ -14,7 +14,7 @@ namespace kv::engine {
 
 GuiSystem::GuiSystem() {
     auto& engine = Engine::Current();
-    m_screenSize = Vector2(static_cast<float>(engine.options().width), static_cast<float>(engine.options().height));
+    m_inputHook = engine.AddFrameHook(Engine::FramePoint::BeginFrame, [this] { ReadEngineInput(); });
     m_drawHook = engine.AddFrameHook(Engine::FramePoint::Draw, [this] {
         RunColorTweens();
         DrawCanvases();
@@ -22,7 +22,58 @@ GuiSystem::GuiSystem() {
 }
 
 GuiSystem::~GuiSystem() {
-    if (Engine::Running()) Engine::Current().RemoveFrameHook(m_drawHook);
+    if (!Engine::Running()) return;
+    Engine::Current().RemoveFrameHook(m_drawHook);
+    Engine::Current().RemoveFrameHook(m_inputHook);
+}
+
+Vector2 GuiSystem::screenSize() const {
+    const Device& device = Engine::Current().device();
+    return {static_cast<float>(device.screenWidth()), static_cast<float>(device.screenHeight())};
+}
+
+void GuiSystem::SetScreenSize(Vector2 size) {
+    Engine::Current().device().SetScreenSize(static_cast<int>(size.x), static_cast<int>(size.y));
+}
+
+namespace {
+
+PointerInput::TouchPhase PhaseOf(TouchPhase phase) {
+    switch (phase) {
+        case TouchPhase::Began: return PointerInput::TouchPhase::Began;
+        case TouchPhase::Moved: return PointerInput::TouchPhase::Moved;
+        case TouchPhase::Stationary: return PointerInput::TouchPhase::Stationary;
+        case TouchPhase::Ended: return PointerInput::TouchPhase::Ended;
+        case TouchPhase::Canceled: return PointerInput::TouchPhase::Canceled;
+    }
+    return PointerInput::TouchPhase::Stationary;
+}
+
+}  // namespace
+
+void GuiSystem::ReadEngineInput() {
+    if (m_inputFed) {  // fed by hand for this frame
+        m_inputFed = false;
+        return;
+    }
+    const Input& input = Engine::Current().input();
+    m_input.mousePresent = true;
+    m_input.mousePosition = Vector2(input.mousePosition());
+    for (int button = 0; button < 3; ++button) m_input.mouseButtons[button] = input.GetMouseButton(button);
+    m_input.mouseScrollDelta = Vector2(0);
+    m_input.touches.clear();
+    for (const Touch& touch : input.touches())
+        m_input.touches.push_back({touch.fingerId, touch.position, PhaseOf(touch.phase)});
+    m_input.typedText = input.inputString();
+    m_input.keysDown.clear();
+    static const std::pair<Key, GuiKey> kEditingKeys[] = {
+        {Key::Backspace, GuiKey::Backspace}, {Key::Delete, GuiKey::Delete},  {Key::LeftArrow, GuiKey::Left},
+        {Key::RightArrow, GuiKey::Right},    {Key::Home, GuiKey::Home},      {Key::End, GuiKey::End},
+        {Key::Return, GuiKey::Return},       {Key::Escape, GuiKey::Escape},  {Key::Tab, GuiKey::Tab},
+        {Key::UpArrow, GuiKey::Up},          {Key::DownArrow, GuiKey::Down},
+    };
+    for (auto [key, guiKey] : kEditingKeys)
+        if (input.GetKeyDown(key)) m_input.keysDown.push_back(guiKey);
 }
 
 GuiSystem& GuiSystem::Current() { return Engine::Current().Service<GuiSystem>(); }
@@ -105,8 +156,8 @@ void GuiSystem::ForceUpdateCanvases() {
     for (auto* canvas : m_sorted) {
         if (!canvas->isRootCanvas()) continue;
         if (auto* scaler = canvas->sceneObject().GetComponent<CanvasScaler>(); scaler && scaler->IsActiveAndEnabled())
-            scaler->Apply(*canvas, m_screenSize, m_screenDpi);
-        DriveScreenRect(*canvas, m_screenSize);
+            scaler->Apply(*canvas, screenSize(), m_screenDpi);
+        DriveScreenRect(*canvas, screenSize());
     }
     for (auto& group : m_layoutGroups)
         if (group && group->IsActiveAndEnabled() && group->ChildrenChanged())

@@ -31,14 +31,19 @@ public:
     /// The running engine's system, made when first asked for.
     static GuiSystem& Current();
 
-    Vector2 screenSize() const { return m_screenSize; }
-    void SetScreenSize(Vector2 size) { m_screenSize = size; }
+    /// The screen the canvases cover: the device's.
+    Vector2 screenSize() const;
+    void SetScreenSize(Vector2 size);
     /// Dots per inch of the screen, for the constant-physical-size scaler; 0 when unknown.
     float screenDpi() const { return m_screenDpi; }
     void SetScreenDpi(float dpi) { m_screenDpi = dpi; }
 
-    /// Hands the interface this frame's pointer and text input; the event system's input module reads it.
-    void SetPointerInput(PointerInput input) { m_input = std::move(input); }
+    /// Hands the interface this frame's pointer and text input in place of the engine's (tests and tools do);
+    /// without it each frame reads the engine's input. The event system's input module reads it.
+    void SetPointerInput(PointerInput input) {
+        m_input = std::move(input);
+        m_inputFed = true;
+    }
     const PointerInput& pointerInput() const { return m_input; }
     /// Where an input field asks the device to open or close the system's text input (a keyboard on a phone).
     using TextInputHook = std::function<void(bool active, Rect screenArea)>;
@@ -80,6 +85,7 @@ private:
     void Unregister(Canvas& canvas);
     void SortCanvases();
     void RunColorTweens();
+    void ReadEngineInput();
     void RunLayouts();
 
     struct ColorTween {
@@ -89,9 +95,10 @@ private:
         bool ignoreTimeScale, useAlpha;
     };
 
-    Vector2 m_screenSize;
     float m_screenDpi = 0;
     PointerInput m_input;
+    bool m_inputFed = false;
+    int m_inputHook = 0;
     TextInputHook m_textInputHook;
     bool m_textInputActive = false;
     Drawer m_drawer;

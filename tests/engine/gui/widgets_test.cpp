@@ -70,6 +70,41 @@ TEST_F(Widgets, AButtonReportsAClickOnlyForPressAndReleaseOnIt) {
     EXPECT_EQ(object.GetComponent<CanvasRenderer>()->GetColor(), button.colors().disabledColor);
 }
 
+TEST_F(Widgets, TheEngineInputDrivesWidgetsByMouseFingerAndKeyboard) {
+    auto& object = Element("button", {0, 0}, {100, 40});
+    object.AddComponent<Image>();
+    int clicks = 0;
+    object.AddComponent<Button>().onClick().AddListener([&] { ++clicks; });
+    Frame();
+    auto& input = engine.input();
+    input.MoveMouse(Screen({0, 0}));
+    engine.RunFrame();
+    input.PressMouseButton(0);
+    engine.RunFrame();
+    input.ReleaseMouseButton(0);
+    engine.RunFrame();
+    EXPECT_EQ(clicks, 1);
+    input.BeginTouch(3, Screen({10, 0}));
+    engine.RunFrame();
+    input.EndTouch(3, Screen({10, 0}));
+    engine.RunFrame();
+    EXPECT_EQ(clicks, 2);
+
+    auto& fieldObject = Element("field", {0, 100}, {200, 40});
+    fieldObject.AddComponent<Image>();
+    auto& field = fieldObject.AddComponent<InputField>();
+    engine.RunFrame();
+    input.BeginTouch(4, Screen({0, 100}));
+    engine.RunFrame();
+    input.EndTouch(4, Screen({0, 100}));
+    engine.RunFrame();
+    ASSERT_TRUE(field.isFocused());
+    input.AddText("战斗");
+    input.PressKey(Key::Backspace);
+    engine.RunFrame();
+    EXPECT_EQ(field.text(), "战");
+}
+
 TEST_F(Widgets, PointerEventsArriveInOrderAndTheTopmostElementTakesThem) {
     auto& below = Element("below", {0, 0}, {200, 200});
     below.AddComponent<Image>();
