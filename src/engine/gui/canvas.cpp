@@ -8,6 +8,7 @@
 #include "engine/gui/rect_transform.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace kv::engine {
 
@@ -162,6 +163,16 @@ void ClipPolygon(std::vector<UIVertex>& polygon, std::vector<UIVertex>& scratch,
     polygon.swap(scratch);
 }
 
+float PolygonArea(const std::vector<UIVertex>& polygon) {
+    float twice = 0;
+    for (size_t i = 0; i < polygon.size(); ++i) {
+        const Vector3& a = polygon[i].position;
+        const Vector3& b = polygon[(i + 1) % polygon.size()].position;
+        twice += a.x * b.y - b.x * a.y;
+    }
+    return std::abs(twice) / 2;
+}
+
 }  // namespace
 
 void Canvas::Append(Graphic& graphic, const Rect* clip) {
@@ -218,7 +229,7 @@ void Canvas::Append(Graphic& graphic, const Rect* clip) {
             if (!polygon.empty()) ClipPolygon(polygon, scratch, 0, clip->xMax(), true);
             if (!polygon.empty()) ClipPolygon(polygon, scratch, 1, clip->yMin(), false);
             if (!polygon.empty()) ClipPolygon(polygon, scratch, 1, clip->yMax(), true);
-            if (polygon.size() < 3) continue;
+            if (polygon.size() < 3 || PolygonArea(polygon) < 1e-4f) continue;  // gone, or cut to a sliver
             const auto base = static_cast<uint32_t>(m_mesh.vertices.size());
             for (auto& v : polygon) emit(v);
             for (uint32_t k = 1; k + 1 < polygon.size(); ++k) {

@@ -1,6 +1,8 @@
 #include "engine/gui/button.h"
 #include "engine/gui/dropdown.h"
 #include "engine/gui/input_field.h"
+#include "engine/gui/layout_group.h"
+#include "engine/gui/mask.h"
 #include "engine/gui/scroll_rect.h"
 #include "engine/gui/slider.h"
 #include "engine/gui/text.h"
@@ -260,6 +262,65 @@ TEST_F(Widgets, AScrollViewGlidesAfterAFlingAndSpringsBackFromItsEdge) {
     Drag({0, -100}, {0, 20}, 4);
     for (int i = 0; i < 300; ++i) Frame();
     EXPECT_LE(RectOf(content).anchoredPosition().y, 900.01);
+}
+
+TEST_F(Widgets, AMaskedScrollViewDrawsOnlyWhatItsViewportShows) {
+    auto& view = Element("view", {0, 0}, {300, 250});
+    auto& scroll = view.AddComponent<ScrollRect>();
+    scroll.SetHorizontal(false);
+    scroll.SetInertia(false);
+    auto& viewport = Element("viewport", {0, 0}, {0, 0}, &view.transform());
+    RectOf(viewport).SetAnchors({0, 0}, {1, 1});
+    viewport.AddComponent<RectMask2D>();
+    viewport.AddComponent<Image>().SetColor({0, 0, 0, 0});  // catches drags between items
+    auto& content = Element("content", {0, 0}, {0, 0}, &viewport.transform());
+    RectOf(content).SetAnchors({0, 1}, {1, 1});
+    RectOf(content).SetPivot({0.5f, 1});
+    RectOf(content).SetAnchoredPosition({0, 0});
+    auto& column = content.AddComponent<VerticalLayoutGroup>();
+    column.SetChildForceExpand(false, false);
+    content.AddComponent<ContentSizeFitter>().SetVerticalFit(ContentSizeFitter::FitMode::PreferredSize);
+    std::vector<SceneObject*> items;
+    for (int i = 0; i < 10; ++i) {
+        items.push_back(&Element("item", {0, 0}, {300, 100}, &content.transform()));
+        items.back()->AddComponent<Image>();
+    }
+    scroll.SetViewport(&RectOf(viewport));
+    scroll.SetContent(&RectOf(content));
+    Frame();
+    EXPECT_EQ(RectOf(content).rect().height, 1000);
+
+    auto drawnItems = [&] {
+        std::vector<int> drawn;
+        for (auto* graphic : canvas->drawnGraphics())
+            for (size_t i = 0; i < items.size(); ++i)
+                if (&graphic->sceneObject() == items[i]) drawn.push_back(static_cast<int>(i));
+        return drawn;
+    };
+    auto allInside = [&] {
+        for (auto& vertex : canvas->mesh().vertices)
+            if (vertex.position.y < 300 - 125 - 0.01f || vertex.position.y > 300 + 125 + 0.01f) return false;
+        return true;
+    };
+    EXPECT_EQ(drawnItems(), (std::vector<int>{0, 1, 2}));  // the third shows its upper half
+    EXPECT_TRUE(allInside());
+
+    Drag({0, -100}, {0, 120}, 11);  // 220 pixels up, less the drag threshold
+    const float moved = RectOf(content).anchoredPosition().y;
+    EXPECT_GT(moved, 150);
+    EXPECT_EQ(drawnItems().front(), static_cast<int>(moved / 100));
+    EXPECT_TRUE(allInside());
+
+    // A hit on an item's part that the mask hides goes nowhere; the visible part takes it.
+    PointerEventData data;
+    std::vector<RaycastResult> hits;
+    data.position = Screen({0, 140});
+    eventSystem->RaycastAll(data, hits);
+    EXPECT_TRUE(hits.empty());
+    data.position = Screen({0, 120});
+    eventSystem->RaycastAll(data, hits);
+    ASSERT_FALSE(hits.empty());
+    EXPECT_EQ(hits.front().gameObject.get(), items[static_cast<size_t>(drawnItems().front())]);
 }
 
 TEST_F(Widgets, AnInputFieldTakesTypedTextWhileFocused) {
