@@ -4,6 +4,7 @@
 #include "engine/gui/canvas_scaler.h"
 #include "engine/gui/dropdown.h"
 #include "engine/gui/event_system.h"
+#include "engine/gui/event_trigger.h"
 #include "engine/gui/gui_system.h"
 #include "engine/gui/image.h"
 #include "engine/gui/input_field.h"
@@ -42,6 +43,7 @@ void RegisterGuiComponentTypes(ComponentTypes& types) {
     types.Register<VerticalLayoutGroup>("VerticalLayoutGroup");
     types.Register<GridLayoutGroup>("GridLayoutGroup");
     types.Register<ContentSizeFitter>("ContentSizeFitter");
+    types.Register<EventTrigger>("EventTrigger");
     types.Register<EventSystem>("EventSystem");
     types.Register<StandaloneInputModule>("StandaloneInputModule");
     types.Register<TouchInputModule>("TouchInputModule");

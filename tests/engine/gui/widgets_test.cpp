@@ -1,5 +1,6 @@
 #include "engine/gui/button.h"
 #include "engine/gui/dropdown.h"
+#include "engine/gui/event_trigger.h"
 #include "engine/gui/input_field.h"
 #include "engine/gui/layout_group.h"
 #include "engine/gui/mask.h"
@@ -133,6 +134,29 @@ TEST_F(Widgets, PointerEventsArriveInOrderAndTheTopmostElementTakesThem) {
     Frame(wheel);
     EXPECT_EQ(belowEvents.events.back(), "scroll");
     EXPECT_TRUE(eventSystem->IsPointerOverGameObject());
+}
+
+/// Takes over the drag of its base and leaves the other events to the callbacks.
+class DragListener final : public EventTrigger {
+public:
+    std::vector<Vector2> deltas;
+    void OnDrag(PointerEventData& data) override { deltas.push_back(data.delta); }
+};
+
+TEST_F(Widgets, AnEventTriggerCallsBackPerKindAndADerivedOneTakesOverSingleEvents) {
+    auto& object = Element("pad", {0, 0}, {200, 200});
+    object.AddComponent<Image>();
+    auto& trigger = object.AddComponent<DragListener>();
+    Events seen;
+    trigger.On(EventTriggerType::PointerDown).AddListener([&](BaseEventData&) { seen.push_back("down"); });
+    trigger.On(EventTriggerType::PointerUp).AddListener([&](BaseEventData& data) {
+        seen.push_back("up at " + std::to_string(static_cast<int>(dynamic_cast<PointerEventData&>(data).position.x)));
+    });
+    trigger.On(EventTriggerType::Drag).AddListener([&](BaseEventData&) { seen.push_back("base drag"); });
+    Frame();
+    Drag({0, 0}, {40, 0}, 2);
+    EXPECT_EQ(seen, (Events{"down", "up at 440"}));
+    EXPECT_EQ(trigger.deltas, (std::vector<Vector2>{{20, 0}, {20, 0}}));
 }
 
 TEST_F(Widgets, ADragStartedOnAButtonInsideAScrollViewCancelsItsClick) {
