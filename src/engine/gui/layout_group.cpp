@@ -262,6 +262,14 @@ int CeilDiv(size_t count, int by) {
 }
 }  // namespace
 
+namespace {
+// How many cells of a size (and gap) fit into the space: at least one, also for sizes that are no numbers.
+int CellsThatFit(float available, float cell, float gap) {
+    const float fit = std::floor((available + gap + 0.001f) / (cell + gap));
+    return std::isfinite(fit) && fit >= 1 ? static_cast<int>(std::min(fit, 100000.0f)) : 1;
+}
+}  // namespace
+
 void GridLayoutGroup::CalculateLayoutInputHorizontal() {
     LayoutGroup::CalculateLayoutInputHorizontal();
     const size_t count = m_rectChildren.size();
@@ -288,10 +296,8 @@ void GridLayoutGroup::CalculateLayoutInputVertical() {
     } else if (m_constraint == Constraint::FixedRowCount) {
         rows = m_constraintCount;
     } else {
-        const float width = rectSize().x;
-        const int columns = std::max(
-            1, static_cast<int>(std::floor((width - static_cast<float>(padding().horizontal()) + m_spacing.x + 0.001f) /
-                                           (m_cellSize.x + m_spacing.x))));
+        const int columns =
+            CellsThatFit(rectSize().x - static_cast<float>(padding().horizontal()), m_cellSize.x, m_spacing.x);
         rows = CeilDiv(count, columns);
     }
     const float height = static_cast<float>(padding().vertical()) +
@@ -318,13 +324,8 @@ void GridLayoutGroup::SetCellsAlongAxis(int axis) {
         cellsY = m_constraintCount;
         cellsX = count > 0 ? (count + cellsY - 1) / cellsY : 1;
     } else {
-        auto fit = [&](float available, float cell, float gap) {
-            return cell + gap <= 0
-                       ? 1
-                       : std::max(1, static_cast<int>(std::floor((available + gap + 0.001f) / (cell + gap))));
-        };
-        cellsX = fit(size.x - static_cast<float>(padding().horizontal()), m_cellSize.x, m_spacing.x);
-        cellsY = fit(size.y - static_cast<float>(padding().vertical()), m_cellSize.y, m_spacing.y);
+        cellsX = CellsThatFit(size.x - static_cast<float>(padding().horizontal()), m_cellSize.x, m_spacing.x);
+        cellsY = CellsThatFit(size.y - static_cast<float>(padding().vertical()), m_cellSize.y, m_spacing.y);
     }
     const int cornerX = static_cast<int>(m_startCorner) % 2;
     const int cornerY = static_cast<int>(m_startCorner) / 2;

@@ -1,10 +1,12 @@
 #include "engine/gui/canvas_scaler.h"
+#include "engine/gui/layout_group.h"
 #include "engine/gui/mask.h"
 #include "engine/gui/shadow.h"
 #include "engine/gui/text.h"
 #include "gui_fixture.h"
 
 #include <cmath>
+#include <limits>
 #include <memory>
 
 namespace kv::engine {
@@ -210,6 +212,23 @@ TEST_F(CanvasDrawing, SlicedImagesKeepTheirBordersAndModifiersChangeTheMesh) {
     shadow.SetEnabled(false);
     Frame();
     EXPECT_EQ(image.canvasRenderer().mesh().vertices().size(), 8u * 4u);
+}
+
+TEST_F(CanvasDrawing, SizesAndPositionsThatAreNoNumbersCrashNothing) {
+    const float nan = std::nanf("");
+    auto& grid = Element("grid", {0, 0}, {nan, 200});
+    grid.AddComponent<GridLayoutGroup>().SetCellSize({nan, 10});
+    for (int i = 0; i < 3; ++i) Element("cell", {0, 0}, {10, 10}, &grid.transform()).AddComponent<Image>();
+    auto& label = Element("label", {nan, 0}, {100, std::numeric_limits<float>::infinity()});
+    label.AddComponent<Text>().SetText("不是数字");
+    label.AddComponent<RectMask2D>();
+    auto& fill = Element("fill", {0, 0}, {100, 100}).AddComponent<Image>();
+    fill.SetType(Image::Type::Filled);
+    fill.SetFillAmount(nan);
+    canvas->SetScaleFactor(nan);
+    for (int i = 0; i < 3; ++i) Frame();
+    EXPECT_EQ(fill.fillAmount(), 0);
+    EXPECT_EQ(canvas->scaleFactor(), 1);
 }
 
 TEST_F(CanvasDrawing, TemplatesSetComponentsThroughTheirDeclaredFields) {
