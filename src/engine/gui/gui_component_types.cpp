@@ -19,7 +19,62 @@
 
 namespace kv::engine {
 
+namespace {
+
+// A field read and written through the component's own accessors, so that setting it keeps the component's
+// dependent state (a rectangle's size, a drop-down's caption) in step.
+template <class C, class V>
+FieldInfo AccessorField(std::string name, V (*get)(const C&), void (*set)(C&, const V&)) {
+    return FieldInfo{name,
+                     [get](const Component& component) { return FieldValue(get(static_cast<const C&>(component))); },
+                     [set, name](Component& component, const FieldValue& value) {
+                         auto* typed = std::get_if<V>(&value);
+                         if (!typed) ThrowFieldKind(name, "another kind of value");
+                         set(static_cast<C&>(component), *typed);
+                     }};
+}
+
+void RegisterRectTransform(ComponentTypes& types) {
+    // Anchors and pivot before the size, the anchored position last: each is measured against the ones before.
+    auto& type = types.Register<RectTransform>("RectTransform");
+    type.fields.push_back(AccessorField<RectTransform, Vector2>(
+        "anchorMin", [](const RectTransform& r) { return r.anchorMin(); },
+        [](RectTransform& r, const Vector2& v) { r.SetAnchorMin(v); }));
+    type.fields.push_back(AccessorField<RectTransform, Vector2>(
+        "anchorMax", [](const RectTransform& r) { return r.anchorMax(); },
+        [](RectTransform& r, const Vector2& v) { r.SetAnchorMax(v); }));
+    type.fields.push_back(AccessorField<RectTransform, Vector2>(
+        "pivot", [](const RectTransform& r) { return r.pivot(); },
+        [](RectTransform& r, const Vector2& v) { r.SetPivot(v); }));
+    type.fields.push_back(AccessorField<RectTransform, Vector2>(
+        "sizeDelta", [](const RectTransform& r) { return r.sizeDelta(); },
+        [](RectTransform& r, const Vector2& v) { r.SetSizeDelta(v); }));
+    type.fields.push_back(AccessorField<RectTransform, Vector2>(
+        "anchoredPosition", [](const RectTransform& r) { return r.anchoredPosition(); },
+        [](RectTransform& r, const Vector2& v) { r.SetAnchoredPosition(v); }));
+}
+
+void RegisterDropdown(ComponentTypes& types) {
+    auto& type = types.Register<Dropdown>("Dropdown");
+    type.fields.push_back(AccessorField<Dropdown, std::vector<std::string>>(
+        "options",
+        [](const Dropdown& d) {
+            std::vector<std::string> texts;
+            for (auto& option : d.options()) texts.push_back(option.text);
+            return texts;
+        },
+        [](Dropdown& d, const std::vector<std::string>& texts) {
+            const int value = d.value();
+            d.ClearOptions();
+            d.AddOptions(texts);
+            d.SetValueWithoutNotify(value);
+        }));
+}
+
+}  // namespace
+
 void RegisterGuiComponentTypes(ComponentTypes& types) {
+    RegisterRectTransform(types);
     types.Register<CanvasRenderer>("CanvasRenderer");
     types.Register<Canvas>("Canvas");
     types.Register<CanvasScaler>("CanvasScaler");
@@ -37,7 +92,7 @@ void RegisterGuiComponentTypes(ComponentTypes& types) {
     types.Register<Slider>("Slider");
     types.Register<ScrollRect>("ScrollRect");
     types.Register<InputField>("InputField");
-    types.Register<Dropdown>("Dropdown");
+    RegisterDropdown(types);
     types.Register<LayoutElement>("LayoutElement");
     types.Register<HorizontalLayoutGroup>("HorizontalLayoutGroup");
     types.Register<VerticalLayoutGroup>("VerticalLayoutGroup");

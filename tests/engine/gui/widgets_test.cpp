@@ -1,3 +1,4 @@
+#include "engine/core/clone.h"
 #include "engine/gui/button.h"
 #include "engine/gui/dropdown.h"
 #include "engine/gui/event_trigger.h"
@@ -106,6 +107,45 @@ TEST_F(Widgets, TheEngineInputDrivesWidgetsByMouseFingerAndKeyboard) {
     input.PressKey(Key::Backspace);
     engine.RunFrame();
     EXPECT_EQ(field.text(), "战");
+}
+
+TEST_F(Widgets, ACopiedPanelKeepsItsRectanglesTextsAndWidgets) {
+    auto& panel = Element("panel", {100, 50}, {300, 200});
+    RectOf(panel).SetPivot({0, 1});
+    panel.AddComponent<Image>().SetColor({0.2f, 0.2f, 0.2f, 1});
+    auto& buttonObject = Element("button", {0, 0}, {100, 40}, &panel.transform());
+    RectOf(buttonObject).SetAnchors({0.5f, 0}, {0.5f, 0});
+    RectOf(buttonObject).SetAnchoredPosition({0, 30});
+    buttonObject.AddComponent<Image>();
+    auto& button = buttonObject.AddComponent<Button>();
+    button.SetInteractable(false);
+    auto& label = Element("label", {0, 0}, {100, 40}, &buttonObject.transform());
+    label.AddComponent<Text>().SetText("确定");
+    auto& choice = Element("choice", {0, 60}, {100, 30}, &panel.transform());
+    choice.AddComponent<Image>();
+    choice.AddComponent<Dropdown>().AddOptions(std::vector<std::string>{"甲", "乙"});
+    Frame();
+
+    auto& copy = Instantiate(panel, &canvas->transform());
+    RectOf(copy).SetAnchoredPosition({-300, 50});
+    Frame();
+    auto* copiedButton = copy.transform().Find("button");
+    ASSERT_NE(copiedButton, nullptr);
+    auto& copiedRect = dynamic_cast<RectTransform&>(*copiedButton);
+    EXPECT_EQ(copiedRect.anchorMin(), Vector2(0.5f, 0));
+    EXPECT_EQ(copiedRect.anchoredPosition(), Vector2(0, 30));
+    EXPECT_EQ(copiedRect.rect().size(), Vector2(100, 40));
+    EXPECT_EQ(RectOf(copy).pivot(), Vector2(0, 1));
+    EXPECT_EQ(copy.transform().Find("button/label")->sceneObject().GetComponent<Text>()->text(), "确定");
+    EXPECT_FALSE(copiedButton->sceneObject().GetComponent<Button>()->interactable());
+    EXPECT_EQ(copy.transform().Find("choice")->sceneObject().GetComponent<Dropdown>()->options().size(), 2u);
+
+    // The copy takes clicks where it now lies: the button's middle is 150 right of the panel's left edge.
+    copiedButton->sceneObject().GetComponent<Button>()->SetInteractable(true);
+    int clicks = 0;
+    copiedButton->sceneObject().GetComponent<Button>()->onClick().AddListener([&] { ++clicks; });
+    Click({-300 + 150, 50 - 200 + 30});
+    EXPECT_EQ(clicks, 1);
 }
 
 TEST_F(Widgets, PointerEventsArriveInOrderAndTheTopmostElementTakesThem) {
