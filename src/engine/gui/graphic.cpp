@@ -61,6 +61,8 @@ void Graphic::SetVerticesDirty() {
 void Graphic::SetMaterialDirty() { SetCanvasDirty(); }
 
 void Graphic::SetLayoutDirty() {
+    // A graphic on its way out leaves its parent's layout to the group's own check of its children.
+    if (sceneObject().IsDestroying() || IsDestroying()) return;
     if (auto* rect = rectTransform(); rect && Engine::Running()) GuiSystem::Current().MarkLayoutForRebuild(*rect);
 }
 

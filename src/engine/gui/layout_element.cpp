@@ -39,7 +39,7 @@ void LayoutElement::Set(float& field, float value) {
 
 void LayoutElement::SetDirty() {
     auto* rect = rectTransform();
-    if (!rect || !Engine::Running()) return;
+    if (!rect || !Engine::Running() || IsDestroying() || sceneObject().IsDestroying()) return;
     GuiSystem::Current().MarkLayoutForRebuild(*rect);
     // An element that leaves or joins a layout changes its old parent's layout too.
     if (auto* parent = dynamic_cast<RectTransform*>(rect->parent())) GuiSystem::Current().MarkLayoutForRebuild(*parent);

@@ -26,7 +26,8 @@ void LayoutGroup::SetChildAlignment(TextAnchor alignment) {
 
 void LayoutGroup::SetDirty() {
     auto* rect = rectTransform();
-    if (rect && Engine::Running()) GuiSystem::Current().MarkLayoutForRebuild(*rect);
+    if (rect && Engine::Running() && !IsDestroying() && !sceneObject().IsDestroying())
+        GuiSystem::Current().MarkLayoutForRebuild(*rect);
 }
 
 void LayoutGroup::OnEnable() {
@@ -378,7 +379,8 @@ void ContentSizeFitter::SetVerticalFit(FitMode fit) {
 
 void ContentSizeFitter::SetDirty() {
     auto* rect = rectTransform();
-    if (rect && Engine::Running()) GuiSystem::Current().MarkLayoutForRebuild(*rect);
+    if (rect && Engine::Running() && !IsDestroying() && !sceneObject().IsDestroying())
+        GuiSystem::Current().MarkLayoutForRebuild(*rect);
 }
 
 void ContentSizeFitter::Fit(int axis) {
