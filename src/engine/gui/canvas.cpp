@@ -43,6 +43,13 @@ int Canvas::sortingOrder() const {
     return m_sortingOrder;
 }
 
+ScreenPlane Canvas::screenPlane() const {
+    if (m_renderMode != RenderMode::ScreenSpaceCamera || !m_worldCamera) return {};
+    auto* system = Engine::Current().FindService<GuiSystem>();
+    if (!system) return {};
+    return system->PlaneOfCamera(*m_worldCamera, m_planeDistance).value_or(ScreenPlane{});
+}
+
 float Canvas::scaleFactor() const {
     if (auto* parent = parentCanvas()) return parent->scaleFactor();
     return m_scaleFactor;

@@ -61,6 +61,10 @@ public:
     int sortingOrder() const;
     void SetSortingOrder(int order);
 
+    /// Where the screen's pixels lie in the world for this canvas: on the plane at `planeDistance` before the
+    /// world camera for a screen-space-camera canvas whose camera the system can place, else the pixels themselves.
+    ScreenPlane screenPlane() const;
+
     float scaleFactor() const;
     void SetScaleFactor(float factor);
     float referencePixelsPerUnit() const { return m_referencePixelsPerUnit; }

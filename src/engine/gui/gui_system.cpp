@@ -9,6 +9,7 @@
 #include "engine/gui/rect_transform.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace kv::engine {
 
@@ -114,16 +115,22 @@ void HierarchyPath(const Transform& transform, std::vector<size_t>& path) {
     std::reverse(path.begin(), path.end());
 }
 
+// A screen-space canvas covers the screen: sized to it over the scale factor, and laid on its screen plane.
 void DriveScreenRect(Canvas& canvas, Vector2 screen) {
     auto* rect = canvas.rectTransform();
     if (!rect || canvas.renderMode() == Canvas::RenderMode::WorldSpace) return;
+    const ScreenPlane plane = canvas.screenPlane();
+    const float pixel = glm::length(plane.right);
     const float scale = canvas.scaleFactor();
     const Vector2 size = screen / scale;
     if (rect->pivot() != Vector2(0.5f)) rect->SetPivot(Vector2(0.5f));
     if (rect->sizeDelta() != size) rect->SetSizeDelta(size);
-    if (rect->localScale() != Vector3(scale)) rect->SetLocalScale(Vector3(scale));
-    const Vector3 centre(screen / 2.0f, 0);
-    if (rect->position() != centre) rect->SetPosition(centre);
+    if (rect->localScale() != Vector3(scale * pixel)) rect->SetLocalScale(Vector3(scale * pixel));
+    const Vector3 right = glm::normalize(plane.right), up = glm::normalize(plane.up);
+    const Quaternion rotation = glm::quat_cast(glm::mat3(right, up, glm::cross(right, up)));
+    if (glm::abs(glm::dot(rect->rotation(), rotation)) < 1 - 1e-6f) rect->SetRotation(rotation);
+    const Vector3 centre = plane.WorldPoint(screen / 2.0f);
+    if (glm::length(rect->position() - centre) > 1e-4f * std::max(1.0f, pixel)) rect->SetPosition(centre);
 }
 
 }  // namespace

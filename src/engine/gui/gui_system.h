@@ -6,6 +6,7 @@
 #include "engine/gui/rect.h"
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace kv::engine {
@@ -50,6 +51,14 @@ public:
     void SetTextInputHook(TextInputHook hook) { m_textInputHook = std::move(hook); }
     void RequestTextInput(bool active, Rect screenArea);
     bool textInputActive() const { return m_textInputActive; }
+
+    /// Where the renderer says the screen lies before one of its cameras at a distance; without an answer a
+    /// screen-space-camera canvas lies in screen pixels like an overlay.
+    using CameraPlaneResolver = std::function<std::optional<ScreenPlane>(const Object& camera, float distance)>;
+    void SetCameraPlaneResolver(CameraPlaneResolver resolver) { m_cameraPlanes = std::move(resolver); }
+    std::optional<ScreenPlane> PlaneOfCamera(const Object& camera, float distance) const {
+        return m_cameraPlanes ? m_cameraPlanes(camera, distance) : std::nullopt;
+    }
 
     /// Draws one canvas's batches; the renderer points this at itself. Without one nothing is drawn.
     using Drawer = std::function<void(const Canvas& canvas, const CanvasMesh& mesh)>;
@@ -102,6 +111,7 @@ private:
     TextInputHook m_textInputHook;
     bool m_textInputActive = false;
     Drawer m_drawer;
+    CameraPlaneResolver m_cameraPlanes;
     std::vector<Ref<Canvas>> m_canvases;
     std::vector<Canvas*> m_sorted;
     struct SortKey {

@@ -34,4 +34,14 @@ struct Rect {
     friend bool operator==(const Rect&, const Rect&) = default;
 };
 
+/// Where screen pixels lie in the world for a canvas: the world point of the screen's lower left corner and the
+/// world vectors of one pixel to the right and one pixel up. Screen-space canvases without a camera lie in the
+/// pixels themselves.
+struct ScreenPlane {
+    Vector3 origin{0};
+    Vector3 right{1, 0, 0};
+    Vector3 up{0, 1, 0};
+    Vector3 WorldPoint(Vector2 screen) const { return origin + right * screen.x + up * screen.y; }
+};
+
 }  // namespace kv::engine

@@ -3,8 +3,6 @@
 #include "engine/core/scene_object.h"
 #include "engine/gui/ui_behaviour.h"
 
-#include <cmath>
-
 namespace kv::engine {
 
 RectTransform* UiBehaviour::rectTransform() const { return dynamic_cast<RectTransform*>(&transform()); }
@@ -154,25 +152,5 @@ void RectTransform::SetInsetAndSizeFromParentEdge(Edge edge, float inset, float 
     Recalculate();
     ApplyAnchoredPosition();
 }
-
-namespace rect_utility {
-
-bool ScreenPointToLocalPointInRectangle(const RectTransform& rect, Vector2 screenPoint, Vector2& localPoint) {
-    // Cast a ray along +z through the screen point onto the rectangle's plane.
-    const Matrix4 toLocal = rect.worldToLocalMatrix();
-    const Vector3 origin = Vector3(toLocal * Vector4(screenPoint, -1000, 1));
-    const Vector3 direction = Vector3(toLocal * Vector4(0, 0, 1, 0));
-    if (std::abs(direction.z) < 1e-6f) return false;
-    const float t = -origin.z / direction.z;
-    localPoint = Vector2(origin + direction * t);
-    return std::isfinite(localPoint.x) && std::isfinite(localPoint.y);
-}
-
-bool RectangleContainsScreenPoint(const RectTransform& rect, Vector2 screenPoint) {
-    Vector2 local;
-    return ScreenPointToLocalPointInRectangle(rect, screenPoint, local) && rect.rect().Contains(local);
-}
-
-}  // namespace rect_utility
 
 }  // namespace kv::engine

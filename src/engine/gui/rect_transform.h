@@ -77,7 +77,7 @@ private:
     bool m_applying = false;
 };
 
-/// Rectangle helpers for screen points: with every canvas in screen pixels, a screen point is a world point.
+/// Rectangle helpers for screen points, through the screen plane of the canvas the rectangle is on.
 namespace rect_utility {
 /// Whether the screen point lies inside the rectangle, edges included.
 bool RectangleContainsScreenPoint(const RectTransform& rect, Vector2 screenPoint);

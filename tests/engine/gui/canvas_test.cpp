@@ -1,3 +1,4 @@
+#include "engine/gui/button.h"
 #include "engine/gui/canvas_scaler.h"
 #include "engine/gui/layout_group.h"
 #include "engine/gui/mask.h"
@@ -153,6 +154,39 @@ TEST_F(CanvasDrawing, TheScalerFitsTheReferenceResolutionToTheScreen) {
     const auto corners = RectOf(canvas->sceneObject()).GetWorldCorners();
     EXPECT_NEAR(corners[2].x, 1920, 1e-3);
     EXPECT_NEAR(corners[2].y, 1080, 1e-3);
+}
+
+TEST_F(CanvasDrawing, AScreenSpaceCameraCanvasLiesOnItsCamerasPlaneAndStillTakesHits) {
+    // An orthographic camera 10 units high at z -500: one pixel of the 600 high screen is 1/60 unit.
+    auto& camera = SceneObject::Create("UICamera");
+    const float pixel = 10.0f / 600;
+    GuiSystem::Current().SetCameraPlaneResolver([&](const Object& which, float distance) -> std::optional<ScreenPlane> {
+        if (&which != &camera) return std::nullopt;
+        return ScreenPlane{{-400 * pixel, -5, -500 + distance}, {pixel, 0, 0}, {0, pixel, 0}};
+    });
+    canvas->SetRenderMode(Canvas::RenderMode::ScreenSpaceCamera);
+    canvas->SetWorldCamera(Ref<Object>(camera));
+    canvas->SetPlaneDistance(100);
+    auto& buttonObject = Element("button", {0, 0}, {120, 60});
+    buttonObject.AddComponent<Image>();
+    int clicks = 0;
+    buttonObject.AddComponent<Button>().onClick().AddListener([&] { ++clicks; });
+    Frame();
+
+    const auto corners = RectOf(buttonObject).GetWorldCorners();
+    EXPECT_NEAR(corners[0].x, -60 * pixel, 1e-5);
+    EXPECT_NEAR(corners[2].y, 30 * pixel, 1e-5);
+    EXPECT_NEAR(corners[0].z, -400, 1e-4);
+    EXPECT_NEAR(canvas->mesh().vertices[0].position.x, -60 * pixel, 1e-5);  // drawn where the camera sees it
+    Click({50, 20});
+    EXPECT_EQ(clicks, 1);
+    Click({70, 0});
+    EXPECT_EQ(clicks, 1);
+
+    // A world point the camera sees at three quarters across is 200 units right of the canvas's middle.
+    auto& marker = Element("marker", {0, 0}, {10, 10});
+    RectOf(marker).SetPosition({(600 - 400) * pixel, 0, -400});
+    EXPECT_NEAR(RectOf(marker).anchoredPosition().x, 200, 1e-3);
 }
 
 TEST_F(CanvasDrawing, FilledImagesCoverTheirShareOfTheRectangle) {
