@@ -112,7 +112,8 @@ bool Canvas::Rebuild() {
 
 void Canvas::Collect(Transform& at, const std::vector<Rect>& clips) {
     auto& object = at.sceneObject();
-    if (!object.activeInHierarchy() || object.IsDestroying()) return;
+    // The walk only descends into active objects, so the object's own flag tells whether it is active.
+    if (!(&at == &transform() ? object.activeInHierarchy() : object.activeSelf()) || object.IsDestroying()) return;
     if (&at != &transform())
         if (auto* nested = object.GetComponent<Canvas>(); nested && nested->enabled()) return;  // draws itself
 
@@ -122,7 +123,7 @@ void Canvas::Collect(Transform& at, const std::vector<Rect>& clips) {
     bool drawOwnGraphic = true;
     for (auto& component : object.components()) {
         auto* mask = dynamic_cast<ClippingMask*>(component.get());
-        if (!mask || !mask->IsActiveAndEnabled()) continue;
+        if (!mask || !mask->enabled()) continue;
         if (auto* shaped = dynamic_cast<Mask*>(mask)) drawOwnGraphic = shaped->showMaskGraphic();
         Rect area = mask->clipRect();
         if (clip) area = area.Intersect(*clip);
@@ -132,7 +133,7 @@ void Canvas::Collect(Transform& at, const std::vector<Rect>& clips) {
     }
     for (auto& component : object.components()) {
         auto* graphic = dynamic_cast<Graphic*>(component.get());
-        if (!graphic || !graphic->IsActiveAndEnabled() || graphic->IsDestroying()) continue;
+        if (!graphic || !graphic->enabled() || graphic->IsDestroying()) continue;
         graphic->m_depth = -1;
         if (drawOwnGraphic) Append(*graphic, clip);
     }
@@ -185,7 +186,7 @@ float PolygonArea(const std::vector<UIVertex>& polygon) {
 void Canvas::Append(Graphic& graphic, const Rect* clip) {
     graphic.Rebuild();
     auto& renderer = graphic.canvasRenderer();
-    if (!renderer.IsActiveAndEnabled() || renderer.cull()) return;
+    if (!renderer.enabled() || renderer.cull()) return;
     const auto& local = renderer.mesh();
     if (local.indices().empty()) {
         graphic.m_depth = static_cast<int>(m_drawn.size());
