@@ -74,6 +74,7 @@ void RegisterDropdown(ComponentTypes& types) {
 }  // namespace
 
 void RegisterGuiComponentTypes(ComponentTypes& types) {
+    if (types.Find("RectTransform")) return;  // registered already
     RegisterRectTransform(types);
     types.Register<CanvasRenderer>("CanvasRenderer");
     types.Register<Canvas>("Canvas");

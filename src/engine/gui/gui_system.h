@@ -131,7 +131,7 @@ private:
     bool m_layingOut = false;
 };
 
-/// Registers every interface component type with its fields, so that templates can load them.
+/// Registers every interface component type with its fields, so that templates can load them; once per engine.
 void RegisterGuiComponentTypes(ComponentTypes& types);
 
 }  // namespace kv::engine

@@ -1,5 +1,6 @@
 #include "script/engine/gui_bindings.h"
 
+#include "engine/core/transform.h"
 #include "engine/gui/button.h"
 #include "engine/gui/canvas.h"
 #include "engine/gui/dropdown.h"
@@ -14,19 +15,28 @@
 #include "engine/gui/text.h"
 #include "engine/gui/toggle.h"
 #include "script/module.h"
+#include "script/state.h"
 
 #include <functional>
 #include <string>
 #include <vector>
 
-namespace kv::script {
+namespace kv::engine {
 
 namespace {
 
-using namespace kv::engine;
+using script::ClassBuilder;
+using script::Module;
 
-void BindLayoutTypes(Module& ui) {
-    ui.Class<RectTransform>("RectTransform")
+/// A class of Engine.UI deriving from an engine class of scripts when that is known.
+template <class T, class Base>
+ClassBuilder<T> ClassUnder(script::State& state, Module& ui, const char* name) {
+    if (script::detail::Registrar::Find(state.core(), script::detail::TypeIdOf<Base>())) return ui.Class<T, Base>(name);
+    return ui.Class<T>(name);
+}
+
+void BindLayoutTypes(script::State& state, Module& ui) {
+    ClassUnder<RectTransform, Transform>(state, ui, "RectTransform")
         .Property("anchoredPosition", &RectTransform::anchoredPosition, &RectTransform::SetAnchoredPosition)
         .Property("sizeDelta", &RectTransform::sizeDelta, &RectTransform::SetSizeDelta)
         .Property("anchorMin", &RectTransform::anchorMin, &RectTransform::SetAnchorMin)
@@ -49,26 +59,27 @@ void BindLayoutTypes(Module& ui) {
         .Method("SetAsLastSibling", [](RectTransform& rect) { rect.SetAsLastSibling(); })
         .Method("SetAsFirstSibling", [](RectTransform& rect) { rect.SetAsFirstSibling(); });
 
-    ui.Class<Canvas>("Canvas")
+    ClassUnder<Canvas, Component>(state, ui, "Canvas")
         .Property("sortingOrder", &Canvas::sortingOrder, &Canvas::SetSortingOrder)
         .Property("overrideSorting", &Canvas::overrideSorting, &Canvas::SetOverrideSorting)
         .Property("scaleFactor", &Canvas::scaleFactor)
         .Property("enabled", &Canvas::enabled, &Canvas::SetEnabled)
         .StaticMethod("ForceUpdateCanvases", [] { GuiSystem::Current().ForceUpdateCanvases(); });
 
-    ui.Class<LayoutElement>("LayoutElement")
+    ClassUnder<LayoutElement, Component>(state, ui, "LayoutElement")
         .Property("preferredWidth", &LayoutElement::preferredWidth, &LayoutElement::SetPreferredWidth)
         .Property("preferredHeight", &LayoutElement::preferredHeight, &LayoutElement::SetPreferredHeight)
         .Property("ignoreLayout", &LayoutElement::ignoreLayout, &LayoutElement::SetIgnoreLayout);
 
-    ui.Class<EventSystem>("EventSystem").StaticMethod("IsPointerOverGameObject", [](std::optional<int> pointerId) {
-        auto* events = EventSystem::current();
-        return events && events->IsPointerOverGameObject(pointerId.value_or(-1));
-    });
+    ClassUnder<EventSystem, Component>(state, ui, "EventSystem")
+        .StaticMethod("IsPointerOverGameObject", [](std::optional<int> pointerId) {
+            auto* events = EventSystem::current();
+            return events && events->IsPointerOverGameObject(pointerId.value_or(-1));
+        });
 }
 
-void BindGraphics(Module& ui) {
-    ui.Class<Graphic>("Graphic")
+void BindGraphics(script::State& state, Module& ui) {
+    ClassUnder<Graphic, Component>(state, ui, "Graphic")
         .Property("color", &Graphic::color, &Graphic::SetColor)
         .Property("raycastTarget", &Graphic::raycastTarget, &Graphic::SetRaycastTarget)
         .Property("enabled", &Graphic::enabled, &Graphic::SetEnabled)
@@ -103,8 +114,8 @@ void BindGraphics(Module& ui) {
         .Property("preferredHeight", &Text::preferredHeight);
 }
 
-void BindWidgets(Module& ui) {
-    ui.Class<Selectable>("Selectable")
+void BindWidgets(script::State& state, Module& ui) {
+    ClassUnder<Selectable, Component>(state, ui, "Selectable")
         .Property("interactable", &Selectable::interactable, &Selectable::SetInteractable);
 
     ui.Class<Button, Selectable>("Button")
@@ -134,7 +145,7 @@ void BindWidgets(Module& ui) {
                 })
         .Method("RemoveAllValueChanged", [](Slider& slider) { slider.onValueChanged().RemoveAllListeners(); });
 
-    ui.Class<ScrollRect>("ScrollView")
+    ClassUnder<ScrollRect, Component>(state, ui, "ScrollView")
         .Property("normalizedPosition", &ScrollRect::normalizedPosition, &ScrollRect::SetNormalizedPosition)
         .Property("horizontalNormalizedPosition", &ScrollRect::horizontalNormalizedPosition,
                   &ScrollRect::SetHorizontalNormalizedPosition)
@@ -184,11 +195,11 @@ void BindWidgets(Module& ui) {
 
 }  // namespace
 
-void OpenEngineUI(State& state) {
+void BindGui(script::State& state) {
     Module ui = state.ModuleAt("Engine.UI");
-    BindLayoutTypes(ui);
-    BindGraphics(ui);
-    BindWidgets(ui);
+    BindLayoutTypes(state, ui);
+    BindGraphics(state, ui);
+    BindWidgets(state, ui);
 }
 
-}  // namespace kv::script
+}  // namespace kv::engine

@@ -1,4 +1,4 @@
-#include "script/engine/gui_bindings.h"
+#include "script/engine/engine_bindings.h"
 
 #include "engine/core/engine.h"
 #include "engine/core/scene_object.h"
@@ -38,7 +38,7 @@ protected:
         text = &SceneObject::Create<RectTransform>("label", &root.transform()).AddComponent<Text>();
         text->SetRaycastTarget(false);
         slider = &SceneObject::Create<RectTransform>("slider", &root.transform()).AddComponent<Slider>();
-        OpenEngineUI(state);
+        OpenEngine(state);
         state.Global().Set("button", Value(button)).Set("label", Value(text)).Set("slider", Value(slider));
         engine.RunFrame();
     }
@@ -103,6 +103,12 @@ TEST_F(GuiBindings, AScriptErrorInAListenerIsLoggedAndADestroyedWidgetIsNoCrash)
     engine.RunFrame();
     EXPECT_THROW(state.DoString("button:AddClick(function() end)"), ScriptError);
     EXPECT_THROW(state.DoString("slider.value = 'much'"), ScriptError);
+
+    // Interface components are components: their object and the engine's component members are there.
+    auto results = state.DoString("return label.sceneObject.name, Engine.IsNull(button)");
+    ASSERT_TRUE(results && results->size() == 2);
+    EXPECT_EQ((*results)[0].ToText(), "label");
+    EXPECT_TRUE((*results)[1].IsTruthy());
 }
 
 }  // namespace
