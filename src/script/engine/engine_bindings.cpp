@@ -7,6 +7,7 @@
 #include "engine/core/transform.h"
 #include "script/engine/audio_bindings.h"
 #include "script/engine/clip_player_bindings.h"
+#include "script/engine/gui_bindings.h"
 #include "script/engine/physics_bindings.h"
 #include "script/engine/script_routine.h"
 #include "script/state_core.h"
@@ -173,6 +174,7 @@ void OpenEngine(State& state) {
     engine::BindAnimation(state);
     engine::BindPhysics(state);
     engine::BindAudio(state);
+    engine::BindGui(state);
 }
 
 }  // namespace kv::script

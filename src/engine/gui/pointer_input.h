@@ -1,0 +1,33 @@
+#pragma once
+
+#include "engine/core/math.h"
+
+#include <string>
+#include <vector>
+
+namespace kv::engine {
+
+/// Editing keys that interface widgets react to.
+enum class GuiKey { Backspace, Delete, Left, Right, Home, End, Return, Escape, Tab, Up, Down };
+
+/// The pointer and text input of one frame, as the device layer hands it to the interface. Positions are screen
+/// pixels with the origin at the lower left.
+struct PointerInput {
+    enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+    struct Touch {
+        int fingerId = 0;
+        Vector2 position{0};
+        TouchPhase phase = TouchPhase::Began;
+    };
+
+    bool mousePresent = true;
+    Vector2 mousePosition{0};
+    bool mouseButtons[3] = {false, false, false};  // held: left, right, middle
+    Vector2 mouseScrollDelta{0};
+    std::vector<Touch> touches;
+    /// Text the system's text input produced this frame (UTF-8), and editing keys that went down.
+    std::string typedText;
+    std::vector<GuiKey> keysDown;
+};
+
+}  // namespace kv::engine
