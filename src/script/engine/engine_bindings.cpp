@@ -10,6 +10,7 @@
 #include "script/engine/gui_bindings.h"
 #include "script/engine/physics_bindings.h"
 #include "script/engine/script_routine.h"
+#include "script/engine/value_event_bindings.h"
 #include "script/state_core.h"
 
 #include <glm/gtc/quaternion.hpp>
@@ -175,6 +176,7 @@ void OpenEngine(State& state) {
     engine::BindPhysics(state);
     engine::BindAudio(state);
     engine::BindGui(state);
+    engine::BindValueEvents(state);
 }
 
 }  // namespace kv::script

@@ -14,6 +14,7 @@
 #include "engine/gui/slider.h"
 #include "engine/gui/text.h"
 #include "engine/gui/toggle.h"
+#include "script/engine/value_event.h"
 #include "script/module.h"
 #include "script/state.h"
 
@@ -131,7 +132,8 @@ void BindWidgets(script::State& state, Module& ui) {
                 [](Toggle& toggle, std::function<void(bool)> f) {
                     return toggle.onValueChanged().AddListener(std::move(f));
                 })
-        .Method("RemoveAllValueChanged", [](Toggle& toggle) { toggle.onValueChanged().RemoveAllListeners(); });
+        .Method("RemoveAllValueChanged", [](Toggle& toggle) { toggle.onValueChanged().RemoveAllListeners(); })
+        .Property("onValueChanged", [](Toggle& toggle) { return std::make_shared<ToggleEvent>(toggle); });
 
     ui.Class<Slider, Selectable>("Slider")
         .Property("value", &Slider::value, &Slider::SetValue)
@@ -143,7 +145,8 @@ void BindWidgets(script::State& state, Module& ui) {
                 [](Slider& slider, std::function<void(float)> f) {
                     return slider.onValueChanged().AddListener(std::move(f));
                 })
-        .Method("RemoveAllValueChanged", [](Slider& slider) { slider.onValueChanged().RemoveAllListeners(); });
+        .Method("RemoveAllValueChanged", [](Slider& slider) { slider.onValueChanged().RemoveAllListeners(); })
+        .Property("onValueChanged", [](Slider& slider) { return std::make_shared<SliderEvent>(slider); });
 
     ClassUnder<ScrollRect, Component>(state, ui, "ScrollView")
         .Property("normalizedPosition", &ScrollRect::normalizedPosition, &ScrollRect::SetNormalizedPosition)

@@ -7,6 +7,11 @@
 #include "support/log_capture.h"
 #include "temp_folder.h"
 
+#include "engine/core/scene_object.h"
+#include "engine/gui/rect_transform.h"
+#include "engine/gui/text.h"
+#include "framework/core/language_localization.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -69,6 +74,23 @@ TEST_F(LanguageTest, TextsAreFormatsForTheValues) {
     EXPECT_EQ(LanguageMgr::Get("lv", five), "Lv.5");
     LanguageMgr::SetLanguage("two", "{0}-{1}");
     EXPECT_THROW(LanguageMgr::Get("two", five), Error);
+}
+
+TEST_F(LanguageTest, LocalizedTextsTakeTheirKeysTextOnceWhenMade) {
+    testing::LogCapture log;
+    LanguageMgr::SetLanguage("title", "背包");
+    auto& label = engine::SceneObject::Create<engine::RectTransform>("label");
+    auto& text = label.AddComponent<engine::Text>();
+    text.SetText("template");
+    auto& localized = label.AddComponent<LanguageLocalization>();
+    EXPECT_EQ(text.text(), "template") << "an empty key keeps the template's text";
+    localized.strLanKey = "title";
+    localized.OnCreate();
+    EXPECT_EQ(text.text(), "背包");
+    LanguageMgr::SetLanguage("title", "changed");
+    EXPECT_EQ(text.text(), "背包");
+    engine::SceneObject::Create("bare").AddComponent<LanguageLocalization>();
+    EXPECT_TRUE(log.Contains("No find the LanguageLocalization in bare"));
 }
 
 TEST(LanguageLifetime, EachClientHasItsOwnTable) {

@@ -1,6 +1,7 @@
 #include "framework/core/controller.h"
 #include "engine/core/engine.h"
 #include "engine/core/scene_object.h"
+#include "engine/gui/immediate_gui.h"
 #include "framework/core/app_view.h"
 #include "framework/core/facade.h"
 
@@ -118,6 +119,11 @@ TEST_F(ControllerTest, TheDeveloperViewShowsTheLastUpdateNotice) {
     m_facade.SendMessageCommand("UpdateDownloadError", std::string("a.ab"));
     m_facade.SendMessageCommand("UpdateProgress", 1.5);
     EXPECT_EQ(view.message(), "1.5");
+    m_engine.RunFrame();
+    auto& labels = engine::ImmediateGui::Current().labels();
+    ASSERT_EQ(labels.size(), 5u) << "four developer lines and the notice";
+    EXPECT_EQ(labels.back().text, "1.5");
+    EXPECT_EQ(labels.back().rect.y, 120);
     view.sceneObject().Destroy();
     m_engine.RunFrame();
     EXPECT_NO_THROW(m_facade.SendMessageCommand("UpdateMessage", {}));  // a destroyed view is not called

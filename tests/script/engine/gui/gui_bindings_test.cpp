@@ -113,3 +113,25 @@ TEST_F(GuiBindings, AScriptErrorInAListenerIsLoggedAndADestroyedWidgetIsNoCrash)
 
 }  // namespace
 }  // namespace kv::script
+
+namespace kv::script {
+namespace {
+
+TEST_F(GuiBindings, ValueEventsAreTypesBelowTheirWidgets) {
+    state.DoString(R"(
+        seen = nil
+        local event = slider.onValueChanged
+        assert(Engine.UI.Slider.SliderEvent and Engine.UI.Toggle.ToggleEvent)
+        event:AddListener(function(value) seen = value end)
+        heldEvent = event
+    )");
+    slider->SetValue(0.75f);
+    EXPECT_DOUBLE_EQ(Number("seen"), 0.75);
+    EXPECT_DOUBLE_EQ(Number("heldEvent:GetPersistentEventCount()"), 1);
+    slider->sceneObject().Destroy();
+    engine.RunFrame();
+    EXPECT_THROW(state.DoString("heldEvent:Invoke(1)"), ScriptError) << "the event outlived its widget";
+}
+
+}  // namespace
+}  // namespace kv::script
