@@ -166,8 +166,8 @@ ResUpdate& ResUpdate::Instance() {
     return *state.instance;
 }
 
-ResUpdate::ResUpdate() {
-    if (auto& state = shared(); !state.setUp) StaticSetUp(state);
+ResUpdate::ResUpdate() : m_shared(&shared()) {
+    if (!m_shared->setUp) StaticSetUp(*m_shared);
 }
 
 ResUpdate::~ResUpdate() {
@@ -375,7 +375,7 @@ void ResUpdate::ParseLocalVersionFile(const std::string& path, std::map<std::str
 }
 
 void ResUpdate::UpdateLocalVersionTemp(const std::string& name, bool isFinish, bool isUnZip) {
-    auto& state = shared();
+    auto& state = *m_shared;
     auto server = state.ServerResVersion.find(name);
     state.LocalResOutVersion[name] =
         ResReference{isFinish, isUnZip, server == state.ServerResVersion.end() ? 0 : server->second};
@@ -383,7 +383,7 @@ void ResUpdate::UpdateLocalVersionTemp(const std::string& name, bool isFinish, b
 }
 
 void ResUpdate::UpdateLocalVersionFile() {
-    auto& state = shared();
+    auto& state = *m_shared;
     pugi::xml_document document;
     auto root = document.append_child("VersionNum");
     for (auto& [name, record] : state.LocalResOutVersion) {
@@ -504,7 +504,7 @@ void ResUpdate::UnpackPackage(const std::string& name, const std::string& url, c
     std::string error;
     bool unpacked = false;
     try {
-        unpacked = CompressUtil::UnZipFile(path, shared().LOCAL_DECOMPRESS_RES, error);
+        unpacked = CompressUtil::UnZipFile(path, m_shared->LOCAL_DECOMPRESS_RES, error);
     } catch (const std::exception& e) {
         error = e.what();
     }

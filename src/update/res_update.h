@@ -139,6 +139,7 @@ private:
     bool m_failed = false;
     std::string m_failureInfo;
     std::unique_ptr<PackageWorkers> m_workers;
+    Shared* m_shared;                       // taken on the main thread, so that the workers never look it up
     engine::UrlReader* m_reader = nullptr;  // the running engine's, taken on the main thread for the workers
     engine::Ref<engine::SceneObject> m_ownHost;
 };
