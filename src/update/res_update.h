@@ -95,7 +95,7 @@ public:
     struct Shared {
         bool setUp = false;
         std::string SERVER_RES_URL;
-        bool serverResUrlSet = false;  // "none until the flow starts"
+        bool serverResUrlSet = false;  // no address at all until the flow has started
         std::string LOCAL_RES_OUT_PATH;
         std::string LOCAL_DECOMPRESS_RES;
         std::map<std::string, ResReference> LocalResOutVersion;
