@@ -26,6 +26,16 @@ struct ProtoHead {
     void clear() { *this = ProtoHead(); }
     /// The head as it goes on the wire.
     std::string getArray() const;
+    /// The fields of an outgoing message: its first two bytes as the command, its length - 2 as dataLen. Raises
+    /// kv::Error for a message without its two command bytes.
+    void setSendBuff(std::string_view message);
+
+    /// Little-endian values at an offset, which each call moves past the value. An offset that leaves too few
+    /// bytes raises kv::Error and moves nothing.
+    static uint32_t getValueUInt32(std::string_view buffer, size_t& offset);
+    static uint16_t getValueUShort(std::string_view buffer, size_t& offset);
+    static void setBuffUInt32(std::string& buffer, size_t& offset, uint32_t value);
+    static void setBuffUShort(std::string& buffer, size_t& offset, uint16_t value);
 };
 
 /// The frame being received.

@@ -3,6 +3,7 @@
 #include "base/error.h"
 #include "base/log.h"
 #include "engine/core/engine.h"
+#include "engine/core/random.h"
 #include "framework/core/util_log.h"
 #include "script/value.h"
 
@@ -17,7 +18,7 @@ void HttpManager::HttpStartForLua(const std::string& url, script::LuaFunction fu
 }
 
 void HttpManager::StartGet(const std::string& url, HttpCallBack callback, script::LuaFunction func) {
-    float random = std::uniform_real_distribution<float>(0.0f, 1.0f)(m_random);
+    float random = engine::Engine::Current().Service<engine::Random>().Range(0.0f, 1.0f);
     std::string key = fmt::format("{}?random={}", url, random);
     Util::Log("HttpStart :" + key);
     Register(key, std::move(callback), std::move(func));

@@ -6,7 +6,6 @@
 
 #include <functional>
 #include <map>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -23,7 +22,8 @@ public:
 
     using HttpCallBack = std::function<void(const std::string& text)>;
 
-    /// A GET of url with "?random=" and a random number appended, answered to the callback.
+    /// A GET of url with "?random=" and a number from the engine's random source appended, answered to the callback.
+    /// Raises kv::Error while a request under the same key is pending.
     void HttpStart(const std::string& url, HttpCallBack callback);
     void HttpStartForLua(const std::string& url, script::LuaFunction func);
     /// A form POST of the fields, in their order, answered to the callback. Raises kv::Error while a POST to the
@@ -42,8 +42,6 @@ private:
     void Answer(const std::string& key, const std::string& text);
     engine::Routine Get(std::string key);
     engine::Routine Post(std::string url, std::vector<engine::FormField> keyValues);
-
-    std::minstd_rand m_random{20261229};  // a fixed seed, so that a run repeats
 };
 
 }  // namespace kv

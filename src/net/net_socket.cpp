@@ -63,7 +63,7 @@ struct NetSocket::Impl : std::enable_shared_from_this<Impl> {
 
     asio::io_context& io;
     SocketEventQueue& events;
-    const NetSettings settings;
+    NetSettings settings;  // its cipher keys are guarded by stateMutex, since SetAESKey may replace the key
 
     // Guards the current socket and what the connect needs. A completion holds it from its check to its last
     // step, so none runs on, or posts, once Close has taken it.
@@ -114,7 +114,7 @@ void NetSocket::Impl::CloseLocked() {
 
 void NetSocket::Impl::RealConnectLocked() {
     try {
-        if (port < 0 || port > 65535) throw Error("port {} is out of range", port);
+        if (port < 0 || port > 65535) throw kv::Error("port {} is out of range", port);
         tcp::endpoint endpoint(asio::ip::make_address(ip), static_cast<uint16_t>(port));
         auto attempt = std::make_shared<Link>(io);
         attempt->socket.open(endpoint.protocol());
@@ -330,7 +330,7 @@ void NetSocket::ConnectServer(const std::string& hostName, int32_t port) {
         if (!ContainsDottedQuad(hostName)) {
             tcp::resolver resolver(m_impl->io);
             auto answer = resolver.resolve(hostName, "");
-            if (answer.empty()) throw Error("no address for the name");
+            if (answer.empty()) throw kv::Error("no address for the name");
             address = answer.begin()->endpoint().address().to_string();
         }
         std::lock_guard lock(m_impl->stateMutex);
@@ -354,8 +354,42 @@ bool NetSocket::SendMessage(ByteBuffer& buffer) {
 
 bool NetSocket::WriteMessage(std::string_view message) {
     if (!IsConnected()) return false;
-    return m_impl->Send(PackEncryptMsg(message, m_impl->settings.cipher));
+    return m_impl->Send(PackEncryptMsg(message));
 }
+
+std::string NetSocket::PackEncryptMsg(std::string_view message) const { return kv::PackEncryptMsg(message, Keys()); }
+
+CipherKeys NetSocket::Keys() const {
+    std::lock_guard lock(m_impl->stateMutex);
+    return m_impl->settings.cipher;
+}
+
+void NetSocket::SetAESKey(std::string_view keys) {
+    auto& key = m_impl->settings.cipher.key;
+    if (keys.size() != key.size()) throw kv::Error("an AES key is {} bytes, not {}", key.size(), keys.size());
+    std::lock_guard lock(m_impl->stateMutex);
+    std::copy(keys.begin(), keys.end(), key.begin());
+}
+
+std::string NetSocket::AesDecrypt(std::string_view data) const { return DecryptBody(data, Keys()); }
+
+void NetSocket::OnDisconnected(DisType dis, std::string_view msg) {
+    log::Error("close OnDisconnected");
+    Close();
+    bool exception = dis == DisType::Exception;
+    int32_t eventId = exception ? Protocal::Exception : Protocal::Disconnect;
+    auto buffer = std::make_shared<ByteBuffer>();
+    buffer->WriteShort(static_cast<uint16_t>(eventId & 0xFFFF));
+    m_impl->events.AddEvent(eventId, std::move(buffer));
+    Util::LogError(fmt::format("Connection was closed by the server:>{} Distype:>{}", msg,
+                               exception ? "Exception" : "Disconnect"));
+}
+
+void NetSocket::OnDisconnect() {
+    if (NotifyDisconnect) NotifyDisconnect({});
+}
+
+void NetSocket::Error(std::string_view) { Close(); }
 
 void NetSocket::Close() {
     std::lock_guard lock(m_impl->stateMutex);

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "net/net_settings.h"
+#include "script/value.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -19,6 +21,12 @@ enum enumServerType {
     enumServerType_Login = 1,
     enumServerType_Game = 2,
     enumServerType_CrossBattle = 3,
+};
+
+/// Why a connection ended, as the disconnect notice tells it.
+enum class DisType {
+    Exception = 0,   // after a failure
+    Disconnect = 1,  // after the server closed the connection
 };
 
 /// Pseudo-command numbers of socket events, outside the 16-bit range of server commands.
@@ -62,7 +70,32 @@ public:
     size_t GetSendQueueSize() const;
     enumServerType ServerType() const;
 
+    /// The frame for a message, its body encrypted with this connection's key; raises as the free PackEncryptMsg.
+    std::string PackEncryptMsg(std::string_view message) const;
+    /// Replaces this connection's key (16 bytes) for the frames packed from now on. Another length raises
+    /// kv::Error, which tells the length only; nothing ever logs or shows a key.
+    void SetAESKey(std::string_view keys);
+    /// The cipher text (whole 16-byte blocks) decrypted with this connection's key and vector: a new buffer of the
+    /// same length each call, the zero padding kept. Raises kv::Error for a length that is not whole blocks.
+    std::string AesDecrypt(std::string_view data) const;
+
+    /// The disconnect notice: logs "close OnDisconnected", closes, posts Protocal::Exception or
+    /// Protocal::Disconnect with a buffer holding that number's low 16 bits, and tells the debug log why. Main
+    /// thread.
+    void OnDisconnected(DisType dis, std::string_view msg);
+    /// Calls NotifyDisconnect, when it is set, with no values.
+    void OnDisconnect();
+    /// Closes the connection.
+    void Error(std::string_view msg);
+    void OnError(std::string_view) {}
+    void OnRegister() {}
+
+    /// Told by OnDisconnect; unset unless its owner sets it. Main thread.
+    std::function<void(const script::ValueList& values)> NotifyDisconnect;
+
 private:
+    CipherKeys Keys() const;
+
     struct Impl;
     std::shared_ptr<Impl> m_impl;
 };

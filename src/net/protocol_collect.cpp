@@ -30,8 +30,7 @@ ProtocolCollect& ProtocolCollect::Instance() { return engine::Engine::Current().
 ProtocolStruct ProtocolCollect::Parse(std::string_view protocol) {
     auto fields = text::Split(protocol, '|');
     if (fields.size() < 4) throw Error("the protocol line \"{}\" has fewer than four fields", protocol);
-    return {ParseField(fields[0], protocol), ParseField(fields[1], protocol), fields[2],
-            text::EncodeUtf8(text::DecodeUtf8(fields[3]))};
+    return {ParseField(fields[0], protocol), ParseField(fields[1], protocol), fields[2], Utf8RoundTrip(fields[3])};
 }
 
 void ProtocolCollect::Insert(Side& side, std::string_view protocol) {
@@ -42,9 +41,23 @@ void ProtocolCollect::Insert(Side& side, std::string_view protocol) {
 }
 
 void ProtocolCollect::Clear() {
-    m_total.Clear();
-    m_send.Clear();
-    m_recv.Clear();
+    ClearTotal();
+    ClearSend();
+    ClearRecv();
+}
+
+std::string ProtocolCollect::Utf8RoundTrip(std::string_view text) { return text::EncodeUtf8(text::DecodeUtf8(text)); }
+
+std::string ProtocolCollect::AsciiRoundTrip(std::string_view text) {
+    std::string ascii;
+    for (char32_t codePoint : text::DecodeUtf8(text))
+        ascii.push_back(codePoint < 0x80 ? static_cast<char>(codePoint) : '?');
+    return ascii;
+}
+
+std::string ProtocolCollect::AsciiToGb18030(std::string_view text) {
+    // GB18030 reads every byte below 0x80 as that ASCII character, so decoding the ASCII form changes nothing.
+    return AsciiRoundTrip(text);
 }
 
 }  // namespace kv

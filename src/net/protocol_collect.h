@@ -40,14 +40,25 @@ public:
     void InsertResviceProtocol(std::string_view protocol) { Insert(m_recv, protocol); }
     void InsertSendProtocol(std::string_view protocol) { Insert(m_send, protocol); }
 
+    /// ClearTotal, ClearSend and ClearRecv, in that order.
     void Clear();
+    void ClearTotal() { m_total.Clear(); }
+    void ClearSend() { m_send.Clear(); }
+    void ClearRecv() { m_recv.Clear(); }
 
     const Side& Received() const { return m_recv; }
     const Side& Sent() const { return m_send; }
     const Side& Total() const { return m_total; }
 
-    /// Parses a line; Body is the fourth field only, with invalid UTF-8 replaced.
+    /// Parses a line; Body is the fourth field only, through Utf8RoundTrip.
     static ProtocolStruct Parse(std::string_view protocol);
+
+    /// The text decoded and encoded again as UTF-8: each invalid byte becomes U+FFFD.
+    static std::string Utf8RoundTrip(std::string_view text);
+    /// The text as ASCII: every character beyond it becomes one '?'.
+    static std::string AsciiRoundTrip(std::string_view text);
+    /// The text encoded as ASCII and decoded as GB18030.
+    static std::string AsciiToGb18030(std::string_view text);
 
 private:
     void Insert(Side& side, std::string_view protocol);

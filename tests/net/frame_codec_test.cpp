@@ -1,23 +1,17 @@
 #include "net/frame_codec.h"
 
 #include "base/error.h"
+#include "hex.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 
 namespace kv {
 namespace {
 
-std::string Hex(std::string_view bytes) {
-    static const char digits[] = "0123456789abcdef";
-    std::string hex;
-    for (unsigned char byte : bytes) {
-        hex.push_back(digits[byte >> 4]);
-        hex.push_back(digits[byte & 15]);
-    }
-    return hex;
-}
+using testing::Hex;
 
 std::string MessageWithBody(std::string_view body) { return std::string("\x0A\x00", 2) + std::string(body); }
 
@@ -88,6 +82,39 @@ TEST(FrameCodec, ParsesAReceivedHead) {
     EXPECT_EQ(ProtoHead(5, 12345).getArray(), std::string("\x05\x00\x00\x00\x39\x30", 6));
     head.clear();
     EXPECT_EQ(head.dataLen, 0u);
+}
+
+TEST(FrameCodec, TakesTheFieldsOfAnOutgoingMessage) {
+    ProtoHead head;
+    head.setSendBuff(
+        "\x39\x30"
+        "abc");
+    EXPECT_EQ(head.cmdID, 12345);
+    EXPECT_EQ(head.dataLen, 3u);
+    EXPECT_THROW(head.setSendBuff("x"), Error);
+}
+
+TEST(FrameCodec, ReadsAndWritesLittleEndianValuesAtAMovingOffset) {
+    std::string buffer(6, '\0');
+    size_t offset = 0;
+    ProtoHead::setBuffUInt32(buffer, offset, 0x01020304);
+    ProtoHead::setBuffUShort(buffer, offset, 12345);
+    EXPECT_EQ(offset, 6u);
+    EXPECT_EQ(Hex(buffer), "040302013930");
+    offset = 0;
+    EXPECT_EQ(ProtoHead::getValueUInt32(buffer, offset), 0x01020304u);
+    EXPECT_EQ(ProtoHead::getValueUShort(buffer, offset), 12345);
+    EXPECT_EQ(offset, 6u);
+    // Past the end nothing is read or written, and the offset stays.
+    for (size_t start : {size_t{3}, size_t{5}, size_t{6}, SIZE_MAX}) {
+        offset = start;
+        EXPECT_THROW(ProtoHead::getValueUInt32(buffer, offset), Error) << start;
+        EXPECT_THROW(ProtoHead::setBuffUInt32(buffer, offset, 0), Error) << start;
+        EXPECT_EQ(offset, start);
+    }
+    offset = 5;
+    EXPECT_THROW(ProtoHead::setBuffUShort(buffer, offset, 0), Error);
+    EXPECT_EQ(Hex(buffer), "040302013930");
 }
 
 class CipherEnvironment : public ::testing::Test {

@@ -4,6 +4,7 @@
 #include "base/error.h"
 #include "base/log.h"
 #include "engine/core/engine.h"
+#include "engine/core/random.h"
 #include "engine/core/scene_object.h"
 #include "framework/core/script_host_fixture.h"
 #include "net_fixture.h"
@@ -95,6 +96,14 @@ TEST_F(HttpManagerTest, GetsUnderARandomKeyEachTime) {
     EXPECT_TRUE(Idle());
 }
 
+TEST_F(HttpManagerTest, DrawsTheRandomQueryFromTheEngine) {
+    engine.Service<engine::Random>().Seed(42);
+    http.HttpStart(server.Url("/hello"), [](const std::string&) {});
+    engine::Random same(42);
+    EXPECT_EQ(http.dicHttpRequestResult.begin()->first,
+              fmt::format("{}?random={}", server.Url("/hello"), same.Range(0.0f, 1.0f)));
+}
+
 TEST_F(HttpManagerTest, AnswersEmptyTextWhenTheServerIsDown) {
     std::optional<std::string> answer;
     http.HttpStart("http://127.0.0.1:1/hello", [&](const std::string& text) { answer = text; });
@@ -117,6 +126,35 @@ TEST_F(HttpManagerTest, ScriptsGetAndPostWithFunctionsAsCallbacks) {
     auto answers = lua.DoString("table.sort(answers) return answers[1], answers[2], answers[3]");
     ASSERT_TRUE(answers);
     EXPECT_EQ(*answers, (script::ValueList{"hello", "hello", "uid=7"}));
+}
+
+TEST_F(HttpManagerTest, ScriptsReadAndReplaceThePendingCallbacks) {
+    auto& lua = *client.host->lua();
+    lua.Global().Set("http", script::Value(&http));
+    lua.Global().Set("base", server.Url(""));
+    std::vector<std::string> native;
+    http.HttpPost(server.Url("/echo"), {{"a", "1"}}, [&](const std::string& text) { native.push_back(text); });
+    lua.DoString(R"(
+        answers = {}
+        keep = function(text) answers[#answers + 1] = text end
+        http:HttpStartForLua(base .. "/hello", keep)
+        for key, func in pairs(http.dicHttpRequestLua) do getKey, sameFunction = key, func == keep end
+        -- A native callback reaches scripts as a handle they can call and hand back.
+        local posted = http.dicHttpRequestResult[base .. "/echo"]
+        posted:Invoke("by hand")
+        http.dicHttpRequestResult = {[base .. "/echo"] = keep}
+        http.dicHttpRequestLua = {}
+        ok, message = pcall(function() http.dicHttpRequestLua = {[getKey] = 5} end)
+    )");
+    EXPECT_EQ(native, (std::vector<std::string>{"by hand"}));
+    EXPECT_TRUE(lua.Get("sameFunction").IsTruthy());
+    EXPECT_FALSE(lua.Get("ok").IsTruthy());
+    EXPECT_NE(lua.Get("message").ToString().find("dicHttpRequestLua has no callback"), std::string::npos);
+    ASSERT_TRUE(RunUntil([&] { return Idle(); }));
+    for (int frame = 0; frame < 20; ++frame) engine.RunFrame();
+    // The replaced POST callback answers; the GET's function, taken off its map, is not called.
+    EXPECT_EQ(native.size(), 1u);
+    EXPECT_EQ(lua.DoString("return #answers, answers[1]").value(), (script::ValueList{1.0, "a=1"}));
 }
 
 TEST_F(HttpManagerTest, PostsTheFormAndRefusesASecondPostWhilePending) {

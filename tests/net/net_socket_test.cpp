@@ -1,6 +1,7 @@
 #include "net_fixture.h"
 
 #include "base/error.h"
+#include "hex.h"
 #include "net/frame_codec.h"
 #include "net/wire_order.h"
 
@@ -216,6 +217,111 @@ TEST_F(NetSocketTest, PostsNothingOnceClosedWhileFramesAreInFlight) {
     ASSERT_FALSE(seen.empty());
     EXPECT_EQ(seen.back().body, "fresh");
     EXPECT_EQ(std::count_if(seen.begin(), seen.end(), [](auto& e) { return e.id == Protocal::Connect; }), 1);
+}
+
+// Cipher texts made with `openssl enc -aes-128-cbc -nopad -iv 516534764e633872487732734c64366b` over the
+// zero-padded bodies: with -K 000102030405060708090a0b0c0d0e0f for the replaced key, with the default key else.
+const std::string kOtherKey("\x00\x01\x02\x03\x04\x05\x06\x07\x08\x09\x0a\x0b\x0c\x0d\x0e\x0f", 16);
+const std::string kAWithOtherKey = "61d5d6b750b453e10cd8d523e0a9900c";
+const std::string kAWithDefaultKey = "a5283a8c16f6bfc28c879776d260a4a4";
+
+std::string Unhex(std::string_view hex) {
+    std::string bytes;
+    for (size_t i = 0; i + 1 < hex.size(); i += 2)
+        bytes.push_back(static_cast<char>(std::stoi(std::string(hex.substr(i, 2)), nullptr, 16)));
+    return bytes;
+}
+
+TEST_F(NetSocketTest, SendsWithTheKeySetByItsConnection) {
+    const std::string message(
+        "\x0a\x00"
+        "A",
+        3);
+    EXPECT_EQ(Hex(client->PackEncryptMsg(message)), "140000000a000100" + kAWithDefaultKey);
+    client->SetAESKey(kOtherKey);
+    EXPECT_EQ(Hex(client->PackEncryptMsg(message)), "140000000a000100" + kAWithOtherKey);
+
+    CipherKeys keys = CipherKeys::Defaults();
+    std::copy(kOtherKey.begin(), kOtherKey.end(), keys.key.begin());
+    devserver::FrameServer keyed("127.0.0.1", 0, keys);
+    client->SendConnect("127.0.0.1", keyed.Port());
+    auto session = keyed.WaitForSession();
+    ASSERT_TRUE(session);
+    ASSERT_EQ(WaitForEvents(1).at(0).id, Protocal::Connect);
+    ASSERT_TRUE(Send(*client, 9, "under the new key"));
+    auto received = session->WaitForMessages(1, 5s);
+    ASSERT_EQ(received.size(), 1u);
+    EXPECT_EQ(received[0].body, "under the new key");
+}
+
+TEST_F(NetSocketTest, RefusesAKeyOfAnotherLengthWithoutShowingIt) {
+    for (std::string bad : {"0123456789abcdefX", "0123456789"}) {
+        try {
+            client->SetAESKey(bad);
+            ADD_FAILURE() << "accepted a key of " << bad.size() << " bytes";
+        } catch (const Error& error) {
+            EXPECT_EQ(std::string(error.what()).find(bad), std::string::npos);
+        }
+    }
+    EXPECT_THROW(client->SetAESKey(""), Error);
+    EXPECT_EQ(Hex(client->PackEncryptMsg(std::string("\x0a\x00"
+                                                     "A",
+                                                     3))),
+              "140000000a000100" + kAWithDefaultKey);
+}
+
+TEST_F(NetSocketTest, DecryptsIntoAFreshBufferOfTheCipherTextsLength) {
+    std::string longer = client->AesDecrypt(Unhex("ef78e2f20079d197686190ec8913bd5c8a7e1d6e034ddfd5bca73b2b5b202269"));
+    std::string shorter = client->AesDecrypt(Unhex(kAWithDefaultKey));
+    EXPECT_EQ(longer, "0123456789abcdefg" + std::string(15, '\0'));
+    EXPECT_EQ(shorter, "A" + std::string(15, '\0'));  // nothing of the longer one is left behind
+    EXPECT_EQ(client->AesDecrypt(""), "");
+    EXPECT_THROW(client->AesDecrypt("12345"), Error);
+    client->SetAESKey(kOtherKey);
+    EXPECT_EQ(client->AesDecrypt(Unhex(kAWithOtherKey)), "A" + std::string(15, '\0'));
+}
+
+TEST_F(NetSocketTest, TheDisconnectNoticeClosesAndPostsItsEvent) {
+    const struct {
+        DisType dis;
+        int32_t event;
+        std::string body;  // the event's low 16 bits, little-endian
+        const char* name;
+    } cases[] = {{DisType::Exception, Protocal::Exception, "\xa2\x86", "Exception"},
+                 {DisType::Disconnect, Protocal::Disconnect, "\xa3\x86", "Disconnect"}};
+    log::SetGateOpen(true);
+    for (auto& c : cases) {
+        LogCapture attempt;
+        auto session = Connect();
+        client->OnDisconnected(c.dis, "gone");
+        EXPECT_TRUE(client->IsClosed());
+        EXPECT_TRUE(session->WaitForEnd(5s));
+        ASSERT_EQ(WaitForEvents(1).size(), 1u);
+        EXPECT_EQ(seen[0].id, c.event);
+        EXPECT_EQ(seen[0].body, c.body);
+        EXPECT_TRUE(attempt.Contains("close OnDisconnected"));
+        EXPECT_TRUE(attempt.Contains(std::string("Connection was closed by the server:>gone Distype:>") + c.name));
+        seen.clear();
+    }
+    log::SetGateOpen(false);
+}
+
+TEST_F(NetSocketTest, ErrorClosesAndOnDisconnectTellsWhoeverListens) {
+    client->OnDisconnect();  // nobody listens: nothing happens
+    std::vector<size_t> notices;
+    client->NotifyDisconnect = [&](const script::ValueList& values) { notices.push_back(values.size()); };
+    client->OnDisconnect();
+    EXPECT_EQ(notices, std::vector<size_t>{0});
+
+    auto session = Connect();
+    client->OnError("ignored");
+    client->OnRegister();
+    EXPECT_TRUE(client->IsConnected());
+    client->Error("broken");
+    EXPECT_TRUE(client->IsClosed());
+    EXPECT_TRUE(session->WaitForEnd(5s));
+    Deliver();
+    EXPECT_TRUE(seen.empty());
 }
 
 }  // namespace

@@ -53,6 +53,41 @@ TEST(ProtocolCollect, OneRecorderLivesWithEachRunningClient) {
     EXPECT_EQ(ProtocolCollect::Instance().Total().count, 0);
 }
 
+TEST(ProtocolCollect, ConvertsTextAsUtf8AndAsAscii) {
+    const struct {
+        std::string text, utf8, ascii;
+    } cases[] = {
+        {"login ok", "login ok", "login ok"},
+        {"\u00e9\u4e2d", "\u00e9\u4e2d", "??"},  // one '?' for each character, not for each byte
+        {"\U0001F600!", "\U0001F600!", "?!"},    // beyond 16 bits, still one character
+        {"a\xff"
+         "b\xc3",
+         "a\uFFFD"
+         "b\uFFFD",
+         "a?b?"},  // what is no UTF-8 is replaced first
+    };
+    for (auto& c : cases) {
+        EXPECT_EQ(ProtocolCollect::Utf8RoundTrip(c.text), c.utf8) << c.text;
+        EXPECT_EQ(ProtocolCollect::AsciiRoundTrip(c.text), c.ascii) << c.text;
+        EXPECT_EQ(ProtocolCollect::AsciiToGb18030(c.text), c.ascii) << c.text;
+    }
+}
+
+TEST(ProtocolCollect, ClearsOneSideAtATime) {
+    ProtocolCollect collect;
+    collect.InsertResviceProtocol("1|2|t|b");
+    collect.InsertSendProtocol("3|4|t|b");
+    collect.ClearSend();
+    EXPECT_EQ(collect.Sent().count, 0);
+    EXPECT_EQ(collect.Received().count, 1);
+    EXPECT_EQ(collect.Total().count, 2);
+    collect.ClearTotal();
+    EXPECT_TRUE(collect.Total().lines.empty());
+    EXPECT_EQ(collect.Received().byCommand.at(2).size(), 1u);
+    collect.ClearRecv();
+    EXPECT_TRUE(collect.Received().byLine.empty());
+}
+
 TEST(ProtocolCollect, ClearEmptiesEverySide) {
     ProtocolCollect collect;
     collect.InsertResviceProtocol("1|2|t|b");
