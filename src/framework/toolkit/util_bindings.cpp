@@ -12,6 +12,7 @@
 #include "framework/toolkit/util_path.h"
 #include "framework/toolkit/util_text.h"
 #include "framework/toolkit/util_time.h"
+#include "net/protocol_collect.h"
 #include "script/state.h"
 
 namespace kv {
@@ -74,6 +75,8 @@ void BindValues(script::Module util) {
         .Function("Long", [](Value value) { return Util::Long(Scalar(value)); })
         // Script numbers always take the float form.
         .Function("Random", [](float min, float max) { return Util::Random(min, max); })
+        .Function("AddTestProtocol", [](std::string line) { ProtocolCollect::Instance().InsertResviceProtocol(line); })
+        .Function("AddSendProtocol", [](std::string line) { ProtocolCollect::Instance().InsertSendProtocol(line); })
         .Function("GetTime", &Util::GetTime)
         .Function("GetCurrentTime", &Util::GetCurrentTime)
         .Function("GetTimeScale", &Util::GetTimeScale)

@@ -3,24 +3,14 @@
 #include "base/error.h"
 #include "base/text.h"
 #include "engine/core/engine.h"
+#include "engine/core/random.h"
 
 #include <cfenv>
 #include <cmath>
 #include <limits>
-#include <random>
 
 namespace kv::Util {
 namespace {
-
-/// The running client's random source; seeded alike in every run with the fixed step, so that runs repeat.
-struct RandomSource {
-    RandomSource()
-        : engine(engine::Engine::Running() && engine::Engine::Current().options().fixedStep ? 20260101u
-                                                                                            : std::random_device{}()) {}
-    std::mt19937 engine;
-};
-
-std::mt19937& Generator() { return engine::Engine::Current().Service<RandomSource>().engine; }
 
 /// Rounds to the nearest whole number, halves to even (the default rounding mode).
 double RoundHalfEven(double value) { return std::nearbyint(value); }
@@ -77,16 +67,9 @@ float Float(const ScriptScalar& value) {
     return static_cast<float>(RoundHalfEven(single * 100) / 100);
 }
 
-int Random(int min, int max) {
-    if (max <= min) return min;
-    return std::uniform_int_distribution<int>(min, max - 1)(Generator());
-}
+// Both draw from the engine's random source, so that runs on the fixed step repeat.
+int Random(int min, int max) { return engine::Engine::Current().Service<engine::Random>().Range(min, max); }
 
-float Random(float min, float max) {
-    if (max < min) std::swap(min, max);
-    if (!(max > min)) return min;
-    return std::uniform_real_distribution<float>(min,
-                                                 std::nextafter(max, std::numeric_limits<float>::max()))(Generator());
-}
+float Random(float min, float max) { return engine::Engine::Current().Service<engine::Random>().Range(min, max); }
 
 }  // namespace kv::Util

@@ -1,6 +1,7 @@
 #include "framework/core/app_const.h"
 #include "framework/core/script_host_fixture.h"
 #include "framework/toolkit/toolkit_bindings.h"
+#include "net/protocol_collect.h"
 #include "support/log_capture.h"
 
 #include <gtest/gtest.h>
@@ -29,6 +30,15 @@ TEST_F(UtilBindingsTest, ConversionsAndBits) {
     for (auto bad : {"Util.Int('abc')", "Util.Int({})", "Util.Decode('***')", "Util.GetFileText('/no/such/file')",
                      "Util.StringReplace('a', '', 'b')"})
         EXPECT_EQ(Lua(std::string("return (pcall(function() return ") + bad + " end))"), ValueList{false}) << bad;
+}
+
+TEST_F(UtilBindingsTest, ScriptsRecordProtocolLines) {
+    Lua(R"(
+        Util.AddTestProtocol("3|1001|login|abc")
+        Util.AddSendProtocol("1|7|move|x")
+    )");
+    EXPECT_EQ(ProtocolCollect::Instance().Received().count, 1);
+    EXPECT_EQ(ProtocolCollect::Instance().Sent().count, 1);
 }
 
 TEST_F(UtilBindingsTest, SettingsAndLogFromScripts) {
