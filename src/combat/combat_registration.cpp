@@ -3,6 +3,9 @@
 
 namespace kv {
 
-void RegisterCombat() { ScriptBindings::Instance().Add("SkillInfo", BindSkillInfo); }
+void RegisterCombat() {
+    ScriptBindings::Instance().Add("SkillInfo", BindSkillInfo);
+    ScriptBindings::Instance().Add("CameraShakeData", BindCameraShakeData);
+}
 
 }  // namespace kv
