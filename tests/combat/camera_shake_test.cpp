@@ -124,6 +124,11 @@ TEST(PositionalShakes, RandomJitterStaysWithinTheMagnitudeAndEndsAtTheBase) {
     EXPECT_GT(farthest, 0.05f);
     EXPECT_LE(farthest, 0.5f + 1e-5f);
     EXPECT_EQ(stage.camera.positions.back(), base);
+
+    ShakeStage again;
+    again.camera.Start("0.5", 0.5f, ShakeType::Random, 0);
+    again.RunUntilStill();
+    EXPECT_EQ(again.camera.positions, stage.camera.positions) << "under the fixed step a run repeats exactly";
 }
 
 TEST(PositionalShakes, NoDurationEndsEachLegOnItsFirstFrame) {
