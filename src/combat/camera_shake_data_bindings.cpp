@@ -1,0 +1,17 @@
+#include "combat/camera_shake_data.h"
+#include "combat/combat_bindings.h"
+#include "script/state.h"
+
+namespace kv {
+
+void BindCameraShakeData(script::State& state) {
+    state.Global()
+        .Class<CameraShakeData>("CameraShakeData")
+        .Constructor<int32_t, std::string, float, int32_t>()
+        .Field("type", &CameraShakeData::type)
+        .Field("magintude", &CameraShakeData::magintude)
+        .Field("duration", &CameraShakeData::duration)
+        .Field("method", &CameraShakeData::method);
+}
+
+}  // namespace kv

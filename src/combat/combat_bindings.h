@@ -1,0 +1,18 @@
+#pragma once
+
+namespace kv::script {
+class State;
+}
+
+/// What the skill and camera layer adds to the client: its classes in the scripts.
+namespace kv {
+
+/// `SkillInfo` with its action records `SkillActionData` and `SubActionData`.
+void BindSkillInfo(script::State& state);
+/// `CameraShakeData`, the camera-shake presets.
+void BindCameraShakeData(script::State& state);
+
+/// Adds the bindings above to those of every new script state. Run once in a new client, before start-up.
+void RegisterCombat();
+
+}  // namespace kv
