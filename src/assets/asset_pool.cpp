@@ -20,14 +20,12 @@ SceneObject* Alive(const Ref<SceneObject>& ref) {
     return object && !object->IsDestroying() ? object : nullptr;
 }
 
-/// Destroys an object as a root of its own: the engine collects a destroyed object again under an ancestor
-/// destroyed in the same frame, so a pool never leaves one of its victims under a parent.
+}  // namespace
+
 void DestroyDetached(SceneObject& object) {
     object.transform().SetParent(nullptr, true);
     object.Destroy();
 }
-
-}  // namespace
 
 double PoolClock() { return engine::Engine::Current().time().realtimeSinceStartup(); }
 
@@ -109,7 +107,7 @@ void goPool::SetMaxNum(int limit) {
 }
 
 void goPool::OnRemove() {
-    if (auto* root = poolRoot.get()) root->sceneObject().Destroy();
+    if (auto* root = poolRoot.get()) DestroyDetached(root->sceneObject());
     objectStack.clear();
 }
 

@@ -103,4 +103,8 @@ private:
 /// Real time since start, the clock of pool use and timed returns.
 double PoolClock();
 
+/// Destroys an object as a root of its own. The engine would destroy an object twice when it and an ancestor are
+/// both destroyed in one frame, so the holders of this layer never leave a victim under its parent.
+void DestroyDetached(engine::SceneObject& object);
+
 }  // namespace kv

@@ -36,7 +36,7 @@ void GameObjectPool::Init(std::string poolName, CreateNewFunc maker, int initial
             if (self)
                 self->Back(go);
             else if (go)
-                go->Destroy();
+                DestroyDetached(*go);
         });
     }
 }
@@ -81,9 +81,8 @@ void GameObjectPool::OnUpdate() {
     if (curTime - lastCheckTime <= timeIntervalToDelete) return;
     lastCheckTime = curTime;
     auto* go = FirstWaiting();
-    go->transform().SetParent(nullptr, true);
     go->SetActive(false);
-    go->Destroy();
+    DestroyDetached(*go);
 }
 
 }  // namespace kv
