@@ -1,6 +1,9 @@
 #include "assets/count_manager.h"
 #include "assets/render_layers.h"
+#include "assets/resource_manager_bindings.h"
 #include "engine/physics/rigidbody.h"
+#include "framework/core/game_entrance.h"
+#include "framework/core/lua_manager.h"
 #include "loader_game.h"
 
 namespace kv::testing {
@@ -181,3 +184,44 @@ TEST_F(TypedLoads, NativeLoadersAnswerWithTheObjectAndAnEmptyText) {
 
 }  // namespace
 }  // namespace kv::testing
+
+namespace kv {
+namespace {
+
+/// The loader as start-up makes it: its registry slot and bindings come from RegisterAssetManager, and the
+/// scripts reach it through LuaHelper.
+TEST(AssetManagerStartup, ScriptsReachTheRegisteredLoader) {
+    testing::ContentFolder content;
+    content.Write("game/bundles/props.ab/Crate.template", R"({"name": "Crate", "scale": [2, 2, 2]})");
+    engine::ContentPackOptions pack;
+    pack.roots = {KV_CONTENT_BASE, content / "game"};
+    pack.out = content / "package";
+    engine::PackContent(pack);
+    engine::Engine engine{engine::EngineOptions{
+        .fixedStep = true, .dataFolder = (content / "data").string(), .packageFolder = (content / "package").string()}};
+    RegisterResourceManager();
+    RegisterAssetManager();
+    engine::SceneObject::Create("GameManager");
+    engine::SceneObject::Create("entry").AddComponent<GameEntrance>();
+    engine.RunFrame();
+    auto* resources = ResourceManager::Current();
+    ASSERT_TRUE(resources && AssetManager::Current());
+    resources->SetBundleFolders({(content / "package/ANDROID/").string(), (content / "package/ANDROID/").string()});
+    bool ready = false;
+    resources->InitABManifestData([&] { ready = true; });
+    for (int frame = 0; frame < 5 && !ready; ++frame) engine.RunFrame();
+    ASSERT_TRUE(ready);
+
+    auto* host = AppFacade::Instance().GetManager<LuaManager>(ManagerName::Lua);
+    ASSERT_TRUE(host);
+    host->InitStart();
+    host->lua()->DoString(R"(
+        local assets = LuaHelper.GetAssetManager()
+        assets:Load(70, "props", "Crate", function(crate) scale = crate.transform.localScale.x end)
+    )");
+    for (int frame = 0; frame < 3; ++frame) engine.RunFrame();
+    EXPECT_EQ(host->lua()->Get("scale"), script::Value(1.0));
+}
+
+}  // namespace
+}  // namespace kv
