@@ -1,6 +1,8 @@
 #include "assets/resource_manager_bindings.h"
 
+#include "assets/atlas_registry.h"
 #include "assets/count_manager.h"
+#include "assets/interface_atlas.h"
 #include "assets/resource_manager.h"
 #include "engine/core/engine.h"
 #include "engine/core/scene_object.h"
@@ -41,6 +43,14 @@ void BindAssets(script::Module module) {
     module.Class<engine::EncodedAsset>("AudioClip")
         .Property("name", [](const engine::EncodedAsset& asset) { return asset.name(); })
         .ToString([](const engine::EncodedAsset& asset) { return "AudioClip " + asset.name(); });
+    // Sprites and materials are the interface toolkit's and the renderer's records, seen as their own classes.
+    auto record = [](const engine::AssetPtr& asset) {
+        return asset ? script::Value(script::NativeObject(asset, typeid(*asset))) : script::Value();
+    };
+    module.Class<InterfaceAtlas, engine::Component>("InterfaceAtlas")
+        .Property("uiMaterial", [record](const InterfaceAtlas& atlas) { return record(atlas.uiMaterial); })
+        .Method("GetSprite",
+                [record](const InterfaceAtlas& atlas, std::string name) { return record(atlas.GetSprite(name)); });
 }
 
 }  // namespace
@@ -84,7 +94,11 @@ void BindResourceManager(script::State& state) {
         .Method("ThreadSyncLoadAssetBundle", [](RM&, std::string, std::optional<script::LuaFunction>) {})
         .Method("DestoryBundleByStartName", [](RM& rm, std::string start) { rm.DestoryBundleByStartName(start); })
         .Method("UnloadAB", [](RM& rm, std::string key) { rm.UnloadAB(key); })
-        .Method("CleanTmpCacheData", [](RM& rm) { rm.CleanTmpCacheData(); });
+        .Method("CleanTmpCacheData", [](RM& rm) { rm.CleanTmpCacheData(); })
+        .Method("AddUIAtlas", [](RM&, std::string path,
+                                 BundlePtr bundle) { return AtlasRegistry::Instance().AddUIAtlas(path, bundle); })
+        .Method("GetAtlas", [](RM&, std::string path) { return AtlasRegistry::Instance().GetAtlas(path); })
+        .Method("RemoveAtlas", [](RM&, std::string path) { AtlasRegistry::Instance().RemoveAtlas(path); });
 }
 
 void RegisterResourceManager() {
