@@ -1,28 +1,20 @@
 #include "combat/positional_shakes.h"
 
 #include "engine/core/engine.h"
+#include "engine/core/random.h"
 
 #include <glm/geometric.hpp>
-
-#include <random>
 
 namespace kv {
 namespace {
 
 using engine::Vector3;
 
-/// The shakes' random source; seeded alike in every run with the fixed step, so that runs repeat.
-struct ShakeRandomSource {
-    ShakeRandomSource()
-        : generator(engine::Engine::Current().options().fixedStep ? 20260101u : std::random_device{}()) {}
-    std::mt19937 generator;
-};
-
 Vector3 RandomPointInUnitSphere() {
-    auto& generator = engine::Engine::Current().Service<ShakeRandomSource>().generator;
-    std::uniform_real_distribution<float> coordinate(-1, 1);
+    auto& random = engine::Engine::Current().Service<engine::Random>();
+    auto coordinate = [&random] { return random.Range(-1.0f, 1.0f); };
     for (;;) {  // a point of the cube, kept when it lies inside the sphere: uniform over the ball
-        const Vector3 point(coordinate(generator), coordinate(generator), coordinate(generator));
+        const Vector3 point(coordinate(), coordinate(), coordinate());
         if (glm::dot(point, point) <= 1) return point;
     }
 }
