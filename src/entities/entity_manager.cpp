@@ -243,8 +243,10 @@ void EntityManager::OnMessage(const Message& message) {
         case M::CHANGE_CAMERA_TARGET: BodySceneObject(message); break;  // the follow camera turns to it (camera layer)
         case M::CHANGE_MAIN_CAMERA_CLIPLANCE: BodyNumber(message); break;  // the far plane is the renderer's
         case M::CAMERA_NEED_CALLBACK_LUA_IN_GUIDE: BodyBool(message); break;
-        case M::CG_CAMERA_CHANGE_MASK:
-        case M::CAMERA_SHAKE_DATA_INIT: break;
+        case M::CG_CAMERA_CHANGE_MASK: break;
+        case M::CAMERA_SHAKE_DATA_INIT:
+            if (auto& init = CameraMakers::Instance().shakeDataInit) init(message.Body().Get<script::LuaTable>());
+            break;
         case M::ENTITY_ADD_RENDER_PART: {
             RouteToEntity(message);
             auto* entity = Find(message.Type().value_or(""));

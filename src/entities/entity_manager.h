@@ -24,6 +24,8 @@ struct CameraMakers {
     std::function<MonoEntity&(engine::SceneObject& camera, engine::Ref<engine::Transform> target)> followCamera;
     /// Adds the cut-scene camera to the object and starts it.
     std::function<MonoEntity&(engine::SceneObject& camera)> cgCamera;
+    /// Fills the camera-shake records from a script table, or from none.
+    std::function<void(const script::LuaTable* records)> shakeDataInit;
 };
 
 /// The registry of every scene entity and the one entry through which the scripts drive the world: a creation

@@ -8,6 +8,9 @@
 #include "script/state.h"
 #include "support/log_capture.h"
 
+#include "entities/entity_manager.h"
+#include "framework/core/message.h"
+
 #include <gtest/gtest.h>
 
 #include <typeinfo>
@@ -188,6 +191,21 @@ TEST_F(ShakePresets, ACameraShakesByPresetNumber) {
     EXPECT_FALSE(camera.shaker.Shake(camera.transform(), nullptr, -1, false));
     EXPECT_EQ(log.Errors(), (std::vector<std::string>{"out of count2"}));
     EXPECT_TRUE(camera.shaker.current()) << "a bad number leaves the running shake alone";
+}
+
+}  // namespace
+}  // namespace kv
+
+namespace kv {
+namespace {
+
+TEST_F(ShakePresets, TheEntityMessageFillsThePresets) {
+    auto& manager = m_host.managers.AddComponent<EntityManager>();
+    manager.OnMessage(
+        Message("CAMERA_SHAKE_DATA_INIT", script::Value(Table("return {CameraShakeData.New(4, '1', 1, 21)}"))));
+    manager.OnMessage(Message("CAMERA_SHAKE_DATA_INIT"));
+    ASSERT_EQ(CameraShakeData::m_lstShakeData().size(), 1u);
+    EXPECT_EQ(CameraShakeData::m_lstShakeData()[0]->type, 4);
 }
 
 }  // namespace
