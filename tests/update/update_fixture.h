@@ -162,6 +162,7 @@ public:
         options.dataFolder = (content / "data").string();
         options.packageFolder = (content / "app").string();
         options.device.appVersion = appVersion;
+        options.device.network = network;
         engine = std::make_unique<engine::Engine>(options);
         AppConst::Instance().InitPath();
         auto& host = engine::SceneObject::Create("GameManager");
@@ -200,6 +201,7 @@ public:
     ContentFolder content;
     LogCapture logs;
     std::string appVersion = "1.0.0";
+    engine::NetworkReachability network = engine::NetworkReachability::Wifi;
     std::unique_ptr<devserver::DevServer> server;
     RecordingPanels panels;
     std::unique_ptr<UpdateOperation> operation;

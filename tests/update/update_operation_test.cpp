@@ -64,6 +64,21 @@ TEST_F(UpdateFlow, AnUpdateReplacesChangedFilesAddsNewOnesAndIsDoneOnce) {
     EXPECT_EQ(BundleFile("files.txt"), local);
 }
 
+TEST_F(UpdateFlow, OnCarrierDataTheDownloadWaitsForTheUsersYes) {
+    StartServers();
+    StartClient();
+    PublishUpdate();
+    network = engine::NetworkReachability::Carrier;
+    StartClient();
+    ASSERT_TRUE(panels.box);
+    EXPECT_EQ(*panels.box, std::string(CSLanguage::TIP_NOWIFI_LOAD_TIP) + "|提示|确定|退出");
+    EXPECT_FALSE(std::filesystem::exists(Bundle() / "data/a.txt"));
+    panels.Press(0);
+    RunUntilRest();
+    EXPECT_EQ(gameManager->inited, 1);
+    EXPECT_EQ(BundleFile("data/a.txt"), "a2");
+}
+
 TEST_F(UpdateFlow, AFileThatCannotBeHadEndsInItsDialogAndReplacesNothing) {
     const struct {
         std::string_view name;
