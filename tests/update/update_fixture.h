@@ -155,6 +155,11 @@ public:
 
     /// Starts a client (again, keeping the data folder) and runs its start-up until it rests.
     void StartClient(VersionEndpoints endpoints = {}) {
+        LaunchClient(std::move(endpoints));
+        RunUntilRest();
+    }
+    /// Starts a client and its start-up, without running a frame.
+    void LaunchClient(VersionEndpoints endpoints = {}) {
         if (endpoints.strPubURL.empty()) endpoints.strPubURL = VersionUrl();
         engine.reset();
         operation.reset();
@@ -171,7 +176,6 @@ public:
         gameManager->operation = operation.get();
         panels = {};
         operation->showLoadingUI([this] { gameManager->StartRoutine(operation->loadVersion()); });
-        RunUntilRest();
     }
     /// Runs frames until the start-up is done or waits for the user, for at most a few seconds of real time.
     bool RunUntilRest() {

@@ -64,6 +64,31 @@ TEST_F(UpdateFlow, AnUpdateReplacesChangedFilesAddsNewOnesAndIsDoneOnce) {
     EXPECT_EQ(BundleFile("files.txt"), local);
 }
 
+TEST_F(UpdateFlow, AClientStoppedAtAnyMomentEndsWithTheServersFilesNextTime) {
+    for (int frames : {0, 1, 2, 3, 5, 8, 13, 21}) {
+        SCOPED_TRACE(fmt::format("stopped after {} frames", frames));
+        std::filesystem::remove_all(content / "data");
+        Pack({"v1"}, "server");
+        StartServers();
+        LaunchClient();  // the first start, stopped
+        for (int i = 0; i < frames; ++i) engine->RunFrame();
+        StartClient();
+        ASSERT_EQ(gameManager->inited, 1);
+
+        PublishUpdate();
+        LaunchClient();  // the update, stopped
+        for (int i = 0; i < frames; ++i) {
+            engine->RunFrame();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        StartClient();
+        ASSERT_EQ(gameManager->inited, 1);
+        EXPECT_EQ(BundleFile("data/a.txt"), "a2");
+        EXPECT_EQ(BundleFile("data/c/d.txt"), "d2");
+        EXPECT_THAT(BundleFile("files.txt"), HasSubstr("data/c/d.txt|" + hash::Md5Hex("d2")));
+    }
+}
+
 TEST_F(UpdateFlow, OnCarrierDataTheDownloadWaitsForTheUsersYes) {
     StartServers();
     StartClient();
