@@ -453,7 +453,9 @@ engine::Routine UpdateOperation::ContrastResource() {
     FillLocal(localText);
     FillRemote(request->text());
     DebugLog("版本对比文件不一致，需要对比");
-    CompareManifests();
+    auto changes = CompareManifests(_localFiles, m_lstRemote);
+    lstCurDownload = std::move(changes.download);
+    _localFiles = std::move(changes.localText);
 
     DebugLog(fmt::format("开始下载,总数:{}", lstCurDownload.size()));
     downloadTotalCount = static_cast<int32_t>(lstCurDownload.size());
@@ -484,40 +486,6 @@ engine::Routine UpdateOperation::ContrastResource() {
         startDownload();
     });
     log::Error("显示提示面板");
-}
-
-void UpdateOperation::CompareManifests() {
-    // The local text as lines, with the first line of each path, so that every change is one look-up.
-    std::vector<std::string> lines = text::Split(_localFiles, '\n');
-    std::map<std::string, size_t, std::less<>> lineOfPath;
-    for (size_t i = 0; i < lines.size(); ++i)
-        if (auto path = UpdateFileInfo::FromLine(lines[i]).m_strPath) lineOfPath.try_emplace(*path, i);
-
-    lstCurDownload.clear();
-    std::set<std::string, std::less<>> seen;
-    for (auto& entry : m_lstRemote) {
-        if (!entry.IsComplete() || entry.m_strPath->find(AppConst::VERSION_FILE_NAME) != std::string::npos) continue;
-        const std::string& path = *entry.m_strPath;
-        if (!seen.insert(path).second) continue;  // a path listed twice is fetched once, as first listed
-        auto local = m_dicLocal.find(path);
-        std::string oldMd5 = local == m_dicLocal.end() ? "" : local->second.m_strMd5.value_or("");
-        if (*entry.m_strMd5 == oldMd5) continue;
-        auto line = lineOfPath.find(path);
-        if (!oldMd5.empty() && line != lineOfPath.end()) {
-            std::string& text = lines[line->second];
-            const bool crlf = text.ends_with('\r');
-            text = path + "|" + *entry.m_strMd5 + (crlf ? "\r" : "");
-        } else {
-            lines.push_back(path + "|" + *entry.m_strMd5);
-        }
-        lstCurDownload.push_back(entry);
-    }
-    std::string joined;
-    for (size_t i = 0; i < lines.size(); ++i) {
-        if (i) joined += '\n';
-        joined += lines[i];
-    }
-    _localFiles = std::move(joined);
 }
 
 void UpdateOperation::ShowRetryBox(std::string content, std::function<void()> retry) {

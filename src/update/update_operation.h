@@ -87,8 +87,6 @@ public:
 
 private:
     engine::Routine _startDownload();
-    /// Marks the entries to download and updates _localFiles to match the server's manifest.
-    void CompareManifests();
     /// Shows the message box, after making sure the manifest is held when asked, with its result callback.
     void ShowBox(bool afterResourceInit, std::string content, std::string_view okay, std::string_view cancel,
                  std::function<void(int)> onResult);

@@ -35,6 +35,29 @@ TEST(UpdateFileInfo, ManifestSkipsEmptyLines) {
     EXPECT_FALSE(entries[3].IsComplete());
 }
 
+TEST(CompareManifests, ChangesOnlyTheLinesOfChangedPathsAndAppendsNewOnes) {
+    const struct {
+        std::string_view name, local, remote, localAfter;
+        std::vector<std::string> download;
+    } cases[] = {
+        {"one of two equal MD5s changes", "a|1\nb|1\n", "a|1\nb|2\n", "a|1\nb|2\n", {"b"}},
+        {"a new path after a final line end", "a|1\n", "a|1\nc|3\n", "a|1\n\nc|3", {"c"}},
+        {"a CRLF line keeps its end", "a|1\r\nb|1", "a|2\r\n", "a|2\r\nb|1", {"a"}},
+        {"an empty local MD5 appends", "a|\n", "a|5", "a|\n\na|5", {"a"}},
+        {"the version record is never fetched", "", "game_version.txt|9\nx/game_version.txt|9", "", {}},
+        {"a path listed twice counts once", "", "a|1\na|2\n", "\na|1", {"a"}},
+        {"incomplete server lines are skipped", "", "a|\n|1\nbroken\n", "", {}},
+        {"the first local line of a path is the one", "a|1\na|2", "a|2", "a|2\na|2", {"a"}},
+    };
+    for (auto& c : cases) {
+        auto changes = CompareManifests(c.local, ReadManifest(c.remote));
+        EXPECT_EQ(changes.localText, c.localAfter) << c.name;
+        std::vector<std::string> paths;
+        for (auto& entry : changes.download) paths.push_back(*entry.m_strPath);
+        EXPECT_EQ(paths, c.download) << c.name;
+    }
+}
+
 TEST(GameVersionInfo, WritesAllMembersInOrderAndReadsThemBack) {
     GameVersionInfo record;
     record.code_version = "1.0";
