@@ -520,6 +520,7 @@ void UpdateOperation::ShowDownloadFileError(const UpdateFileInfo& downFailInfo) 
 void UpdateOperation::startDownload() { owner.StartRoutine(_startDownload()); }
 
 engine::Routine UpdateOperation::_startDownload() {
+    if (!remoteVersionInfo) co_return;  // a version check started again in between
     if (!m_panels.HasUpdating()) {
         ShowUpdateResource();
         co_return;

@@ -170,10 +170,20 @@ TEST_F(UpdateFlow, AManifestOtherThanTheRecordSaysIsAFailedFetch) {
 
 TEST_F(UpdateFlow, TheSecondEndpointAnswersWhenTheFirstFails) {
     StartServers();
-    const std::string failing = fmt::format("http://127.0.0.1:{}/version/check_version.php", PortOf("resources"));
-    StartClient({.strPubURL = failing, .strInnerURL = VersionUrl()});
-    EXPECT_EQ(gameManager->inited, 1);
-    EXPECT_TRUE(logs.Contains("load url error! > " + failing));
+    const std::string resources = fmt::format("http://127.0.0.1:{}/", PortOf("resources"));
+    const struct {
+        std::string_view name;
+        std::string first;
+    } cases[] = {
+        {"an error status", resources + "version/check_version.php"},
+        {"an answer that is no version record", resources + "files.txt"},
+        {"no server at all", "http://127.0.0.1:1/version/check_version.php"},
+    };
+    for (auto& c : cases) {
+        StartClient({.strPubURL = c.first, .strInnerURL = VersionUrl()});
+        EXPECT_EQ(gameManager->inited, 1) << c.name;
+        EXPECT_TRUE(logs.Contains("load url error! > " + c.first)) << c.name;
+    }
 }
 
 TEST_F(UpdateFlow, WithoutAnAnsweringEndpointTheVersionErrorOffersARetry) {
