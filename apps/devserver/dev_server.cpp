@@ -1,5 +1,8 @@
 #include "devserver/dev_server.h"
 
+#include "base/files.h"
+#include "base/hash.h"
+
 #include <asio/io_context.hpp>
 #include <asio/signal_set.hpp>
 
@@ -16,6 +19,28 @@ DevServer::DevServer(const DevServerOptions& options) {
     // Until the sample's servers speak its protocol, both answer every message with itself.
     addFrameServer("login", options.loginPort);
     addFrameServer("game", options.gamePort);
+
+    if (!options.package.empty()) {
+        m_resources = std::make_unique<ResourceServer>(options.host, options.resourcePort,
+                                                       std::filesystem::path(options.package) / "ANDROID");
+        m_services.push_back({"resources", m_resources->Port()});
+    }
+    m_version = std::make_unique<VersionServer>(options.host, options.versionPort,
+                                                [this, options] { return VersionRecord(options); });
+    m_services.push_back({"version", m_version->Port()});
+}
+
+std::string DevServer::VersionRecord(const DevServerOptions& options) const {
+    VersionRecordOptions record = options.record;
+    std::string base;
+    if (m_resources) {
+        base = files::TryRead(std::filesystem::path(options.package) / "ANDROID/game_version.txt").value_or("");
+        if (!record.resWebUrl) record.resWebUrl = m_resources->BaseUrl();
+        if (!record.updateRes) record.updateRes = true;
+        if (auto manifest = m_resources->Manifest(); manifest && !record.filesMD5)
+            record.filesMD5 = hash::Md5Hex(*manifest);
+    }
+    return BuildVersionRecord(base, record);
 }
 
 void WaitForStopSignal() {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "devserver/frame_server.h"
+#include "devserver/resource_server.h"
+#include "devserver/version_server.h"
 
 #include <cstdint>
 #include <memory>
@@ -14,6 +16,13 @@ struct DevServerOptions {
     std::string host = "127.0.0.1";
     uint16_t loginPort = 0;  // 0: a free port
     uint16_t gamePort = 0;
+    uint16_t versionPort = 0;
+    uint16_t resourcePort = 0;
+    /// The installed package whose ANDROID folder the resource server serves; none: no resource server.
+    std::string package;
+    /// Laid over the package's "game_version.txt". Unless set, the record names the resource server, the MD5 of
+    /// its "files.txt" at the moment of the check, and resource updates on.
+    VersionRecordOptions record;
 };
 
 /// The game's servers on loopback, each on its own port. Every service is listed with its name and port, so
@@ -30,7 +39,11 @@ public:
     const std::vector<Service>& Services() const { return m_services; }
 
 private:
+    std::string VersionRecord(const DevServerOptions& options) const;
+
     std::vector<std::unique_ptr<FrameServer>> m_frameServers;
+    std::unique_ptr<ResourceServer> m_resources;
+    std::unique_ptr<VersionServer> m_version;
     std::vector<Service> m_services;
 };
 

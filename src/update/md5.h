@@ -1,0 +1,18 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace kv {
+
+/// The MD5 checks of the hot update, each as 32 lower-case hexadecimal digits.
+struct MD5 {
+    /// The MD5 of a file's bytes, read in blocks so that memory does not grow with the file. Raises kv::Error
+    /// "md5file() fail, error:" and the cause when the file cannot be read.
+    static std::string md5file(const std::filesystem::path& file);
+    /// The MD5 of a text's bytes (UTF-8).
+    static std::string md5string(std::string_view data);
+};
+
+}  // namespace kv

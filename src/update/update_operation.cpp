@@ -1,0 +1,576 @@
+#include "update/update_operation.h"
+
+#include "assets/resource_manager.h"
+#include "base/error.h"
+#include "base/files.h"
+#include "base/log.h"
+#include "base/text.h"
+#include "engine/core/component.h"
+#include "engine/core/engine.h"
+#include "engine/core/settings_store.h"
+#include "engine/core/url_reader.h"
+#include "framework/core/app_const.h"
+#include "framework/core/cs_language.h"
+#include "framework/core/facade.h"
+#include "framework/core/noti_const.h"
+#include "framework/core/thread_manager.h"
+#include "update/md5.h"
+#include "update/multithreading_download.h"
+
+#include <atomic>
+#include <cctype>
+#include <chrono>
+#include <ctime>
+#include <mutex>
+#include <set>
+
+namespace kv {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::string_view kFileList = "files.txt";
+constexpr std::string_view kPlatform = "Android";
+constexpr std::string_view kLinkKey = "Android_Master";
+/// Copied on the first start as plain files; everything else is read from the package until a download replaces it.
+constexpr std::string_view kFirstStartFiles[] = {"all_proto.pb", "luacode.ab", "luadata.ab", "quelmora.png"};
+
+void DebugLog(std::string_view line) { log::Gated(log::Level::Info, line); }
+void DebugError(std::string_view line) { log::Gated(log::Level::Error, line); }
+
+/// The local clock as "hhmmss" (12-hour) or "mmss": a stamp against caches.
+std::string LocalClock(bool withHours) {
+    std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm local{};
+    localtime_r(&now, &local);
+    int hours = local.tm_hour % 12 == 0 ? 12 : local.tm_hour % 12;
+    return withHours ? fmt::format("{:02}{:02}{:02}", hours, local.tm_min, local.tm_sec)
+                     : fmt::format("{:02}{:02}", local.tm_min, local.tm_sec);
+}
+
+/// A query value with everything but the unreserved characters percent-encoded.
+std::string QueryValue(std::string_view value) {
+    std::string encoded;
+    for (unsigned char c : value) {
+        if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~')
+            encoded += static_cast<char>(c);
+        else
+            encoded += fmt::format("%{:02X}", c);
+    }
+    return encoded;
+}
+
+/// A manifest path as a URL path: each folder name percent-encoded, '/' kept.
+std::string UrlPath(std::string_view path) {
+    std::string encoded;
+    for (auto& name : text::Split(path, '/')) {
+        if (!encoded.empty()) encoded += '/';
+        encoded += QueryValue(name);
+    }
+    return encoded;
+}
+
+engine::Engine& TheEngine() { return engine::Engine::Current(); }
+engine::UrlReader& Reader() { return TheEngine().Service<engine::UrlReader>(); }
+
+/// Copies a file beside the target and renames it over the target.
+void CopyReplacing(const fs::path& source, const fs::path& target) {
+    fs::create_directories(target.parent_path());
+    fs::path beside = target;
+    beside += ".copy";
+    fs::copy_file(source, beside, fs::copy_options::overwrite_existing);
+    files::ReplaceWith(beside, target);
+}
+
+/// What a download's jobs share with its routine.
+struct DownloadState {
+    std::atomic<int32_t> downloadingNum{0};
+    std::mutex lock;
+    bool downError = false;
+    std::optional<UpdateFileInfo> downFailInfo;  // the last failed entry
+
+    void Fail(const UpdateFileInfo& info) {
+        std::lock_guard guard(lock);
+        downError = true;
+        downFailInfo = info;
+    }
+};
+
+/// One file job, on a downloader thread: fetched into the temporary file, checked, renamed into place.
+void DownloadFile(MultithreadingDownload& downloader, DownloadState& state, int fileIndex, const UpdateFileInfo& info,
+                  const std::string& fileUrl, const fs::path& localfile) {
+    fs::path downfilename = localfile;
+    downfilename += ".tmp";
+    std::error_code ignored;
+    try {
+        std::string error;
+        if (!downloader.DoDownload(fileIndex, fileUrl, downfilename, error)) {
+            log::Error("下载错误 : {}", fileUrl);
+            state.Fail(info);
+            return;
+        }
+        if (MD5::md5file(downfilename) != *info.m_strMd5) {
+            log::Error("md5校验错误:{}", fileUrl);
+            fs::remove(downfilename, ignored);
+            state.Fail(info);
+            return;
+        }
+        files::ReplaceWith(downfilename, localfile);
+        state.downloadingNum.fetch_add(1);
+    } catch (const std::exception& e) {
+        log::Error("{}: {}", fileUrl, e.what());
+        fs::remove(downfilename, ignored);
+        state.Fail(info);
+    }
+}
+
+std::string DownloadPrompt(int32_t done, int32_t total, double speed) {
+    const text::FormatArg args[] = {int64_t{done} + 1, int64_t{total}, speed};
+    return text::FormatComposite(CSLanguage::TIP_LOADING_FILES_FORMAT, args);
+}
+
+}  // namespace
+
+UpdateOperation::UpdateOperation(engine::Component& owner, UpdatePanels& panels, UpdateGameManager& gameManager,
+                                 VersionEndpoints endpoints)
+    : owner(owner), m_panels(panels), m_gameManager(gameManager), m_endpoints(std::move(endpoints)) {}
+
+UpdateOperation::~UpdateOperation() = default;
+
+fs::path UpdateOperation::BundleFolder() const {
+    auto& path = AppConst::Instance().RESOURCES_DATA_BUNDLE_PATH();
+    if (!path) throw Error("the data paths are not set");
+    return *path;
+}
+
+fs::path UpdateOperation::PackagedFolder() const {
+    auto& path = AppConst::Instance().STREAMING_ASSETS_PATH();
+    if (!path) throw Error("the data paths are not set");
+    return *path;
+}
+
+UpdatePanels::Failed UpdateOperation::BootFailure() {
+    return [this](const std::string& why) { m_gameManager.BootFailed(why); };
+}
+
+// ---- The version check ----
+
+void UpdateOperation::showLoadingUI(std::function<void()> callback) {
+    m_panels.ResourceInit(
+        [this, callback = std::move(callback)] {
+            m_panels.ShowUpdating(
+                [this, callback] {
+                    m_panels.SetMax(1, false, "");
+                    m_panels.SetProgress(0, CSLanguage::TIP_LOADING_VERSION_FILE);
+                    if (callback) callback();
+                },
+                BootFailure());
+        },
+        BootFailure());
+}
+
+std::string UpdateOperation::getLocalVersionUrl() const {
+    auto persistent = BundleFolder() / AppConst::VERSION_FILE_NAME;
+    if (fs::exists(persistent)) return "file://" + persistent.string();
+    auto packaged = (PackagedFolder() / AppConst::VERSION_FILE_NAME).string();
+    return packaged.find("file://") == std::string::npos ? "file://" + packaged : packaged;
+}
+
+std::vector<std::string> UpdateOperation::VersionQueryUrls() const {
+    auto& device = TheEngine().device();
+    std::vector<std::string> urls;
+    for (auto* endpoint : {&m_endpoints.strPubURL, &m_endpoints.strInnerURL}) {
+        if (endpoint->empty()) continue;
+        urls.push_back(fmt::format("{0}?version={1}&platform={2}&channel={3}&dev_id={4}", *endpoint,
+                                   QueryValue(device.appVersion()), QueryValue(kPlatform), 1,
+                                   QueryValue(device.uniqueId())));
+    }
+    return urls;
+}
+
+engine::Routine UpdateOperation::loadVersion() {
+    log::Info("Load HotUpdate VersionCheck");
+    auto& store = TheEngine().Service<engine::SettingsStore>();
+    const std::string appVersion = TheEngine().device().appVersion();
+    if (store.GetString(AppConst::GAME_VERSION, "") != appVersion) {
+        log::Info("重复安装 删除本地文件");
+        DeleteBundleDataFile();
+    }
+    store.SetString(AppConst::GAME_VERSION, appVersion);
+
+    // The local record is a plain file here, in the bundle folder or in the package.
+    const std::string localUrl = getLocalVersionUrl();
+    auto localText = files::TryRead(localUrl.substr(std::string_view("file://").size()));
+    auto local = localText ? GameVersionInfo::FromJson(*localText) : std::nullopt;
+    if (!local) {
+        DebugError("localwww 加载错误:" + std::string(localText ? "not a version record" : "cannot be read"));
+        ShowDownVersionError();
+        co_return;
+    }
+    DebugLog("localversionUrl:" + localUrl + " Content :" + *localText);
+
+    remoteVersionInfo.reset();
+    for (auto& query : VersionQueryUrls()) {
+        std::string address = fmt::format("{0}&v={1}", query, LocalClock(true));
+        DebugLog("downurl:" + address);
+        auto request = Reader().Get(address);
+        co_await request;
+        std::string error = request->error();
+        if (request->succeeded()) {
+            if (auto record = GameVersionInfo::FromJson(request->text())) {
+                remoteVersionInfo = std::move(record);
+                break;
+            }
+            error = "the answer is no version record";
+        }
+        log::Error("load url error! > {}, msg:{}", address, error);
+    }
+    if (!remoteVersionInfo) {
+        ShowDownVersionError();
+        co_return;
+    }
+
+    if (auto* worker = AppFacade::Instance().GetManager<ThreadManager>(ThreadManager::kManagerName);
+        worker && worker->isSuspend())
+        worker->ResumeThread();
+    auto& config = AppConst::Instance();
+    config.ServerListUrl = remoteVersionInfo->serverlist_url;
+    config.NoticeUrl = remoteVersionInfo->notice_url;
+    config.ResourcesVersion = remoteVersionInfo->res_version;
+    config.CodeVersion = remoteVersionInfo->code_version;
+    config.AssetVersion = appVersion;
+
+    if (local->code_version != remoteVersionInfo->code_version) {
+        DebugLog("大版本更新");
+        DeleteBundleDataFile();
+        ShowUpdateBigVersion();
+    } else if (local->res_version != remoteVersionInfo->res_version) {
+        ShowUpdateResource();
+    } else {
+        DebugLog("走正常流程!");
+        m_gameManager.StartRun();
+    }
+}
+
+void UpdateOperation::DeleteBundleDataFile() {
+    DebugLog("DeleteBundleDataFile Begin!");
+    files::RemoveContents(BundleFolder());
+}
+
+void UpdateOperation::ShowBox(bool afterResourceInit, std::string content, std::string_view okay,
+                              std::string_view cancel, std::function<void(int)> onResult) {
+    auto show = [this, content = std::move(content), okay, cancel, onResult = std::move(onResult)] {
+        m_panels.ShowMessageBox(
+            [this, content, okay, cancel, onResult] {
+                m_panels.RegisterMessageBoxCallback(onResult);
+                m_panels.SetMessageBoxContent(content, CSLanguage::TIP_PROMPT, okay, cancel);
+            },
+            BootFailure());
+    };
+    if (afterResourceInit)
+        m_panels.ResourceInit(show, BootFailure());
+    else
+        show();
+}
+
+void UpdateOperation::ShowDownVersionError() {
+    ShowBox(true, std::string(CSLanguage::TIP_SERVER_LINK_ERROR), CSLanguage::TIP_EXIT, CSLanguage::TIP_RELOAD,
+            [this](int result) {
+                if (result == 0)
+                    m_gameManager.Quit();
+                else
+                    m_gameManager.ReloadURL();
+                m_panels.CloseMessageBox();
+            });
+}
+
+void UpdateOperation::ShowUpdateBigVersion() {
+    if (!remoteVersionInfo) {
+        log::Error("remoteVersionInfo is null");
+        return;
+    }
+    // The box stays: the store and quitting are the only ways on.
+    ShowBox(true, remoteVersionInfo->describute, CSLanguage::TIP_LOAD, CSLanguage::TIP_EXIT, [this](int result) {
+        if (result == 0)
+            OpenDownLoadUrl();
+        else
+            m_gameManager.Quit();
+    });
+}
+
+void UpdateOperation::ShowUpdateResource() {
+    m_panels.ResourceInit([this] { m_panels.ShowUpdating([this] { m_gameManager.StartRun(); }, BootFailure()); },
+                          BootFailure());
+}
+
+void UpdateOperation::OpenDownLoadUrl() {
+    if (auto table = files::TryRead(BundleFolder() / AppConst::VERSION_URL)) DicUrlLocal(*table);
+    auto& config = AppConst::Instance();
+    config.OpenOutURL(remoteVersionInfo->android_link);
+    if (auto link = urlDict.find(kLinkKey); link != urlDict.end())
+        config.OpenOutURL(link->second);
+    else
+        log::Error("配置url中不包含 urlkey ={}", kLinkKey);
+    urlDict.clear();
+}
+
+void UpdateOperation::DicUrlLocal(std::string_view table) {
+    for (auto& line : text::Split(table, '\n')) {
+        auto parts = text::Split(text::ReplaceAll(line, "\r", ""), '|');
+        if (parts.size() == 2) urlDict[parts[0]] = parts[1];
+    }
+}
+
+void UpdateOperation::saveVersionFile() {
+    if (remoteVersionInfo)
+        files::WriteReplacing(BundleFolder() / AppConst::VERSION_FILE_NAME, remoteVersionInfo->ToJson());
+}
+
+// ---- The first-start copy ----
+
+bool UpdateOperation::IsFirstLoad() const {
+    auto folder = BundleFolder();
+    return !fs::is_directory(folder) || !fs::exists(folder / kFileList);
+}
+
+engine::Routine UpdateOperation::OnExtractResource() {
+    log::Warning("IEnumerator OnExtractResource(GameManager gameMgr) ----");
+    const fs::path bundle = BundleFolder(), packaged = PackagedFolder();
+    files::RemoveContents(bundle);
+    fs::create_directories(bundle);
+
+    // The packaged files of the fixed list: a file as it is, a folder by the files directly inside it.
+    std::vector<std::string> collected;
+    for (auto name : kFirstStartFiles) {
+        auto source = packaged / name;
+        log::Warning("{}", source.string());
+        std::error_code error;
+        if (fs::is_regular_file(source, error)) {
+            collected.emplace_back(name);
+        } else if (fs::is_directory(source, error)) {
+            for (auto& entry : fs::directory_iterator(source, error))
+                if (entry.is_regular_file() && entry.path().extension() != ".meta")
+                    collected.push_back(std::string(name) + "/" + entry.path().filename().string());
+        }
+    }
+    std::set<std::string> failed;
+    for (auto& file : collected) {
+        std::string message = std::string(CSLanguage::TIP_UNPACK) + file;
+        log::Warning("{}", message);
+        AppFacade::Instance().SendMessageCommand(std::string(NotiConst::UPDATE_MESSAGE), MessageBody(message));
+        try {
+            CopyReplacing(packaged / file, bundle / file);
+        } catch (const std::exception& e) {
+            log::Error("{}: {}", file, e.what());
+            failed.insert(file.substr(0, file.find('/')));
+        }
+        co_await engine::EndOfFrame{};
+    }
+
+    // The manifest goes last and lists no file whose copy failed, so an interrupted copy is done again and a failed
+    // file is fetched by the comparison.
+    if (auto manifest = files::TryRead(packaged / kFileList)) {
+        std::string kept;
+        for (auto& line : text::Split(*manifest, '\n')) {
+            auto path = UpdateFileInfo::FromLine(line).m_strPath;
+            if (path && failed.count(path->substr(0, path->find('/')))) continue;
+            if (!kept.empty()) kept += '\n';
+            kept += line;
+        }
+        files::WriteReplacing(bundle / kFileList, kept);
+        FillLocal(kept);
+    } else {
+        log::Error("files error :{} cannot be read", (packaged / kFileList).string());
+    }
+
+    const bool updateRes = remoteVersionInfo && remoteVersionInfo->update_res;
+    log::Warning("解包完成 ----- :{}", updateRes ? "True" : "False");
+    StartCheckUpdateGame(updateRes);
+    AppFacade::Instance().SendMessageCommand(std::string(NotiConst::UPDATE_MESSAGE),
+                                             MessageBody(std::string(CSLanguage::TIP_UNPACK_COMPLETE)));
+    co_await engine::RealSeconds{0.1f};
+}
+
+void UpdateOperation::StartCheckUpdateGame(bool checkUpdate) {
+    if (checkUpdate)
+        owner.StartRoutine(ContrastResource());
+    else
+        m_gameManager.OnResourceInited();
+}
+
+// ---- The comparison ----
+
+void UpdateOperation::FillLocal(std::string_view text) {
+    m_dicLocal.clear();
+    for (auto& entry : ReadManifest(text))
+        if (entry.m_strPath && !entry.m_strPath->empty()) m_dicLocal.try_emplace(*entry.m_strPath, entry);
+}
+
+void UpdateOperation::FillRemote(std::string_view text) { m_lstRemote = ReadManifest(text); }
+
+void UpdateOperation::CleanTempResources() {
+    if (auto* resources = ResourceManager::Current()) resources->CleanCacheData();
+    _localFiles.clear();
+}
+
+engine::Routine UpdateOperation::ContrastResource() {
+    log::Warning("ContrastResource ----");
+    if (!remoteVersionInfo || !remoteVersionInfo->update_res) {
+        log::Warning("资源配置不更新,所以直接跑本地资源");
+        CleanTempResources();
+        m_gameManager.OnResourceInited();
+        co_return;
+    }
+    const fs::path bundle = BundleFolder();
+    log::Error("dataPath:{}", bundle.string());
+    std::string localText = files::TryRead(bundle / kFileList).value_or("");
+    if (MD5::md5string(localText) == remoteVersionInfo->filesMD5) {
+        DebugLog("11版本对比文件一致不需要对比");
+        CleanTempResources();
+        m_gameManager.OnResourceInited();
+        co_return;
+    }
+
+    std::string address = remoteVersionInfo->res_web_url + "files.txt?v=" + LocalClock(true);
+    DebugError("LoadUpdate---->>>" + address);
+    auto request = Reader().Get(address);
+    co_await request;
+    if (!request->succeeded()) {
+        log::Error("{}: {}", address, request->error());
+        ShowDownContrastFileError();
+        co_return;
+    }
+    // A manifest other than the one the record announces (a login page in between, a stale copy) is not used.
+    if (!remoteVersionInfo->filesMD5.empty() && MD5::md5string(request->text()) != remoteVersionInfo->filesMD5) {
+        log::Error("{}: the manifest does not have the MD5 of the version record", address);
+        ShowDownContrastFileError(true);
+        co_return;
+    }
+
+    fs::create_directories(bundle);
+    DebugLog((bundle / kFileList).string());
+    _localFiles = localText;
+    FillLocal(localText);
+    FillRemote(request->text());
+    DebugLog("版本对比文件不一致，需要对比");
+    auto changes = CompareManifests(_localFiles, m_lstRemote);
+    lstCurDownload = std::move(changes.download);
+    _localFiles = std::move(changes.localText);
+
+    DebugLog(fmt::format("开始下载,总数:{}", lstCurDownload.size()));
+    downloadTotalCount = static_cast<int32_t>(lstCurDownload.size());
+    if (lstCurDownload.empty()) {
+        co_await engine::EndOfFrame{};
+        CleanTempResources();
+        m_gameManager.OnResourceInited();
+        co_return;
+    }
+    if (!m_panels.HasUpdating()) {
+        ShowUpdateResource();
+        co_return;
+    }
+    tmpBytes = request->text();
+    if (TheEngine().device().reachability() != engine::NetworkReachability::Carrier) {
+        startDownload();
+        co_return;
+    }
+    std::string question = remoteVersionInfo->info.empty()
+                               ? std::string(CSLanguage::TIP_NOWIFI_LOAD_TIP)
+                               : text::ReplaceAll(remoteVersionInfo->info, "{0}", remoteVersionInfo->memory);
+    ShowBox(false, std::move(question), CSLanguage::TIP_SURE, CSLanguage::TIP_EXIT, [this](int result) {
+        if (result != 0) {
+            m_gameManager.Quit();
+            return;
+        }
+        m_panels.CloseMessageBox();
+        startDownload();
+    });
+    log::Error("显示提示面板");
+}
+
+void UpdateOperation::ShowRetryBox(std::string content, std::function<void()> retry) {
+    ShowBox(false, std::move(content), CSLanguage::TIP_RELOAD, CSLanguage::TIP_EXIT, [this, retry](int result) {
+        if (result != 0) {
+            DebugError("Kill App");
+            m_gameManager.Quit();
+            return;
+        }
+        DebugError("重新加载!");
+        m_panels.CloseMessageBox();
+        retry();
+    });
+}
+
+void UpdateOperation::ShowDownContrastFileError(bool recordStale) {
+    ShowRetryBox(std::string(CSLanguage::TIP_LOADVERSION_ERROR), [this, recordStale] {
+        if (recordStale)
+            m_gameManager.ReloadURL();
+        else
+            m_gameManager.StartRun();
+    });
+}
+
+void UpdateOperation::ShowDownloadFileError(const UpdateFileInfo& downFailInfo) {
+    ShowRetryBox(fmt::format("{0}\n{1}", CSLanguage::LOAD_FILE_ERROR, downFailInfo.m_strPath.value_or("")),
+                 [this] { m_gameManager.StartRun(); });
+}
+
+// ---- The download ----
+
+void UpdateOperation::startDownload() { owner.StartRoutine(_startDownload()); }
+
+engine::Routine UpdateOperation::_startDownload() {
+    if (!remoteVersionInfo) co_return;  // a version check started again in between
+    if (!m_panels.HasUpdating()) {
+        ShowUpdateResource();
+        co_return;
+    }
+    m_panels.SetMax(static_cast<int>(lstCurDownload.size()), false, "");
+    m_panels.SetProgress(0, CSLanguage::TIP_PREPARE_LOAD);
+
+    // Both live in this routine's frame: however it ends, the downloader stops and joins its workers first.
+    auto state = std::make_shared<DownloadState>();
+    auto downloader = std::make_unique<MultithreadingDownload>(Reader());
+    downloader->Run();
+    promptText = DownloadPrompt(0, downloadTotalCount, 0);
+    m_panels.SetProgress(0, promptText);
+
+    const fs::path bundle = BundleFolder();
+    for (size_t i = 0; i < lstCurDownload.size(); ++i) {
+        const UpdateFileInfo& info = lstCurDownload[i];
+        std::string path(text::Trim(*info.m_strPath));
+        auto localfile = files::SafeJoin(bundle, path);
+        if (!localfile) {
+            log::Error("下载错误 : {} leads out of the bundle folder", path);
+            state->Fail(info);
+            continue;
+        }
+        std::string fileUrl = remoteVersionInfo->res_web_url + UrlPath(path) + "?v=" + LocalClock(false);
+        std::error_code error;
+        fs::create_directories(localfile->parent_path(), error);
+        curDownloadFile = *info.m_strPath;
+        downloader->PushAction2(
+            [downloader = downloader.get(), state, index = static_cast<int>(i), info, fileUrl, target = *localfile] {
+                DownloadFile(*downloader, *state, index, info, fileUrl, target);
+            });
+    }
+
+    while (!downloader->IsFree()) {
+        downloader->Update();
+        promptText = DownloadPrompt(state->downloadingNum.load(), downloadTotalCount, downloader->GetDownloadSpeed());
+        m_panels.SetProgress(state->downloadingNum.load(), promptText);
+        co_await engine::NextFrame{};
+    }
+    downloader->Stop();
+    downloader.reset();
+    if (state->downError) {
+        ShowDownloadFileError(*state->downFailInfo);
+        co_return;
+    }
+    co_await engine::EndOfFrame{};
+    files::WriteReplacing(bundle / kFileList, _localFiles);
+    CleanTempResources();
+    m_gameManager.OnResourceInited();
+}
+
+}  // namespace kv

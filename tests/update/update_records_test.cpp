@@ -1,0 +1,100 @@
+#include "update/game_version_info.h"
+#include "update/md5.h"
+#include "update/update_file_info.h"
+
+#include "base/error.h"
+#include "support/content_folder.h"
+
+#include <gtest/gtest.h>
+
+namespace kv {
+namespace {
+
+TEST(UpdateFileInfo, ReadsOnlyLinesOfExactlyTwoParts) {
+    const struct {
+        std::string_view line;
+        std::optional<std::string> path, md5;
+    } cases[] = {
+        {"a/b.ab|0123", "a/b.ab", "0123"}, {"a.txt|ff\r", "a.txt", "ff"},  // a "\r\n" line end reads as "\n"
+        {" a.txt |ff ", " a.txt ", "ff "},                                 // spaces belong to the parts
+        {"a.txt|", "a.txt", ""},           {"a.txt", std::nullopt, std::nullopt}, {"a|b|c", std::nullopt, std::nullopt},
+    };
+    for (auto& c : cases) {
+        auto info = UpdateFileInfo::FromLine(c.line);
+        EXPECT_EQ(info.m_strPath, c.path) << c.line;
+        EXPECT_EQ(info.m_strMd5, c.md5) << c.line;
+    }
+}
+
+TEST(UpdateFileInfo, ManifestSkipsEmptyLines) {
+    auto entries = ReadManifest("a|1\r\n\r\nb|2\n\nbroken\n");
+    ASSERT_EQ(entries.size(), 4u);  // "\r" alone is a non-empty line without an entry
+    EXPECT_EQ(entries[0].m_strPath, "a");
+    EXPECT_FALSE(entries[1].IsComplete());
+    EXPECT_EQ(entries[2].m_strMd5, "2");
+    EXPECT_FALSE(entries[3].IsComplete());
+}
+
+TEST(CompareManifests, ChangesOnlyTheLinesOfChangedPathsAndAppendsNewOnes) {
+    const struct {
+        std::string_view name, local, remote, localAfter;
+        std::vector<std::string> download;
+    } cases[] = {
+        {"one of two equal MD5s changes", "a|1\nb|1\n", "a|1\nb|2\n", "a|1\nb|2\n", {"b"}},
+        {"a new path after a final line end", "a|1\n", "a|1\nc|3\n", "a|1\n\nc|3", {"c"}},
+        {"a CRLF line keeps its end", "a|1\r\nb|1", "a|2\r\n", "a|2\r\nb|1", {"a"}},
+        {"an empty local MD5 appends", "a|\n", "a|5", "a|\n\na|5", {"a"}},
+        {"the version record is never fetched", "", "game_version.txt|9\nx/game_version.txt|9", "", {}},
+        {"a path listed twice counts once", "", "a|1\na|2\n", "\na|1", {"a"}},
+        {"incomplete server lines are skipped", "", "a|\n|1\nbroken\n", "", {}},
+        {"the first local line of a path is the one", "a|1\na|2", "a|2", "a|2\na|2", {"a"}},
+    };
+    for (auto& c : cases) {
+        auto changes = CompareManifests(c.local, ReadManifest(c.remote));
+        EXPECT_EQ(changes.localText, c.localAfter) << c.name;
+        std::vector<std::string> paths;
+        for (auto& entry : changes.download) paths.push_back(*entry.m_strPath);
+        EXPECT_EQ(paths, c.download) << c.name;
+    }
+}
+
+TEST(GameVersionInfo, WritesAllMembersInOrderAndReadsThemBack) {
+    GameVersionInfo record;
+    record.code_version = "1.0";
+    record.update_res = true;
+    record.filesMD5 = "abc";
+    std::string json = record.ToJson();
+    EXPECT_EQ(json, R"({"version_down_url":"","version_down_url_ex":"","server_version":"","code_version":"1.0",)"
+                    R"("update_res":true,"res_version":"","res_web_url":"","serverlist_url":"","ios_link":"",)"
+                    R"("android_link":"","describute":"","notice_url":"","info":"","memory":"","filesMD5":"abc"})");
+    auto back = GameVersionInfo::FromJson(json);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->ToJson(), json);
+}
+
+TEST(GameVersionInfo, KeepsDefaultsForAbsentMembersAndRefusesWrongOnes) {
+    auto partial = GameVersionInfo::FromJson(R"({"res_version":"2","other":5})");
+    ASSERT_TRUE(partial);
+    EXPECT_EQ(partial->res_version, "2");
+    EXPECT_FALSE(partial->update_res);
+    for (std::string_view wrong :
+         {"", "<html>login</html>", "[1]", R"({"update_res":"true"})", R"({"code_version":1})"})
+        EXPECT_FALSE(GameVersionInfo::FromJson(wrong)) << wrong;
+}
+
+TEST(MD5, HashesFilesLikeTextsAndNamesAMissingFile) {
+    testing::ContentFolder folder;
+    std::string bytes(200'000, 'x');
+    folder.Write("big.bin", bytes);
+    EXPECT_EQ(MD5::md5file(folder / "big.bin"), MD5::md5string(bytes));
+    EXPECT_EQ(MD5::md5string(""), "d41d8cd98f00b204e9800998ecf8427e");
+    try {
+        MD5::md5file(folder / "missing");
+        FAIL();
+    } catch (const Error& e) {
+        EXPECT_TRUE(std::string_view(e.what()).starts_with("md5file() fail, error:")) << e.what();
+    }
+}
+
+}  // namespace
+}  // namespace kv
