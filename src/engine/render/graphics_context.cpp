@@ -13,7 +13,8 @@ public:
     ~SurfacelessContext() override {
         eglMakeCurrent(m_display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
         eglDestroyContext(m_display, m_context);
-        eglTerminate(m_display);
+        // The display is the process's one default display, kept initialised for the next engine: ending it
+        // would unload the driver and make the next start pay for loading it again.
     }
     bool MakeCurrent() override { return eglMakeCurrent(m_display, EGL_NO_SURFACE, EGL_NO_SURFACE, m_context); }
 
@@ -47,7 +48,6 @@ std::unique_ptr<GraphicsContext> CreateSurfacelessContext(std::string& error) {
         eglCreateContext(display, configs > 0 ? config : EGL_NO_CONFIG_KHR, EGL_NO_CONTEXT, contextAttributes);
     if (context == EGL_NO_CONTEXT) {
         error = fmt::format("no OpenGL ES 3 context (EGL error 0x{:x})", eglGetError());
-        eglTerminate(display);
         return nullptr;
     }
     auto made = std::make_unique<SurfacelessContext>(display, context);

@@ -10,6 +10,14 @@ namespace {
 /// The weights a vertex keeps at a number of bones: the heaviest ones, scaled to sum to one.
 std::array<float, 4> KeptWeights(const BoneWeight& weight, int bones) {
     std::array<int, 4> order{0, 1, 2, 3};
+    if (bones >= 4) {  // all of them: nothing to choose
+        float sum = 0;
+        std::array<float, 4> all{};
+        for (int i = 0; i < 4; ++i) sum += all[i] = std::max(weight.weight[i], 0.0f);
+        if (sum > 0)
+            for (auto& w : all) w /= sum;
+        return all;
+    }
     std::sort(order.begin(), order.end(), [&](int a, int b) { return weight.weight[a] > weight.weight[b]; });
     std::array<float, 4> kept{0, 0, 0, 0};
     float sum = 0;
