@@ -15,7 +15,8 @@ enum class CameraClearFlags : uint8_t { Skybox = 1, SolidColor = 2, Depth = 3, N
 /// texture. Cameras draw in order of depth, lowest first. The camera looks along its object's +z; screen points are
 /// pixels from the bottom left of its target with z the distance ahead of the camera, viewport points the same in
 /// 0 to 1. A camera whose settings or placement make no picture (no area, a far plane not beyond the near one,
-/// non-finite numbers) draws nothing, and its conversions give finite stand-ins.
+/// non-finite numbers) draws nothing, and its conversions give finite stand-ins. There is no sky: Skybox clears
+/// to the background colour as SolidColor does.
 class Camera final : public Component {
 public:
     static void Describe(ComponentTypeBuilder<Camera>& type);

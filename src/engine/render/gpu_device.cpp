@@ -115,8 +115,8 @@ struct GpuDevice::State {
     std::unique_ptr<GraphicsContext> context;
     uint32_t contextId = 0;
     std::unordered_map<GLuint, Program> programs;
-    ShaderPtr errorShader, shadowCaster, blit, bloomBright, bloomBlur, bloomCombine;
-    MaterialPtr blitMaterial, brightMaterial, blurMaterial, combineMaterial;
+    ShaderPtr errorShader, shadowCaster, bloomBright, bloomBlur, bloomCombine;
+    MaterialPtr brightMaterial, blurMaterial, combineMaterial;
     RenderTexturePtr screen, bloomScene, bloomA, bloomB;
     MeshPtr fullScreenQuad;
     GLuint shadowTexture = 0, shadowFramebuffer = 0, dummyShadow = 0;
@@ -548,12 +548,7 @@ struct GpuDevice::State {
             }
             size_t first = out.size();
             renderer->CollectDraws(context, out);
-            int layer = renderer->sortingLayerValue();
-            for (size_t i = first; i < out.size(); ++i) {
-                out[i].sortingLayer = layer;
-                out[i].sortingOrder = renderer->sortingOrder;
-                out[i].sequence = static_cast<uint32_t>(i);
-            }
+            for (size_t i = first; i < out.size(); ++i) out[i].sequence = static_cast<uint32_t>(i);
         }
     }
 
@@ -747,13 +742,11 @@ GpuDevice::~GpuDevice() {
     s.bloomA.reset();
     s.bloomB.reset();
     s.fullScreenQuad.reset();
-    s.blitMaterial.reset();
     s.brightMaterial.reset();
     s.blurMaterial.reset();
     s.combineMaterial.reset();
     s.errorShader.reset();
     s.shadowCaster.reset();
-    s.blit.reset();
     s.bloomBright.reset();
     s.bloomBlur.reset();
     s.bloomCombine.reset();
@@ -773,11 +766,9 @@ std::unique_ptr<GpuDevice> GpuDevice::Create(std::unique_ptr<GraphicsContext> co
     auto& s = *state;
     s.errorShader = Shader::FromSource(ErrorShaderSource(), "engine");
     s.shadowCaster = Shader::FromSource(ShadowCasterSource(), "engine");
-    s.blit = Shader::FromSource(BlitShaderSource(), "engine");
     s.bloomBright = Shader::FromSource(BloomBrightSource(), "engine");
     s.bloomBlur = Shader::FromSource(BloomBlurSource(), "engine");
     s.bloomCombine = Shader::FromSource(BloomCombineSource(), "engine");
-    s.blitMaterial = std::make_shared<Material>(s.blit, "blit");
     s.brightMaterial = std::make_shared<Material>(s.bloomBright, "bloom bright");
     s.blurMaterial = std::make_shared<Material>(s.bloomBlur, "bloom blur");
     s.combineMaterial = std::make_shared<Material>(s.bloomCombine, "bloom combine");

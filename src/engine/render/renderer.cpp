@@ -60,16 +60,22 @@ void Renderer::OnDisable() {
     if (auto* system = RenderSystem::Find()) system->Remove(*this);
 }
 
+DrawItem Renderer::MakeItem(const Mesh& mesh, size_t submesh, Material& material, const Matrix4& model,
+                            const DrawContext& context) const {
+    DrawItem item{&mesh, submesh, &material, model, this, material.renderQueue()};
+    item.distance = glm::length(Vector3(model * Vector4(mesh.bounds().center, 1)) - context.cameraPosition);
+    item.sortingLayer = sortingLayerValue();
+    item.sortingOrder = sortingOrder;
+    return item;
+}
+
 void Renderer::AddMeshItems(const Mesh& mesh, const Matrix4& model, const DrawContext& context,
                             std::vector<DrawItem>& out) const {
     if (m_materials.empty()) return;
-    Vector3 center(model * Vector4(mesh.bounds().center, 1));
-    float distance = glm::length(center - context.cameraPosition);
     for (size_t submesh = 0; submesh < mesh.subMeshCount(); ++submesh) {
         if (mesh.triangles(submesh).empty()) continue;
         Material* material = m_materials[std::min(submesh, m_materials.size() - 1)].get();
-        if (!material) continue;
-        out.push_back({&mesh, submesh, material, model, this, material->renderQueue(), distance});
+        if (material) out.push_back(MakeItem(mesh, submesh, *material, model, context));
     }
 }
 

@@ -61,7 +61,9 @@ public:
     bool isVisible() const;
     bool IsVisibleFrom(const Camera& camera) const;
 
-    /// Adds what this renderer draws for a camera; the drawing side has already tested visibility.
+    /// Adds what this renderer draws for a camera; the drawing side has already tested visibility. Items are
+    /// drawn in their sorting: opaque ones (queue below 2500) by queue and nearest first, the others by sorting
+    /// layer, sorting order, queue and farthest first.
     virtual void CollectDraws(const DrawContext& context, std::vector<DrawItem>& out) = 0;
 
     ShadowCastingMode shadowCastingMode = ShadowCastingMode::On;
@@ -78,6 +80,9 @@ public:
     void OnDisable() override;
 
 protected:
+    /// An item with this renderer's sorting and its distance from the camera.
+    DrawItem MakeItem(const Mesh& mesh, size_t submesh, Material& material, const Matrix4& model,
+                      const DrawContext& context) const;
     /// Items for each sub-mesh of a mesh, with the material of the same index (the last material for the rest).
     void AddMeshItems(const Mesh& mesh, const Matrix4& model, const DrawContext& context,
                       std::vector<DrawItem>& out) const;

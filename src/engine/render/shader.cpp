@@ -50,8 +50,8 @@ std::vector<std::string> Words(std::string_view line) {
 }  // namespace
 
 std::shared_ptr<Shader> Shader::FromSource(std::string_view source, std::string_view origin) {
+    Shader parsed("");  // the header's values, before the name is known
     std::string name;
-    auto shader = std::make_shared<Shader>("");
     for (auto& rawLine : text::Split(source, '\n')) {
         std::string_view line = text::Trim(rawLine);
         if (!line.starts_with(kHeader)) continue;
@@ -60,41 +60,46 @@ std::shared_ptr<Shader> Shader::FromSource(std::string_view source, std::string_
         if (colon == std::string_view::npos) throw Error("shader {}: header line '{}' has no ':'", origin, line);
         std::string key(text::Trim(line.substr(0, colon)));
         std::string_view value = text::Trim(line.substr(colon + 1));
-        if (key == "name") {
+        if (key == "name")
             name = value;
-        } else if (key == "queue") {
-            auto queue = text::ParseInt(value);
-            if (!queue) throw Error("shader {}: queue '{}' is not a number", origin, value);
-            shader->m_queue = static_cast<int>(*queue);
-        } else if (key == "blend") {
-            if (value == "alpha")
-                shader->m_blend = BlendMode::Alpha;
-            else if (value == "additive")
-                shader->m_blend = BlendMode::Additive;
-            else if (value == "off")
-                shader->m_blend = BlendMode::Off;
-            else
-                throw Error("shader {}: unknown blend '{}'", origin, value);
-        } else if (key == "zwrite") {
-            shader->m_zWrite = value != "off";
-        } else if (key == "cull") {
-            shader->m_cull = value == "off" ? CullMode::Off : value == "front" ? CullMode::Front : CullMode::Back;
-        } else if (key == "property") {
-            shader->m_properties.push_back(ParseProperty(Words(value), origin));
-        } else {
-            throw Error("shader {}: unknown header '{}'", origin, key);
-        }
+        else
+            parsed.ReadHeader(key, value, origin);
     }
     if (name.empty()) throw Error("shader {} has no '//! name:' line", origin);
-    auto named = std::make_shared<Shader>(name);
-    named->m_source = source;
-    named->m_origin = origin;
-    named->m_queue = shader->m_queue;
-    named->m_blend = shader->m_blend;
-    named->m_zWrite = shader->m_zWrite;
-    named->m_cull = shader->m_cull;
-    named->m_properties = std::move(shader->m_properties);
-    return named;
+    auto shader = std::make_shared<Shader>(name);
+    shader->m_source = source;
+    shader->m_origin = origin;
+    shader->m_queue = parsed.m_queue;
+    shader->m_blend = parsed.m_blend;
+    shader->m_zWrite = parsed.m_zWrite;
+    shader->m_cull = parsed.m_cull;
+    shader->m_properties = std::move(parsed.m_properties);
+    return shader;
+}
+
+void Shader::ReadHeader(const std::string& key, std::string_view value, std::string_view origin) {
+    if (key == "queue") {
+        auto queue = text::ParseInt(value);
+        if (!queue) throw Error("shader {}: queue '{}' is not a number", origin, value);
+        m_queue = static_cast<int>(*queue);
+    } else if (key == "blend") {
+        if (value == "alpha")
+            m_blend = BlendMode::Alpha;
+        else if (value == "additive")
+            m_blend = BlendMode::Additive;
+        else if (value == "off")
+            m_blend = BlendMode::Off;
+        else
+            throw Error("shader {}: unknown blend '{}'", origin, value);
+    } else if (key == "zwrite") {
+        m_zWrite = value != "off";
+    } else if (key == "cull") {
+        m_cull = value == "off" ? CullMode::Off : value == "front" ? CullMode::Front : CullMode::Back;
+    } else if (key == "property") {
+        m_properties.push_back(ParseProperty(Words(value), origin));
+    } else {
+        throw Error("shader {}: unknown header '{}'", origin, key);
+    }
 }
 
 std::shared_ptr<Shader> Shader::Find(std::string_view name) {

@@ -59,6 +59,9 @@ public:
     bool& brokenFlag() const { return m_broken; }
 
 private:
+    /// Takes one header line other than the name; raises kv::Error for a wrong one.
+    void ReadHeader(const std::string& key, std::string_view value, std::string_view origin);
+
     std::string m_source;
     std::string m_origin;
     int m_queue = 2000;

@@ -105,11 +105,6 @@ uniform sampler2D _MainTex;
 in vec2 v_uv;
 )";
 
-constexpr std::string_view kBlit = R"(//! name: Hidden/Blit
-void main() { kv_FragColor = texture(_MainTex, v_uv); }
-#endif
-)";
-
 constexpr std::string_view kBloomBright = R"(//! name: Hidden/BloomBright
 uniform float _Threshold;
 void main() {
@@ -160,7 +155,6 @@ std::string ShaderStageSource(std::string_view source, bool vertexStage) {
 
 std::string_view ErrorShaderSource() { return kError; }
 std::string_view ShadowCasterSource() { return kShadowCaster; }
-std::string BlitShaderSource() { return FullScreenPass(kBlit); }
 std::string BloomBrightSource() { return FullScreenPass(kBloomBright); }
 std::string BloomBlurSource() { return FullScreenPass(kBloomBlur); }
 std::string BloomCombineSource() { return FullScreenPass(kBloomCombine); }

@@ -12,7 +12,6 @@ std::string ShaderStageSource(std::string_view source, bool vertexStage);
 /// The engine's own shaders: the error shader, the shadow caster and the full-screen passes of bloom.
 std::string_view ErrorShaderSource();
 std::string_view ShadowCasterSource();
-std::string BlitShaderSource();
 std::string BloomBrightSource();
 std::string BloomBlurSource();
 std::string BloomCombineSource();

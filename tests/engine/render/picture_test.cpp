@@ -2,6 +2,7 @@
 #include "engine/render/line_renderer.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/skinned_mesh_renderer.h"
+#include "engine/render/sprite_renderer.h"
 #include "engine/render/terrain.h"
 #include "render_fixture.h"
 
@@ -243,11 +244,30 @@ TEST_F(RenderTest, LinesParticlesAndTerrainDraw) {
     particles.startColor = {0, 0.4f, 1, 1};
     particles.Simulate(0.1f);
 
+    auto picture = std::make_shared<Texture2D>("flag", 4, 4, TextureFormat::RGBA32);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x) picture->SetPixel(x, y, x < 2 ? Color{1, 1, 0, 1} : Color{0, 0, 0, 0});
+    auto& flag = SceneObject::Create("flag");
+    flag.transform().SetPosition({7.5f, 3, 3});
+    flag.transform().LookAt(camera.transform().position());
+    flag.transform().Rotate({0, 180, 0});  // a sprite faces -z, towards what looks at it
+    auto& sprite = flag.AddComponent<SpriteRenderer>();
+    sprite.sprite = std::make_shared<Sprite>("flag", picture, Rect{0, 0, 4, 4}, Vector2{0.5f, 0.5f}, 4);
+    sprite.color = {1, 1, 1, 1};
+
     Vector2 line = Screen(camera, {3, 1, 5}), spark = Screen(camera, {5, 2.5f, 2}), hill = Screen(camera, {8, 0, 8});
+    Vector2 flagLeft = Screen(camera, flag.transform().TransformPoint({-0.25f, 0, 0}));
+    Vector2 flagRight = Screen(camera, flag.transform().TransformPoint({0.25f, 0, 0}));
     Color lineColor = Pixel(static_cast<int>(line.x), static_cast<int>(line.y));
     Color sparkColor = Pixel(static_cast<int>(spark.x), static_cast<int>(spark.y));
     Color ground_ = Pixel(static_cast<int>(hill.x), static_cast<int>(hill.y));
+    Color yellow = Pixel(static_cast<int>(flagLeft.x), static_cast<int>(flagLeft.y));
+    Color clear = Pixel(static_cast<int>(flagRight.x), static_cast<int>(flagRight.y));
     SavePicture("lines_particles_terrain");
+    EXPECT_GT(yellow.r, 0.9f);
+    EXPECT_GT(yellow.g, 0.9f);
+    EXPECT_LT(yellow.b, 0.1f) << "the sprite's opaque half";
+    EXPECT_LT(clear.r, 0.9f) << "its transparent half shows what is behind";
     EXPECT_GT(lineColor.r, 0.9f);
     EXPECT_NEAR(lineColor.g, 0.5f, 0.1f);
     EXPECT_GT(sparkColor.b, 0.9f) << "twenty additive particles on the spot";

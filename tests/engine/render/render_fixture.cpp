@@ -11,6 +11,13 @@ extern "C" const char* __lsan_default_suppressions() {
            "leak:libX11\nleak:libSDL2\nleak:libdbus\n";
 }
 
+// The drawing library's threads are not built for the thread checker, which sees only their locks and so
+// reports races in what it cannot see.
+extern "C" const char* __tsan_default_suppressions() {
+    return "called_from_lib:swrast_dri.so\nrace:swrast_dri.so\ncalled_from_lib:libgallium\nrace:libLLVM\n"
+           "deadlock:swrast_dri.so\n";
+}
+
 namespace kv::testing {
 
 using namespace engine;
