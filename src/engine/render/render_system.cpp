@@ -30,11 +30,11 @@ RenderSystem::RenderSystem() {
     auto& engine = Engine::Current();
     const auto& options = engine.options();
     m_headless = options.headless;
-    m_screenWidth = m_displayWidth = std::max(options.width, 1);
-    m_screenHeight = m_displayHeight = std::max(options.height, 1);
+    m_displayWidth = std::max(options.width, 1);
+    m_displayHeight = std::max(options.height, 1);
     if (!m_headless) {
-        // A window draws every frame and shows it once the frame's last work has read what it needs.
-        m_hooks.push_back(engine.AddFrameHook(Engine::FramePoint::BeginFrame, [this] { PumpWindow(); }));
+        // A window draws every frame and shows it once the frame's last work has read what it needs; its events
+        // reach the engine as input.
         m_hooks.push_back(engine.AddFrameHook(Engine::FramePoint::Draw, [this] { DrawFrame(); }));
         m_hooks.push_back(engine.AddFrameHook(Engine::FramePoint::EndFrame, [this] { Present(); }));
     }
@@ -59,12 +59,14 @@ void RenderSystem::SetResolution(int width, int height, bool fullScreen) {
         log::Error("the resolution {} by {} is refused", width, height);
         return;
     }
-    m_screenWidth = width;
-    m_screenHeight = height;
+    Engine::Current().device().SetScreenSize(width, height);
     m_fullScreen = fullScreen;
     if (m_window && (m_window->width() != width || m_window->height() != height))
         m_window->Resize(width, height, fullScreen);
 }
+
+int RenderSystem::screenWidth() const { return Engine::Current().device().screenWidth(); }
+int RenderSystem::screenHeight() const { return Engine::Current().device().screenHeight(); }
 
 Light* RenderSystem::sun() const {
     for (auto* light : m_lights)
@@ -81,7 +83,7 @@ bool RenderSystem::EnsureDevice() {
     std::unique_ptr<GraphicsContext> context;
     if (m_headless) {
         context = CreateSurfacelessContext(error);
-    } else if (auto window = Window::Open("Korvalesta", m_screenWidth, m_screenHeight, m_fullScreen, error)) {
+    } else if (auto window = Window::Open("Korvalesta", screenWidth(), screenHeight(), m_fullScreen, error)) {
         m_window = std::move(window);
         context = std::make_unique<WindowContext>(*m_window);
     }
@@ -101,7 +103,7 @@ bool RenderSystem::DrawFrame() {
     m_drawnFrame = frame;
     m_stats.drawCalls = m_stats.shadowCasters = m_stats.culled = 0;
     ++m_stats.framesDrawn;
-    m_device->BeginFrame(m_screenWidth, m_screenHeight);
+    m_device->BeginFrame(screenWidth(), screenHeight());
     // Cameras into render textures first, so that the screen's cameras show what they drew this frame.
     m_cameraOrder.assign(m_cameras.begin(), m_cameras.end());
     auto before = [](const Camera* a, const Camera* b) {
@@ -120,7 +122,7 @@ bool RenderSystem::DrawFrame() {
 bool RenderSystem::RenderCamera(Camera& camera) {
     if (!EnsureDevice()) return false;
     if (m_drawnFrame != Engine::Current().time().frameCount()) {
-        m_device->BeginFrame(m_screenWidth, m_screenHeight);
+        m_device->BeginFrame(screenWidth(), screenHeight());
         m_drawnFrame = -1;  // the rest of the frame is still to be drawn when asked for
     }
     m_device->RenderCamera(camera, *this, m_stats);
@@ -133,7 +135,7 @@ Image RenderSystem::ReadPixels(const RenderTexture* source, const Rect& rect) {
 }
 
 bool RenderSystem::SaveScreenshot(const std::filesystem::path& path) {
-    Image image = ReadPixels(nullptr, {0, 0, static_cast<float>(m_screenWidth), static_cast<float>(m_screenHeight)});
+    Image image = ReadPixels(nullptr, {0, 0, static_cast<float>(screenWidth()), static_cast<float>(screenHeight())});
     if (image.width == 0) return false;
     Texture2D texture("screenshot", image.width, image.height);
     texture.mutablePixels() = std::move(image.pixels);
@@ -149,10 +151,6 @@ bool RenderSystem::SaveScreenshot(const std::filesystem::path& path) {
 void RenderSystem::Present() {
     if (!m_device || !m_window || m_drawnFrame != Engine::Current().time().frameCount()) return;
     m_device->PresentToWindow(m_window->width(), m_window->height());
-}
-
-void RenderSystem::PumpWindow() {
-    if (m_window) m_window->PumpEvents();
 }
 
 void RenderSystem::Add(Camera& camera) { AddOnce(m_cameras, camera); }

@@ -49,9 +49,9 @@ public:
     RenderSettings& settings() { return m_settings; }
     QualitySettings& quality() { return m_quality; }
 
-    /// The size of the screen in pixels, and the resolution requested by SetResolution.
-    int screenWidth() const { return m_screenWidth; }
-    int screenHeight() const { return m_screenHeight; }
+    /// The size of the screen in pixels: the device's, which SetResolution changes.
+    int screenWidth() const;
+    int screenHeight() const;
     bool fullScreen() const { return m_fullScreen; }
     /// Sizes below 1 or above 16384 are refused with a log line.
     void SetResolution(int width, int height, bool fullScreen);
@@ -93,11 +93,9 @@ public:
 private:
     bool EnsureDevice();
     void Present();
-    void PumpWindow();
 
     RenderSettings m_settings;
     QualitySettings m_quality;
-    int m_screenWidth, m_screenHeight;
     int m_displayWidth, m_displayHeight;
     bool m_fullScreen = false;
     bool m_headless;

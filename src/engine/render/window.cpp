@@ -1,31 +1,108 @@
 #include "engine/render/window.h"
 
 #include "engine/core/engine.h"
+#include "engine/core/input.h"
 #include "engine/render/render_system.h"
 
 #include <SDL.h>
 
 namespace kv::engine {
+namespace {
+
+/// The engine's key for a window key, or None for keys the engine does not know.
+Key KeyOf(SDL_Keycode code) {
+    if (code >= SDLK_a && code <= SDLK_z) return static_cast<Key>(static_cast<int>(Key::A) + (code - SDLK_a));
+    if (code >= SDLK_0 && code <= SDLK_9) return static_cast<Key>(static_cast<int>(Key::Alpha0) + (code - SDLK_0));
+    if (code >= SDLK_F1 && code <= SDLK_F12) return static_cast<Key>(static_cast<int>(Key::F1) + (code - SDLK_F1));
+    switch (code) {
+        case SDLK_SPACE: return Key::Space;
+        case SDLK_RETURN: return Key::Return;
+        case SDLK_ESCAPE:
+        case SDLK_AC_BACK: return Key::Escape;  // a phone's back key is the escape key
+        case SDLK_BACKSPACE: return Key::Backspace;
+        case SDLK_TAB: return Key::Tab;
+        case SDLK_DELETE: return Key::Delete;
+        case SDLK_INSERT: return Key::Insert;
+        case SDLK_HOME: return Key::Home;
+        case SDLK_END: return Key::End;
+        case SDLK_PAGEUP: return Key::PageUp;
+        case SDLK_PAGEDOWN: return Key::PageDown;
+        case SDLK_UP: return Key::UpArrow;
+        case SDLK_DOWN: return Key::DownArrow;
+        case SDLK_LEFT: return Key::LeftArrow;
+        case SDLK_RIGHT: return Key::RightArrow;
+        case SDLK_LSHIFT: return Key::LeftShift;
+        case SDLK_RSHIFT: return Key::RightShift;
+        case SDLK_LCTRL: return Key::LeftControl;
+        case SDLK_RCTRL: return Key::RightControl;
+        case SDLK_LALT: return Key::LeftAlt;
+        case SDLK_RALT: return Key::RightAlt;
+        default: return Key::None;
+    }
+}
+
+/// The engine's button for a window button: 0 primary, 1 secondary, 2 middle.
+int ButtonOf(Uint8 button) { return button == SDL_BUTTON_LEFT ? 0 : button == SDL_BUTTON_RIGHT ? 1 : 2; }
+
+/// The one place where window events leave the window. Positions are turned over, since the window counts from
+/// the top and the screen from the bottom; fingers come in 0 to 1 of the window.
+void HandOffEvent(const SDL_Event& event, Input& input, int width, int height) {
+    auto point = [height](int x, int y) { return Vector2(static_cast<float>(x), static_cast<float>(height - 1 - y)); };
+    auto finger = [&](const SDL_TouchFingerEvent& touch) {
+        return Vector2(touch.x * static_cast<float>(width), (1 - touch.y) * static_cast<float>(height));
+    };
+    const auto fingerId = [](const SDL_TouchFingerEvent& touch) { return static_cast<int>(touch.fingerId); };
+    switch (event.type) {
+        case SDL_QUIT: Engine::Current().Quit(); break;
+        case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                if (auto* system = RenderSystem::Find())
+                    system->SetResolution(event.window.data1, event.window.data2, system->fullScreen());
+            break;
+        case SDL_KEYDOWN:
+            if (!event.key.repeat && KeyOf(event.key.keysym.sym) != Key::None)
+                input.PressKey(KeyOf(event.key.keysym.sym));
+            break;
+        case SDL_KEYUP:
+            if (KeyOf(event.key.keysym.sym) != Key::None) input.ReleaseKey(KeyOf(event.key.keysym.sym));
+            break;
+        case SDL_TEXTINPUT: input.AddText(event.text.text); break;
+        case SDL_MOUSEMOTION:
+            if (event.motion.which != SDL_TOUCH_MOUSEID) input.MoveMouse(point(event.motion.x, event.motion.y));
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (event.button.which != SDL_TOUCH_MOUSEID) input.PressMouseButton(ButtonOf(event.button.button));
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (event.button.which != SDL_TOUCH_MOUSEID) input.ReleaseMouseButton(ButtonOf(event.button.button));
+            break;
+        case SDL_FINGERDOWN: input.BeginTouch(fingerId(event.tfinger), finger(event.tfinger)); break;
+        case SDL_FINGERMOTION: input.MoveTouch(fingerId(event.tfinger), finger(event.tfinger)); break;
+        case SDL_FINGERUP: input.EndTouch(fingerId(event.tfinger), finger(event.tfinger)); break;
+        default: break;
+    }
+}
+
+/// Feeds the engine's input from the window at the start of every frame.
+class WindowEvents final : public InputSource {
+public:
+    explicit WindowEvents(Window& window) : m_window(window) {}
+    void Poll(Input& input, double) override {
+        SDL_Event event;
+        while (SDL_PollEvent(&event)) HandOffEvent(event, input, m_window.width(), m_window.height());
+    }
+
+private:
+    Window& m_window;
+};
+
+}  // namespace
 
 struct Window::Native {
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
+    std::shared_ptr<WindowEvents> events;
 };
-
-namespace {
-
-/// The one place where window events leave the window: quitting and resizing are handled here; keys, pointers
-/// and text go to the engine's input once it takes them.
-void HandOffEvent(const SDL_Event& event) {
-    if (event.type == SDL_QUIT) {
-        Engine::Current().Quit();
-    } else if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-        if (auto* system = RenderSystem::Find())
-            system->SetResolution(event.window.data1, event.window.data2, system->fullScreen());
-    }
-}
-
-}  // namespace
 
 std::unique_ptr<Window> Window::Open(const std::string& title, int width, int height, bool fullScreen,
                                      std::string& error) {
@@ -57,11 +134,14 @@ std::unique_ptr<Window> Window::Open(const std::string& title, int width, int he
         return nullptr;  // the destructor closes the window
     }
     SDL_GL_SetSwapInterval(0);  // the engine keeps its own frame rate
+    made->m_native->events = std::make_shared<WindowEvents>(*made);
+    Engine::Current().input().AddSource(made->m_native->events);
     return made;
 }
 
 Window::~Window() {
     if (!m_native) return;
+    if (m_native->events && Engine::Running()) Engine::Current().input().RemoveSource(m_native->events.get());
     if (m_native->context) SDL_GL_DeleteContext(m_native->context);
     if (m_native->window) SDL_DestroyWindow(m_native->window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -70,11 +150,6 @@ Window::~Window() {
 bool Window::MakeCurrent() { return SDL_GL_MakeCurrent(m_native->window, m_native->context) == 0; }
 
 void Window::Present() { SDL_GL_SwapWindow(m_native->window); }
-
-void Window::PumpEvents() {
-    SDL_Event event;
-    while (SDL_PollEvent(&event)) HandOffEvent(event);
-}
 
 void Window::Resize(int width, int height, bool fullScreen) {
     SDL_SetWindowFullscreen(m_native->window, fullScreen ? SDL_WINDOW_FULLSCREEN : 0);

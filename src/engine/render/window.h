@@ -7,7 +7,8 @@
 
 namespace kv::engine {
 
-/// The client's window with its OpenGL ES 3 context, and the pump of its events.
+/// The client's window with its OpenGL ES 3 context. While it is open it feeds the engine's input: its events
+/// are taken at the start of every frame (see HandOffEvent in window.cpp).
 class Window final {
 public:
     /// Opens a window; null, with the reason, when no display or context can be had.
@@ -18,8 +19,6 @@ public:
     bool MakeCurrent();
     void Present();
 
-    /// Takes every pending event and hands each on (see HandOffEvent in window.cpp).
-    void PumpEvents();
     void Resize(int width, int height, bool fullScreen);
     int width() const;
     int height() const;

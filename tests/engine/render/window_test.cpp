@@ -1,5 +1,6 @@
 // The same picture in a real window, on a virtual X server of its own; skipped when none can be started.
 #include "engine/render/window.h"
+#include "engine/core/input.h"
 #include "render_fixture.h"
 
 #include <fcntl.h>
@@ -111,9 +112,21 @@ TEST_F(WindowTest, TheSceneShowsInARealWindow) {
     EXPECT_NEAR(Pixel(2, 148).b, 0.5f, 0.01f) << "the sky";
     SavePicture("window");
 
+    // The pointer, moved over the window by the X server, reaches the engine's input counted from the bottom.
+    std::string move = "xdotool search --name Korvalesta mousemove --window %1 --sync 50 40 >/dev/null 2>&1";
+    if (std::system(move.c_str()) == 0) {
+        const Vector3 expected(50, 150 - 1 - 40, 0);
+        for (int i = 0; i < 20 && m_engine->input().mousePosition() != expected; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            m_engine->RunFrame();
+        }
+        EXPECT_EQ(m_engine->input().mousePosition(), expected);
+    }
+
     system().SetResolution(120, 90, false);
     m_engine->RunFrame();
     EXPECT_EQ(system().window()->width(), 120) << "the window follows the resolution";
+    EXPECT_EQ(m_engine->device().screenWidth(), 120);
 }
 
 }  // namespace
