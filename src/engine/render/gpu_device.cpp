@@ -589,7 +589,9 @@ struct GpuDevice::State {
         Matrix4 lightView = glm::lookAtLH(center - direction * (radius + kCasterReach), center, up);
         Matrix4 lightProjection = glm::orthoLH_NO(-radius, radius, -radius, radius, 0.0f, 2 * radius + kCasterReach);
         Matrix4 lightViewProjection = lightProjection * lightView;
-        Collect(camera, Frustum::FromMatrix(lightViewProjection), sun.cullingMask, system, casters, true);
+        // Casters are what both the light and the camera take in.
+        Collect(camera, Frustum::FromMatrix(lightViewProjection), sun.cullingMask & camera.cullingMask, system, casters,
+                true);
         if (casters.empty() || !EnsureShadowMap(quality.shadowResolution)) return;
         if (stats) stats->shadowCasters += static_cast<int>(casters.size());
 
