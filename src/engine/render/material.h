@@ -5,7 +5,6 @@
 #include "engine/render/shader.h"
 #include "engine/render/texture.h"
 
-#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -15,22 +14,13 @@ namespace kv::engine {
 
 /// A shader with the values of its properties: colours, floats, vectors and textures with their scale and
 /// offset. Renderers share a material asset; a renderer's own copy is a new Material made from the shared one.
-/// Reading a property the material does not set gives the shader's default.
+/// Reading a property the material does not set gives the shader's default. Bundles hold materials in their own
+/// form (render_assets.h).
 class Material final : public Asset {
 public:
-    /// Finds a texture by the name a material file gives; null when there is none.
-    using TextureResolver = std::function<TexturePtr(std::string_view name)>;
-
     explicit Material(ShaderPtr shader, std::string name = "Material");
     /// A new material with the shader, values and queue of another.
     Material(const Material& other, std::string name);
-
-    /// Reads a material file: {"shader": "...", "renderQueue": 2000, "colors": {"_Color": [1, 1, 1, 1]},
-    /// "floats": {"_Cutoff": 0.5}, "vectors": {...}, "textures": {"_MainTex": {"name": "...", "scale": [1, 1],
-    /// "offset": [0, 0]}}}. Raises kv::Error for a file that is not such JSON. A shader or texture that cannot be
-    /// found logs one line; the material then draws with the error shader, or without that texture.
-    static std::shared_ptr<Material> FromJson(std::string_view bytes, std::string name,
-                                              const TextureResolver& textures = {});
 
     const ShaderPtr& shader() const { return m_shader; }
     void SetShader(ShaderPtr shader) { m_shader = std::move(shader); }

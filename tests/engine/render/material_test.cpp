@@ -1,5 +1,8 @@
 // Materials shared and copied, material files, shader sources and damaged images.
 #include "base/error.h"
+#include "engine/bundles/bundle_assets.h"
+#include "engine/bundles/material_asset.h"
+#include "engine/render/render_assets.h"
 #include "render_fixture.h"
 
 namespace kv::testing {
@@ -46,29 +49,40 @@ TEST_F(RenderTest, UnsetPropertiesReadTheShadersDefaults) {
     EXPECT_EQ(Material(*material, "copy").renderQueue(), 3100);
 }
 
-TEST_F(RenderTest, MaterialFilesLoadWithTheirTexturesAndReportWhatIsMissing) {
-    auto stone = std::make_shared<Texture2D>("stone", 2, 2);
-    auto resolve = [&](std::string_view name) -> TexturePtr { return name == "stone" ? stone : nullptr; };
-    auto material = Material::FromJson(R"({"shader": "ShaderLevel/Moblie/DiffuseColor", "renderQueue": 2100,
-        "colors": {"_Color": [0.5, 0.25, 1]}, "floats": {"_Cutoff": 0.3},
-        "textures": {"_MainTex": {"name": "stone", "scale": [4, 4], "offset": [0.5, 0]}, "_Detail": "moss"}})",
-                                       "rock", resolve);
+TEST_F(RenderTest, BundleMaterialsBecomeMaterialsWithTheirTextures) {
+    Texture2D stone("stone", 2, 2);
+    stone.SetPixel(1, 1, {0, 0, 1, 1});
+    auto png = std::make_shared<EncodedAsset>("stone", AssetKind::Texture, "png", stone.EncodeToPNG());
+    auto torn = std::make_shared<EncodedAsset>("torn", AssetKind::Texture, "png", "\x89PNG\r\n\x1a\nnothing more");
+    MaterialAsset asset("rock", "ShaderLevel/Moblie/DiffuseColor",
+                        {{"_Color", Vector4(0.5f, 0.25f, 1, 1)},
+                         {"_Cutoff", 0.3},
+                         {"_MainTex", AssetPtr(png)},
+                         {"_MainTex_ST", Vector4(4, 4, 0.5f, 0)},
+                         {"_Detail", AssetPtr(torn)}});
+    auto material = MaterialFromAsset(asset);
+    EXPECT_EQ(material->name(), "rock");
     EXPECT_EQ(material->shader()->name(), "ShaderLevel/Moblie/DiffuseColor");
-    EXPECT_EQ(material->renderQueue(), 2100);
     EXPECT_EQ(material->color(), (Color{0.5f, 0.25f, 1, 1}));
     EXPECT_FLOAT_EQ(material->GetFloat("_Cutoff"), 0.3f);
-    EXPECT_EQ(material->mainTexture(), stone);
+    auto decoded = std::dynamic_pointer_cast<Texture2D>(material->mainTexture());
+    ASSERT_TRUE(decoded);
+    EXPECT_EQ(decoded->GetPixel(1, 1), (Color{0, 0, 1, 1}));
     EXPECT_EQ(material->GetTextureScale("_MainTex"), Vector2(4, 4));
-    EXPECT_EQ(m_log.Errors().size(), 1u);
-    EXPECT_TRUE(m_log.Contains("material rock names the texture 'moss', which is not loaded"));
+    EXPECT_EQ(material->GetTextureOffset("_MainTex"), Vector2(0.5f, 0));
+    EXPECT_EQ(material->GetTexture("_Detail"), nullptr);
+    ASSERT_EQ(m_log.Errors().size(), 1u) << "the damaged texture";
+    EXPECT_NE(m_log.Errors()[0].find("image 'torn' cannot be decoded"), std::string::npos);
 
-    auto orphan = Material::FromJson(R"({"shader": "Nowhere/Shader"})", "orphan");
+    auto orphan = MaterialFromAsset(MaterialAsset("orphan", "Nowhere/Shader", {}));
     EXPECT_EQ(orphan->shader(), nullptr) << "drawn with the error shader";
     EXPECT_TRUE(m_log.Contains("material orphan names the shader 'Nowhere/Shader', which is not loaded"));
 
-    const char* broken[] = {"not json", "[1, 2]", R"({"colors": {"_Color": "red"}})", R"({"renderQueue": "x"})",
-                            R"({"floats": {"_A": [1, "b"]}})"};
-    for (const char* text : broken) EXPECT_THROW(Material::FromJson(text, "broken"), Error) << text;
+    auto& library = m_engine->Service<ShaderLibrary>();
+    EXPECT_TRUE(
+        AddShaderAsset(library, EncodedAsset("glow", AssetKind::Shader, "glsl", "//! name: Test/FromBundle\n")));
+    EXPECT_TRUE(Shader::Find("Test/FromBundle"));
+    EXPECT_FALSE(AddShaderAsset(library, EncodedAsset("song", AssetKind::Audio, "ogg", "OggS")));
 }
 
 TEST_F(RenderTest, ShaderSourcesAreCheckedWhenAddedAndTheirPartsTakenIn) {

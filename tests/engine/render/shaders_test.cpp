@@ -1,5 +1,8 @@
 // The built-in shaders and materials of content/base: every name the game looks up is there and compiles.
 #include "base/files.h"
+#include "engine/bundles/json_values.h"
+#include "engine/bundles/material_asset.h"
+#include "engine/render/render_assets.h"
 #include "render_fixture.h"
 
 #include <cstdlib>
@@ -51,8 +54,12 @@ TEST_F(RenderTest, EveryShaderTheGameNamesLoadsAndCompiles) {
 
 TEST_F(RenderTest, TheInterfaceModelMaterialLoadsFromItsFile) {
     const char* source = std::getenv("KV_SOURCE_DIR");
-    auto bytes = files::Read(std::filesystem::path(source ? source : ".") / "content/base/shaders/UIModelTexture.json");
-    auto material = Material::FromJson(bytes, "UIModelTexture");
+    auto bytes =
+        files::Read(std::filesystem::path(source ? source : ".") / "content/base/shaders/UIModelTexture.material");
+    auto document = ParseJson(bytes);
+    CheckJsonAsset(AssetKind::Material, document);
+    auto asset = MakeJsonAsset(AssetKind::Material, "UIModelTexture", document, nullptr, nullptr, "built-in");
+    auto material = MaterialFromAsset(dynamic_cast<MaterialAsset&>(*asset));
     ASSERT_TRUE(material->shader());
     EXPECT_EQ(material->shader()->name(), "UI/Default");
     EXPECT_TRUE(m_log.Errors().empty());
