@@ -55,7 +55,7 @@ int Camera::targetHeight() const {
     return system ? system->screenHeight() : 0;
 }
 
-Rect Camera::pixelRect() const {
+ScreenRect Camera::pixelRect() const {
     auto w = static_cast<float>(targetWidth()), h = static_cast<float>(targetHeight());
     float x0 = std::clamp(rect.x, 0.0f, 1.0f), y0 = std::clamp(rect.y, 0.0f, 1.0f);
     float x1 = std::clamp(rect.x + rect.width, 0.0f, 1.0f), y1 = std::clamp(rect.y + rect.height, 0.0f, 1.0f);
@@ -64,12 +64,12 @@ Rect Camera::pixelRect() const {
 }
 
 float Camera::aspect() const {
-    Rect pixels = pixelRect();
+    ScreenRect pixels = pixelRect();
     return pixels.height > 0 ? pixels.width / pixels.height : 1.0f;
 }
 
 bool Camera::IsDegenerate() const {
-    Rect pixels = pixelRect();
+    ScreenRect pixels = pixelRect();
     if (pixels.width < 1 || pixels.height < 1) return true;
     if (!IsFinite(worldToCameraMatrix())) return true;
     if (!std::isfinite(nearClipPlane) || !std::isfinite(farClipPlane) || !(farClipPlane > nearClipPlane)) return true;
@@ -110,13 +110,13 @@ Vector3 Camera::ViewportToWorldPoint(const Vector3& viewport) const {
 }
 
 Vector3 Camera::ScreenToViewportPoint(const Vector3& screen) const {
-    Rect pixels = pixelRect();
+    ScreenRect pixels = pixelRect();
     if (pixels.width <= 0 || pixels.height <= 0) return {0.5f, 0.5f, screen.z};
     return {(screen.x - pixels.x) / pixels.width, (screen.y - pixels.y) / pixels.height, screen.z};
 }
 
 Vector3 Camera::ViewportToScreenPoint(const Vector3& viewport) const {
-    Rect pixels = pixelRect();
+    ScreenRect pixels = pixelRect();
     return {pixels.x + viewport.x * pixels.width, pixels.y + viewport.y * pixels.height, viewport.z};
 }
 

@@ -33,7 +33,7 @@ public:
     float nearClipPlane = 0.3f;
     float farClipPlane = 1000;
     float depth = 0;
-    Rect rect{0, 0, 1, 1};  // the part of the target drawn into, in 0 to 1
+    ScreenRect rect{0, 0, 1, 1};  // the part of the target drawn into, in 0 to 1
     bool allowMSAA = true;
 
     const RenderTexturePtr& targetTexture() const { return m_targetTexture; }
@@ -42,7 +42,7 @@ public:
     /// Width and height of the target, and the drawn part of it in pixels.
     int targetWidth() const;
     int targetHeight() const;
-    Rect pixelRect() const;
+    ScreenRect pixelRect() const;
     int pixelWidth() const { return static_cast<int>(pixelRect().width); }
     int pixelHeight() const { return static_cast<int>(pixelRect().height); }
     float aspect() const;

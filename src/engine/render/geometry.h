@@ -32,10 +32,11 @@ struct Ray {
     Vector3 GetPoint(float distance) const { return origin + direction * distance; }
 };
 
-/// A rectangle: x and y of the bottom-left corner, width and height.
-struct Rect {
+/// A part of the screen, a target or an image: x and y of its bottom-left corner, width and height, in pixels or
+/// (a camera's viewport) in 0 to 1.
+struct ScreenRect {
     float x = 0, y = 0, width = 0, height = 0;
-    friend bool operator==(const Rect&, const Rect&) = default;
+    friend bool operator==(const ScreenRect&, const ScreenRect&) = default;
 };
 
 /// The six planes of a camera's view volume, facing inwards; tells whether a box can be seen.

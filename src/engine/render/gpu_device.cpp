@@ -523,7 +523,7 @@ struct GpuDevice::State {
         glEnable(GL_DEPTH_TEST);
     }
 
-    static void Viewport(const Rect& rect) {
+    static void Viewport(const ScreenRect& rect) {
         auto x = static_cast<GLint>(rect.x), y = static_cast<GLint>(rect.y);
         auto w = static_cast<GLsizei>(rect.width), h = static_cast<GLsizei>(rect.height);
         glViewport(x, y, w, h);
@@ -660,7 +660,7 @@ struct GpuDevice::State {
         glDisable(GL_SCISSOR_TEST);
     }
 
-    void Bloom(const engine::Bloom& bloom, const RenderTexture& target, const Rect& rect) {
+    void Bloom(const engine::Bloom& bloom, const RenderTexture& target, const ScreenRect& rect) {
         int width = std::max(bloomScene->width() / 2, 1), height = std::max(bloomScene->height() / 2, 1);
         auto& a = Sized(bloomA, width, height, 0);
         auto& b = Sized(bloomB, width, height, 0);
@@ -691,7 +691,7 @@ struct GpuDevice::State {
     void Render(Camera& camera, RenderSystem& system) {
         if (camera.IsDegenerate()) return;
         const RenderTexture& target = camera.targetTexture() ? *camera.targetTexture() : *screen;
-        const Rect rect = camera.pixelRect();
+        const ScreenRect rect = camera.pixelRect();
         const auto* bloom = camera.sceneObject().GetComponent<engine::Bloom>();
         const bool bloomOn = bloom && bloom->IsActiveAndEnabled() && bloom->intensity > 0;
 
@@ -701,7 +701,7 @@ struct GpuDevice::State {
         Collect(camera, Frustum::FromMatrix(globals.viewProjection), camera.cullingMask, system, items, false);
         Sort(items);
 
-        Rect drawRect = rect;
+        ScreenRect drawRect = rect;
         if (bloomOn) {
             auto& scene = Sized(bloomScene, static_cast<int>(rect.width), static_cast<int>(rect.height), 24);
             if (camera.clearFlags == CameraClearFlags::Depth || camera.clearFlags == CameraClearFlags::Nothing) {
@@ -803,10 +803,10 @@ void GpuDevice::RenderCamera(Camera& camera, RenderSystem& system, RenderStats& 
     m_state->stats = nullptr;
 }
 
-Image GpuDevice::ReadPixels(const RenderTexture* source, const Rect& rect) {
+PixelImage GpuDevice::ReadPixels(const RenderTexture* source, const ScreenRect& rect) {
     auto& s = *m_state;
     const RenderTexture& target = source ? *source : *s.screen;
-    Image image;
+    PixelImage image;
     int x0 = std::max(static_cast<int>(rect.x), 0), y0 = std::max(static_cast<int>(rect.y), 0);
     int x1 = std::min(static_cast<int>(rect.x + rect.width), target.width());
     int y1 = std::min(static_cast<int>(rect.y + rect.height), target.height());

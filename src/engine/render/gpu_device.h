@@ -11,7 +11,7 @@ namespace kv::engine {
 class Camera;
 class RenderSystem;
 class RenderTexture;
-struct Image;
+struct PixelImage;
 struct RenderStats;
 
 /// The drawing side: owns the graphics context and everything made in it, and draws cameras into the screen
@@ -27,7 +27,7 @@ public:
     void BeginFrame(int width, int height);
     void RenderCamera(Camera& camera, RenderSystem& system, RenderStats& stats);
     /// Pixels of a render texture, or of the screen target when null, clipped to it.
-    Image ReadPixels(const RenderTexture* source, const Rect& rect);
+    PixelImage ReadPixels(const RenderTexture* source, const ScreenRect& rect);
     /// Copies the screen target into the window and shows it.
     void PresentToWindow(int width, int height);
 

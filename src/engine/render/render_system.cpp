@@ -129,13 +129,14 @@ bool RenderSystem::RenderCamera(Camera& camera) {
     return true;
 }
 
-Image RenderSystem::ReadPixels(const RenderTexture* source, const Rect& rect) {
+PixelImage RenderSystem::ReadPixels(const RenderTexture* source, const ScreenRect& rect) {
     if (!DrawFrame()) return {};
     return m_device->ReadPixels(source, rect);
 }
 
 bool RenderSystem::SaveScreenshot(const std::filesystem::path& path) {
-    Image image = ReadPixels(nullptr, {0, 0, static_cast<float>(screenWidth()), static_cast<float>(screenHeight())});
+    PixelImage image =
+        ReadPixels(nullptr, {0, 0, static_cast<float>(screenWidth()), static_cast<float>(screenHeight())});
     if (image.width == 0) return false;
     Texture2D texture("screenshot", image.width, image.height);
     texture.mutablePixels() = std::move(image.pixels);

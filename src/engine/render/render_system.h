@@ -18,7 +18,7 @@ class Window;
 class GpuDevice;
 
 /// Pixels read back: RGBA bytes, rows from the bottom up.
-struct Image {
+struct PixelImage {
     int width = 0;
     int height = 0;
     std::vector<uint8_t> pixels;
@@ -71,7 +71,7 @@ public:
     bool RenderCamera(Camera& camera);
     /// Pixels of a render texture, or of the screen when null, drawing the frame first when it was not drawn.
     /// The rectangle is clipped to the target.
-    Image ReadPixels(const RenderTexture* source, const Rect& rect);
+    PixelImage ReadPixels(const RenderTexture* source, const ScreenRect& rect);
     /// Writes the screen as a PNG file; false, with a log line, when it cannot.
     bool SaveScreenshot(const std::filesystem::path& path);
 

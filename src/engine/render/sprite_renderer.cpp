@@ -2,17 +2,18 @@
 
 namespace kv::engine {
 
-Sprite::Sprite(std::string name, Texture2DPtr texture, const Rect& rect, const Vector2& pivot, float pixelsPerUnit)
+WorldSprite::WorldSprite(std::string name, Texture2DPtr texture, const ScreenRect& rect, const Vector2& pivot,
+                         float pixelsPerUnit)
     : Asset(std::move(name)),
       m_texture(std::move(texture)),
       m_rect(rect),
       m_pivot(pivot),
       m_pixelsPerUnit(pixelsPerUnit > 0 ? pixelsPerUnit : 100) {}
 
-std::shared_ptr<Sprite> Sprite::Create(std::string name, Texture2DPtr texture) {
-    Rect whole{0, 0, texture ? static_cast<float>(texture->width()) : 0,
-               texture ? static_cast<float>(texture->height()) : 0};
-    return std::make_shared<Sprite>(std::move(name), std::move(texture), whole);
+std::shared_ptr<WorldSprite> WorldSprite::Create(std::string name, Texture2DPtr texture) {
+    ScreenRect whole{0, 0, texture ? static_cast<float>(texture->width()) : 0,
+                     texture ? static_cast<float>(texture->height()) : 0};
+    return std::make_shared<WorldSprite>(std::move(name), std::move(texture), whole);
 }
 
 void SpriteRenderer::Describe(ComponentTypeBuilder<SpriteRenderer>& type) {
@@ -33,7 +34,7 @@ SpriteRenderer::SpriteRenderer() {
 void SpriteRenderer::Rebuild() {
     m_mesh.Clear();
     if (!sprite || !sprite->texture()) return;
-    const Rect& r = sprite->rect();
+    const ScreenRect& r = sprite->rect();
     const float ppu = sprite->pixelsPerUnit();
     const float w = r.width / ppu, h = r.height / ppu;
     const float left = -sprite->pivot().x * w, bottom = -sprite->pivot().y * h;
@@ -53,7 +54,7 @@ void SpriteRenderer::Rebuild() {
 
 Bounds SpriteRenderer::bounds() const {
     if (!sprite) return {transform().position(), {0, 0, 0}};
-    const Rect& r = sprite->rect();
+    const ScreenRect& r = sprite->rect();
     const float w = r.width / sprite->pixelsPerUnit(), h = r.height / sprite->pixelsPerUnit();
     Vector3 low(-sprite->pivot().x * w, -sprite->pivot().y * h, 0);
     return Bounds::FromMinMax(low, low + Vector3(w, h, 0)).Transformed(transform().localToWorldMatrix());

@@ -78,7 +78,7 @@ void Texture2D::SetPixel(int x, int y, const Color& color) {
     p[3] = m_format == TextureFormat::RGB24 ? 255 : ToByte(color.a);
 }
 
-void Texture2D::ReadPixels(const Rect& source, int destX, int destY) {
+void Texture2D::ReadPixels(const ScreenRect& source, int destX, int destY) {
     auto& system = RenderSystem::Get();
     auto image = system.ReadPixels(RenderTexture::active(), source);
     for (int y = 0; y < image.height; ++y)

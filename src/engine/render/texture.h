@@ -60,7 +60,7 @@ public:
 
     /// Copies pixels of the active render texture (or of the screen when none is active) into this image at
     /// (destX, destY); the frame is drawn first when it has not been. Parts outside either are skipped.
-    void ReadPixels(const Rect& source, int destX, int destY);
+    void ReadPixels(const ScreenRect& source, int destX, int destY);
     /// The image as PNG bytes (without alpha for RGB24).
     std::string EncodeToPNG() const;
 

@@ -190,7 +190,7 @@ TEST_F(RenderTest, TheResolutionSizesTheScreenAndRefusesNonsense) {
     system().SetResolution(64, 48, true);
     EXPECT_EQ(system().screenWidth(), 64);
     EXPECT_TRUE(system().fullScreen());
-    Image image = system().ReadPixels(nullptr, {0, 0, 1000, 1000});
+    PixelImage image = system().ReadPixels(nullptr, {0, 0, 1000, 1000});
     EXPECT_EQ(image.width, 64);
     EXPECT_EQ(image.height, 48);
     EXPECT_EQ(system().displayWidth(), 320) << "the display keeps its own size";

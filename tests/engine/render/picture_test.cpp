@@ -252,7 +252,7 @@ TEST_F(RenderTest, LinesParticlesAndTerrainDraw) {
     flag.transform().LookAt(camera.transform().position());
     flag.transform().Rotate({0, 180, 0});  // a sprite faces -z, towards what looks at it
     auto& sprite = flag.AddComponent<SpriteRenderer>();
-    sprite.sprite = std::make_shared<Sprite>("flag", picture, Rect{0, 0, 4, 4}, Vector2{0.5f, 0.5f}, 4);
+    sprite.sprite = std::make_shared<WorldSprite>("flag", picture, ScreenRect{0, 0, 4, 4}, Vector2{0.5f, 0.5f}, 4);
     sprite.color = {1, 1, 1, 1};
 
     Vector2 line = Screen(camera, {3, 1, 5}), spark = Screen(camera, {5, 2.5f, 2}), hill = Screen(camera, {8, 0, 8});

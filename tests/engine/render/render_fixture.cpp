@@ -79,7 +79,7 @@ Light& RenderTest::MakeSun(const Vector3& eulerAngles, LightShadows shadows) {
 }
 
 Color RenderTest::Pixel(int x, int y) {
-    Image image = system().ReadPixels(nullptr, {static_cast<float>(x), static_cast<float>(y), 1, 1});
+    PixelImage image = system().ReadPixels(nullptr, {static_cast<float>(x), static_cast<float>(y), 1, 1});
     if (image.pixels.size() < 4) return {-1, -1, -1, -1};
     return {image.pixels[0] / 255.0f, image.pixels[1] / 255.0f, image.pixels[2] / 255.0f, image.pixels[3] / 255.0f};
 }
