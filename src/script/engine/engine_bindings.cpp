@@ -9,6 +9,7 @@
 #include "script/engine/clip_player_bindings.h"
 #include "script/engine/gui_bindings.h"
 #include "script/engine/physics_bindings.h"
+#include "script/engine/render_bindings.h"
 #include "script/engine/script_routine.h"
 #include "script/engine/value_event_bindings.h"
 #include "script/state_core.h"
@@ -175,6 +176,7 @@ void OpenEngine(State& state) {
     engine::BindAnimation(state);
     engine::BindPhysics(state);
     engine::BindAudio(state);
+    engine::BindRender(state);
     engine::BindGui(state);
     engine::BindValueEvents(state);
 }
