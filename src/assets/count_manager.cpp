@@ -1,4 +1,5 @@
 #include "assets/count_manager.h"
+#include "assets/scene_components.h"
 
 #include "assets/resource_manager.h"
 #include "base/log.h"
@@ -60,6 +61,7 @@ void BundleMark::Init(const std::string& mark) {
 void BundleMark::OnDestroy() { CountManager::Instance().RemoveOne(strBundleMark); }
 
 void RegisterAssetComponentTypes(engine::ComponentTypes& types) {
+    RegisterSceneComponentTypes(types);
     if (!types.Find(BundleMark::kName)) types.Register<BundleMark>(std::string(BundleMark::kName));
 }
 
