@@ -1,6 +1,7 @@
 #include "ui/ui_component_types.h"
 
 #include "engine/core/component_type.h"
+#include "ui/show_fps.h"
 #include "ui/ui_canvas_renderer_ctrl.h"
 #include "ui/ui_depth.h"
 
@@ -18,6 +19,7 @@ void RegisterOnce(engine::ComponentTypes& types) {
 void RegisterUiComponentTypes(engine::ComponentTypes& types) {
     RegisterOnce<UIDepth>(types);
     RegisterOnce<UICanvasRendererCtrl>(types);
+    RegisterOnce<ShowFPS>(types);
 }
 
 }  // namespace kv
