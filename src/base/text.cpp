@@ -47,17 +47,17 @@ std::string FixedText(double value, int decimals) { return fmt::format("{:.{}f}"
 
 namespace {
 
-std::string FormatOne(const FormatArg& arg, std::string_view spec) {
-    if (spec.empty()) {
+std::string FormatOne(const FormatArg& arg, std::string_view specifier) {
+    if (specifier.empty()) {
         if (auto* number = std::get_if<double>(&arg)) return NumberText(*number);
         if (auto* integer = std::get_if<int64_t>(&arg)) return std::to_string(*integer);
         return std::get<std::string>(arg);
     }
-    char kind = spec.front();
+    char kind = specifier.front();
     int decimals = 2;
-    if (spec.size() > 1) {
-        auto parsed = ParseInt(spec.substr(1));
-        if (!parsed || *parsed < 0 || *parsed > 30) throw Error("bad format specifier '{}'", spec);
+    if (specifier.size() > 1) {
+        auto parsed = ParseInt(specifier.substr(1));
+        if (!parsed || *parsed < 0 || *parsed > 30) throw Error("bad format specifier '{}'", specifier);
         decimals = static_cast<int>(*parsed);
     }
     double number = 0;
@@ -75,8 +75,8 @@ std::string FormatOne(const FormatArg& arg, std::string_view spec) {
         case 'N':
         case 'n': return FixedText(number, decimals);
         case 'D':
-        case 'd': return fmt::format("{:0{}d}", static_cast<int64_t>(number), spec.size() > 1 ? decimals : 1);
-        default: throw Error("bad format specifier '{}'", spec);
+        case 'd': return fmt::format("{:0{}d}", static_cast<int64_t>(number), specifier.size() > 1 ? decimals : 1);
+        default: throw Error("bad format specifier '{}'", specifier);
     }
 }
 

@@ -55,7 +55,7 @@ TEST(ClipJson, ADamagedClipWritesOneLineAndGivesNothing) {
 }
 
 /// A glTF model with a node "Armature" holding "Hips", and one animation moving and turning "Hips" over a second.
-struct ModelSpec {
+struct ModelShape {
     std::string interpolation = "LINEAR";
     std::vector<float> moves = {0, 0, 0, 2, 4, 0};  // translations, with tangents around each for cubic splines
     int outputCount = -1;                           // of the translations; all of them unless set
@@ -63,18 +63,18 @@ struct ModelSpec {
     std::string uri;                                // the buffer inside unless set
 };
 
-std::string Model(const ModelSpec& spec = {}) {
+std::string Model(const ModelShape& model = {}) {
     const float times[] = {0, 1};
     const float turns[] = {0, 0, 0, 1, 0, 0.7071068f, 0, 0.7071068f};  // a quarter turn about +y, glTF's axes
-    const size_t movesSize = spec.moves.size() * sizeof(float);
+    const size_t movesSize = model.moves.size() * sizeof(float);
     std::string bytes(sizeof times + movesSize + sizeof turns, '\0');
     std::memcpy(bytes.data(), times, sizeof times);
-    std::memcpy(bytes.data() + sizeof times, spec.moves.data(), movesSize);
+    std::memcpy(bytes.data() + sizeof times, model.moves.data(), movesSize);
     std::memcpy(bytes.data() + sizeof times + movesSize, turns, sizeof turns);
     const std::string uri =
-        spec.uri.empty() ? "data:application/octet-stream;base64," + hash::Base64Encode(bytes) : spec.uri;
-    const int length = spec.viewLength < 0 ? static_cast<int>(bytes.size()) : spec.viewLength;
-    const int outputs = spec.outputCount < 0 ? static_cast<int>(spec.moves.size() / 3) : spec.outputCount;
+        model.uri.empty() ? "data:application/octet-stream;base64," + hash::Base64Encode(bytes) : model.uri;
+    const int length = model.viewLength < 0 ? static_cast<int>(bytes.size()) : model.viewLength;
+    const int outputs = model.outputCount < 0 ? static_cast<int>(model.moves.size() / 3) : model.outputCount;
     return R"({"asset": {"version": "2.0"},
         "nodes": [{"name": "Armature", "children": [1]}, {"name": "Hips"}],
         "buffers": [{"byteLength": )" +
@@ -91,7 +91,7 @@ std::string Model(const ModelSpec& spec = {}) {
            R"(, "componentType": 5126, "count": 2, "type": "VEC4"}],
         "animations": [{"name": "Rise", "samplers": [
                 {"input": 0, "output": 1, "interpolation": ")" +
-           spec.interpolation + R"("},
+           model.interpolation + R"("},
                 {"input": 0, "output": 2}],
             "channels": [{"sampler": 0, "target": {"node": 1, "path": "translation"}},
                          {"sampler": 1, "target": {"node": 1, "path": "rotation"}}]}]})";
@@ -101,7 +101,7 @@ TEST(ClipGltf, NodeAnimationsPlayOnTheObjectsOfTheirNodes) {
     // The cubic spline leaves its first key rising at 4 a second and arrives flat: 4 h10 + 2 h01 at half way.
     const std::vector<float> spline = {0, 0, 0, 0, 0, 0, 0, 4, 0, 0, 0, 0, 0, 2, 0, 0, 0, 0};
     const struct {
-        ModelSpec spec;
+        ModelShape model;
         float x, y;  // of Hips after half a second
     } cases[] = {{{"LINEAR"}, -1, 2}, {{"STEP"}, 0, 0}, {{"CUBICSPLINE", spline}, 0, 1.5f}};
     for (const auto& c : cases) {
@@ -109,16 +109,16 @@ TEST(ClipGltf, NodeAnimationsPlayOnTheObjectsOfTheirNodes) {
         auto& model = SceneObject::Create("Model");
         auto& armature = SceneObject::Create("Armature", &model.transform());
         auto& hips = SceneObject::Create("Hips", &armature.transform());
-        auto clips = LoadClipsFromGltf(Model(c.spec), "hero.gltf");
-        ASSERT_EQ(clips.size(), 1u) << c.spec.interpolation;
+        auto clips = LoadClipsFromGltf(Model(c.model), "hero.gltf");
+        ASSERT_EQ(clips.size(), 1u) << c.model.interpolation;
         EXPECT_EQ(clips[0]->name(), "Rise");
         EXPECT_EQ(clips[0]->length(), 1);
         auto& player = model.AddComponent<ClipPlayer>();
         player.AddClip(clips[0]);
         player.Play("Rise");
         player.Advance(0.5f);
-        EXPECT_NEAR(hips.transform().localPosition().x, c.x, 1e-5f) << c.spec.interpolation;  // x mirrored
-        EXPECT_NEAR(hips.transform().localPosition().y, c.y, 1e-5f) << c.spec.interpolation;
+        EXPECT_NEAR(hips.transform().localPosition().x, c.x, 1e-5f) << c.model.interpolation;  // x mirrored
+        EXPECT_NEAR(hips.transform().localPosition().y, c.y, 1e-5f) << c.model.interpolation;
         player.Advance(0.5f);
         // glTF turns counter-clockwise seen from above; mirrored into left-handed axes that is -90 degrees.
         EXPECT_NEAR(hips.transform().localEulerAngles().y, 270, 1e-3f);
