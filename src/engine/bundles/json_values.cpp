@@ -58,6 +58,13 @@ void CheckManifest(const Json& document) {
     }
 }
 
+// Three numbers are a colour without its alpha, which is then opaque rather than invisible.
+Vector4 MaterialVector(const Json& value, const std::string& place) {
+    Vector4 numbers = ReadNumbers(value, 2, 4, place);
+    if (value.size() == 3) numbers.w = 1;
+    return numbers;
+}
+
 AssetPtr MakeMaterial(std::string name, const Json& document, const AssetResolver& resolve) {
     std::map<std::string, MaterialAsset::Property> properties;
     if (document.contains("properties")) {
@@ -66,7 +73,7 @@ AssetPtr MakeMaterial(std::string name, const Json& document, const AssetResolve
             if (value.is_number())
                 properties[key] = value.get<double>();
             else if (value.is_array())
-                properties[key] = ReadNumbers(value, 2, 4, place);
+                properties[key] = MaterialVector(value, place);
             else
                 properties[key] = resolve(ReadAssetRef(value, place));
         }

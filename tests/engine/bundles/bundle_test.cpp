@@ -22,7 +22,7 @@ std::string SampleBundle() {
     writer.AddAsset("Icon", "assets/ui/bag/icon.png", AssetKind::Texture, std::string(kPngBytes));
     writer.AddAsset("Click", "assets/ui/bag/click.ogg", AssetKind::Audio, std::string(kOggBytes));
     writer.AddAsset("Frame", "assets/ui/bag/frame.material", AssetKind::Material,
-                    R"({"shader": "UI/Default", "properties": {"_Color": [1, 0.5, 0, 1], "_Glow": 2,
+                    R"({"shader": "UI/Default", "properties": {"_Color": [1, 0.5, 0, 1], "_Tint": [0, 1, 0], "_Glow": 2,
                         "_MainTex": {"asset": "Icon"}}})");
     writer.AddAsset("Pulse", "assets/ui/bag/pulse.curve", AssetKind::Curve, R"({"keys": [[0, 0], [1, 10]]})");
     writer.SetDependencies({"ui/common.ab"});
@@ -50,6 +50,7 @@ TEST(Bundle, LoadsEachKindOfAssetOnceAndListsItsPaths) {
     ASSERT_TRUE(material);
     EXPECT_EQ(material->shader(), "UI/Default");
     EXPECT_EQ(std::get<Vector4>(*material->Find("_Color")), Vector4(1, 0.5f, 0, 1));
+    EXPECT_EQ(std::get<Vector4>(*material->Find("_Tint")), Vector4(0, 1, 0, 1)) << "three numbers are an opaque colour";
     EXPECT_EQ(std::get<double>(*material->Find("_Glow")), 2);
     EXPECT_EQ(std::get<AssetPtr>(*material->Find("_MainTex")), icon) << "a reference finds the same asset";
 
