@@ -19,9 +19,9 @@ public:
         if (!view) return;
         auto& gui = engine::ImmediateGui::Current();
         gui.Label({10, 0, 500, 50}, "./test builds the client and runs its tests");
-        gui.Label({10, 20, 500, 50}, "./run plays the sample game against the local server");
+        gui.Label({10, 20, 500, 50}, "korvalesta-devserver serves a package on loopback");
         gui.Label({10, 40, 500, 50}, "korvalesta-pack --out DIR ROOT... packs content folders");
-        gui.Label({10, 60, 900, 50}, "korvalesta --help lists the client's options");
+        gui.Label({10, 60, 900, 50}, "korvalesta-bench measures the engine and its layers");
         gui.Label({10, 120, 960, 50}, view->message());
     }
 

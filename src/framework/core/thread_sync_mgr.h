@@ -40,7 +40,8 @@ public:
     /// Asks the worker to stop and joins it.
     void OnDestroy();
 
-    /// How a LoadTest action loads its bundle off the main thread; the bundle manager sets it.
+    /// How a LoadTest action loads its bundle off the main thread. The loader calls back on the worker, within the
+    /// call, since the manager may be gone once OnDestroy has joined the worker.
     using BundleLoader = std::function<void(const std::string& bundleName, std::function<void(script::Value)> done)>;
     void SetBundleLoader(BundleLoader loader);
 
