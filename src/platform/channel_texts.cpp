@@ -1,0 +1,64 @@
+#include "platform/channel_texts.h"
+
+#include "base/text.h"
+#include "framework/core/util_script.h"
+
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+
+namespace kv {
+namespace {
+
+bool NamesCredential(std::string key) {
+    key = text::ToLowerAscii(key);
+    static constexpr std::array kParts = {"token", "auth", "password", "passwd", "secret", "ticket", "sign", "session"};
+    return std::any_of(kParts.begin(), kParts.end(), [&](const char* part) { return key.find(part) != key.npos; });
+}
+
+void Redact(nlohmann::json& value) {
+    if (value.is_object()) {
+        for (auto& [key, member] : value.items()) {
+            if (NamesCredential(key))
+                member = "***";
+            else
+                Redact(member);
+        }
+    } else if (value.is_array()) {
+        for (auto& element : value) Redact(element);
+    }
+}
+
+}  // namespace
+
+std::string WithoutCredentials(std::string_view json) {
+    auto parsed = nlohmann::json::parse(json, nullptr, false);
+    if (parsed.is_discarded()) return fmt::format("({} bytes that are not JSON)", json.size());
+    Redact(parsed);
+    return parsed.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+std::optional<ChannelUserInfo> ParseChannelLogin(std::string_view json) {
+    auto parsed = nlohmann::json::parse(json, nullptr, false);
+    if (!parsed.is_object()) return std::nullopt;
+    auto textOf = [&](const char* key) {
+        auto member = parsed.find(key);
+        if (member == parsed.end() || member->is_null()) return std::string();
+        return member->is_string() ? member->get<std::string>() : member->dump();
+    };
+    ChannelUserInfo user;
+    user.uid = textOf("userId");
+    user.token = textOf("userToken");
+    user.userName = textOf("userName");
+    user.errorMessage = textOf("msg");
+    return user;
+}
+
+void CallSdkScript(std::string_view func, std::span<const script::Value> args) {
+    Util::CallMethod("SDKManager", func, args);
+}
+
+}  // namespace kv
