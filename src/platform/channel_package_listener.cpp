@@ -3,8 +3,6 @@
 #include "platform/channel_texts.h"
 #include "platform/platform_services.h"
 
-#include <nlohmann/json.hpp>
-
 #include <optional>
 
 namespace kv {
@@ -13,14 +11,9 @@ namespace {
 constexpr std::string_view kPackageClass = "ChannelPackage";
 
 std::optional<ChannelPayResult> ParsePayResult(std::string_view text) {
-    auto parsed = nlohmann::json::parse(text, nullptr, false);
-    if (!parsed.is_object()) return std::nullopt;
-    auto textOf = [&](const char* key) {
-        auto member = parsed.find(key);
-        if (member == parsed.end() || member->is_null()) return std::string();
-        return member->is_string() ? member->get<std::string>() : member->dump();
-    };
-    return ChannelPayResult{textOf("orderId"), textOf("cpOrderId"), textOf("extraParam")};
+    auto object = ReadJsonObject(text);
+    if (!object) return std::nullopt;
+    return ChannelPayResult{TextOf(*object, "orderId"), TextOf(*object, "cpOrderId"), TextOf(*object, "extraParam")};
 }
 
 }  // namespace

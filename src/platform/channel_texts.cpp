@@ -41,19 +41,31 @@ std::string WithoutCredentials(std::string_view json) {
     return parsed.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
-std::optional<ChannelUserInfo> ParseChannelLogin(std::string_view json) {
+std::optional<JsonTexts> ReadJsonObject(std::string_view json) {
     auto parsed = nlohmann::json::parse(json, nullptr, false);
     if (!parsed.is_object()) return std::nullopt;
-    auto textOf = [&](const char* key) {
-        auto member = parsed.find(key);
-        if (member == parsed.end() || member->is_null()) return std::string();
-        return member->is_string() ? member->get<std::string>() : member->dump();
-    };
+    JsonTexts texts;
+    for (auto& [key, value] : parsed.items()) {
+        if (value.is_null()) continue;
+        texts[key] = value.is_string() ? value.get<std::string>()
+                                       : value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    }
+    return texts;
+}
+
+std::string TextOf(const JsonTexts& object, std::string_view key) {
+    auto found = object.find(key);
+    return found == object.end() ? std::string() : found->second;
+}
+
+std::optional<ChannelUserInfo> ParseChannelLogin(std::string_view json) {
+    auto object = ReadJsonObject(json);
+    if (!object) return std::nullopt;
     ChannelUserInfo user;
-    user.uid = textOf("userId");
-    user.token = textOf("userToken");
-    user.userName = textOf("userName");
-    user.errorMessage = textOf("msg");
+    user.uid = TextOf(*object, "userId");
+    user.token = TextOf(*object, "userToken");
+    user.userName = TextOf(*object, "userName");
+    user.errorMessage = TextOf(*object, "msg");
     return user;
 }
 

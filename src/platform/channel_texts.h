@@ -3,6 +3,7 @@
 #include "platform/sdk_records.h"
 #include "script/value.h"
 
+#include <map>
 #include <optional>
 #include <span>
 #include <string>
@@ -14,6 +15,13 @@ namespace kv {
 /// (tokens, authorisations, passwords, tickets, signatures), at any depth, are replaced by "***". A text that is not
 /// JSON is not shown at all, since nothing tells where a credential in it would be.
 std::string WithoutCredentials(std::string_view json);
+
+/// The members of a JSON object as texts: strings as they are, other values in their JSON form; null members are
+/// left out. Nothing when the text is not a JSON object.
+using JsonTexts = std::map<std::string, std::string, std::less<>>;
+std::optional<JsonTexts> ReadJsonObject(std::string_view json);
+/// A member of such an object; the empty text when it is missing.
+std::string TextOf(const JsonTexts& object, std::string_view key);
 
 /// A channel's login result in its JSON form: the members "userId", "userToken", "userName" and "msg", each the
 /// empty text when missing; nothing when the text is not a JSON object.

@@ -6,8 +6,6 @@
 #include "engine/core/scene_object.h"
 #include "platform/channel_texts.h"
 
-#include <nlohmann/json.hpp>
-
 #include <mutex>
 
 namespace kv {
@@ -73,12 +71,11 @@ void RelaySDKCallback::OnLogout(std::string_view) {
 
 std::optional<RelayLoginResult> RelaySDKCallback::parseLoginResult(std::string_view text) {
     log::Info("SDK LoginResult parseLoginResult:");
-    auto parsed = nlohmann::json::parse(text, nullptr, false);
-    if (!parsed.is_object()) return std::nullopt;
+    auto object = ReadJsonObject(text);
+    if (!object) return std::nullopt;
     auto textOf = [&](const char* key) -> std::optional<std::string> {
-        auto member = parsed.find(key);
-        if (member == parsed.end() || member->is_null()) return std::nullopt;
-        return member->is_string() ? member->get<std::string>() : member->dump();
+        auto found = object->find(key);
+        return found == object->end() ? std::nullopt : std::optional(found->second);
     };
     auto flag = [&](const char* key) {
         auto value = textOf(key);

@@ -7,8 +7,6 @@
 #include "platform/channel_texts.h"
 #include "platform/sdk_manager.h"
 
-#include <nlohmann/json.hpp>
-
 namespace kv {
 
 void SdkStringListener::TakeName(std::string_view name) {
@@ -57,10 +55,9 @@ void OstrelSDKListener::OnLoginSuccess(std::string_view msg) {
 }
 
 void OstrelSDKListener::RechargeSuccess(std::string_view msg) {
-    auto payment = nlohmann::json::parse(msg, nullptr, false);
-    if (!payment.is_object()) return;
-    const std::string orderId = payment.value("orderId", std::string());
-    if (auto* manager = SDKManager::Instance()) manager->OnPaySuccess(orderId);
+    auto payment = ReadJsonObject(msg);
+    if (!payment) return;
+    if (auto* manager = SDKManager::Instance()) manager->OnPaySuccess(TextOf(*payment, "orderId"));
 }
 
 void OstrelSDKListener::onExitGame(std::string_view) {

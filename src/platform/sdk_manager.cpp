@@ -165,15 +165,11 @@ int32_t SDKManager::GetShopIDByIAPID(const std::string& iap) {
 
 void SDKManager::OnMessage(std::string_view keyValues) {
     log::Info("OnMessage: {}", WithoutCredentials(keyValues));
-    auto parsed = nlohmann::json::parse(keyValues, nullptr, false);
-    if (!parsed.is_object()) return;
-    auto type = parsed.find("type");
-    if (type == parsed.end() || !type->is_string()) return;
-    auto callBack = m_dicCallBack.find(type->get<std::string>());
+    auto table = ReadJsonObject(keyValues);
+    if (!table) return;
+    auto callBack = m_dicCallBack.find(TextOf(*table, "type"));
     if (callBack == m_dicCallBack.end()) return;
-    std::map<std::string, std::string> table;
-    for (auto& [key, value] : parsed.items()) table[key] = value.is_string() ? value.get<std::string>() : value.dump();
-    callBack->second(table);
+    callBack->second(*table);
 }
 
 void SDKManager::SendMessage(const std::map<std::string, std::string>& table) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/component.h"
+#include "platform/channel_texts.h"
 #include "platform/sdk_base.h"
 #include "platform/sdk_records.h"
 #include "platform/voice_service.h"
@@ -21,7 +22,7 @@ namespace kv {
 class SDKManager final : public engine::Component {
 public:
     /// A callback for a message type from the platform side, with the parsed message as key-value texts.
-    using CommonCallBack = std::function<void(const std::map<std::string, std::string>&)>;
+    using CommonCallBack = std::function<void(const JsonTexts&)>;
 
     /// The component, once one was created; null before and after.
     static SDKManager* Instance();

@@ -8,12 +8,12 @@
 #include "framework/core/interface_notices.h"
 #include "framework/core/manager_name.h"
 #include "net/http_manager.h"
+#include "platform/channel_texts.h"
 #include "platform/platform_services.h"
 #include "platform/sdk_manager.h"
 
 #include <fmt/chrono.h>
 #include <fmt/format.h>
-#include <nlohmann/json.hpp>
 
 #include <ctime>
 #include <random>
@@ -62,16 +62,9 @@ void SDKManager::RequestOrder(const std::string& good_id) {
                    [self](const std::string& text) {
                        auto* manager = self.get();
                        if (!manager) return;
-                       auto reply = nlohmann::json::parse(text, nullptr, false);
-                       if (!reply.is_object()) return;
-                       RequestOrderResult result;
-                       auto textOf = [&](const char* key) {
-                           auto member = reply.find(key);
-                           if (member == reply.end()) return std::string();
-                           return member->is_string() ? member->get<std::string>() : member->dump();
-                       };
-                       result.code = textOf("code");
-                       result.msg = textOf("msg");
+                       auto reply = ReadJsonObject(text);
+                       if (!reply) return;
+                       const RequestOrderResult result{TextOf(*reply, "code"), TextOf(*reply, "msg")};
                        manager->curOrderId = result.msg;
                        if (auto* notices = InterfaceNotices::Find())
                            notices->SendMessageToLua2("SDK_REQUEST_ORDER_RETURN", manager->curGoodId);
