@@ -3,7 +3,6 @@
 #include "assets/asset_bundle_download.h"
 #include "assets/resource_manager.h"
 #include "base/log.h"
-#include "framework/core/app_const.h"
 
 #include <fmt/format.h>
 
@@ -31,8 +30,8 @@ public:
                                                                  engine::BundlePtr bundle, std::string_view message) {
             auto* manager = ResourceManager::Current();
             if (!bundle || !manager) {
-                failed(fmt::format("the bundle manifest \"ab\" in {} cannot be loaded ({})",
-                                   AppConst::Instance().RESOURCES_DATA_BUNDLE_PATH().value_or("?"), message));
+                failed(fmt::format(
+                    "the bundle manifest \"ab\" cannot be loaded from the bundle folder or the package ({})", message));
                 return;
             }
             manager->InitABManifestWithoutLuaCode(ready);
