@@ -2,11 +2,14 @@
 
 #include "assets/asset_manager.h"
 #include "assets/render_layers.h"
+#include "assets/resource_manager.h"
+#include "engine/bundles/bundle_assets.h"
 #include "engine/core/engine.h"
 #include "engine/core/scene_object.h"
 #include "engine/gui/canvas.h"
 #include "engine/gui/canvas_scaler.h"
 #include "engine/gui/event_system.h"
+#include "engine/gui/image.h"
 #include "engine/gui/rect_transform.h"
 #include "engine/render/camera.h"
 #include "engine/render/texture.h"
@@ -153,6 +156,32 @@ Canvas* InterfaceRoot::mCanvas() {
 Transform* InterfaceRoot::GetHudParent() const { return _trHud.get(); }
 Transform* InterfaceRoot::GetHudTalkParent() const { return _trHudTalk.get(); }
 engine::Camera* InterfaceRoot::uiCamera() const { return m_uiCamera.get(); }
+
+void InterfaceRoot::LoadUIRenderCameraObject(const std::string& ab, const std::string& asset, SceneObject* rawimageObj,
+                                             std::shared_ptr<engine::RenderTexture> rendertexture, float cameraSize,
+                                             std::function<void(SceneObject&)> callback) {
+    auto* resources = ResourceManager::Current();
+    if (!resources) return;
+    engine::Ref<SceneObject> image(rawimageObj);
+    resources->AsyncLoadAssetBundle(ab, [=](engine::BundlePtr bundle, std::string_view) {
+        auto made = bundle ? bundle->LoadAsset<engine::TemplateAsset>(asset) : nullptr;
+        if (!made) return;
+        auto& object = made->Instantiate();
+        object.transform().SetPosition({100, 0, 0});
+        object.transform().SetLocalScale({1, 1, 1});
+        object.SetName("_UIModelCamera");
+        auto* camera = object.GetComponent<engine::Camera>();
+        if (camera) camera->orthographicSize = cameraSize;
+        if (rendertexture && camera) {
+            rendertexture->format = engine::TextureFormat::ARGB32;
+            camera->SetTargetTexture(rendertexture);
+            camera->allowMSAA = false;
+            // The interface toolkit's render-texture material joins here once the toolkit names one.
+            if (auto* raw = image ? image->GetComponent<engine::RawImage>() : nullptr) raw->SetTexture(rendertexture);
+        }
+        if (callback) callback(object);
+    });
+}
 
 SceneObject& InterfaceRoot::LoadUIRenderCamera(std::shared_ptr<engine::RenderTexture> rendertexture) {
     auto& object = SceneObject::Create("_Camear");

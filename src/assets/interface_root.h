@@ -3,7 +3,9 @@
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
 
+#include <functional>
 #include <memory>
+#include <string>
 
 namespace kv::engine {
 class Camera;
@@ -41,6 +43,12 @@ public:
     /// The camera the interface is seen through, once the root is built.
     engine::Camera* uiCamera() const;
 
+    /// A camera brought from a bundle ("_UIModelCamera" at (100, 0, 0)) that renders an interface model into the
+    /// texture, which the raw image then shows. The callback gets the camera object; nothing happens, and the callback
+    /// is not called, when the bundle fails or lacks the asset.
+    void LoadUIRenderCameraObject(const std::string& ab, const std::string& asset, engine::SceneObject* rawimageObj,
+                                  std::shared_ptr<engine::RenderTexture> rendertexture, float cameraSize,
+                                  std::function<void(engine::SceneObject&)> callback);
     /// A camera that renders the interface's 3D models into a texture: "_Camear" on the interface layer.
     engine::SceneObject& LoadUIRenderCamera(std::shared_ptr<engine::RenderTexture> rendertexture);
 

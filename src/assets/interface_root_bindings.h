@@ -6,7 +6,9 @@
 #include "engine/core/transform.h"
 #include "engine/gui/canvas.h"
 #include "engine/render/texture.h"
+#include "script/lua_handles.h"
 #include "script/module.h"
+#include "script/value.h"
 
 namespace kv {
 
@@ -35,6 +37,14 @@ void BindInterfaceRoot(Class& cls) {
         .Property(
             "_trHud", [root](AM&) { return root()->_trHud.get(); },
             [root](AM&, engine::Transform* hud) { root()->_trHud = hud; })
+        .Method("LoadUIRenderCameraObject",
+                [root](AM&, std::string ab, std::string asset, engine::SceneObject* rawimageObj,
+                       std::shared_ptr<engine::RenderTexture> texture, float cameraSize, script::LuaFunction callback) {
+                    root()->LoadUIRenderCameraObject(ab, asset, rawimageObj, std::move(texture), cameraSize,
+                                                     [callback](engine::SceneObject& camera) {
+                                                         if (callback) callback(script::Value(&camera));
+                                                     });
+                })
         .Method("LoadUIRenderCamera",
                 [root](AM&, engine::SceneObject*, std::shared_ptr<engine::RenderTexture> texture) {
                     return &root()->LoadUIRenderCamera(std::move(texture));
