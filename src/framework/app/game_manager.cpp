@@ -10,8 +10,14 @@
 #include "base/text.h"
 #include "engine/core/engine.h"
 #include "engine/core/scene_object.h"
+#include "engine/gui/canvas.h"
 #include "engine/gui/event_system.h"
 #include "engine/gui/input_module.h"
+#include "engine/render/camera.h"
+#include "engine/render/material.h"
+#include "engine/render/render_system.h"
+#include "engine/render/renderer.h"
+#include "engine/render/texture.h"
 #include "framework/app/boot_panels.h"
 #include "framework/core/app_const.h"
 #include "framework/core/client_log.h"
@@ -27,6 +33,7 @@
 #include "update/res_update.h"
 #include "update/update_operation.h"
 
+#include <cmath>
 #include <filesystem>
 
 namespace kv {
@@ -39,6 +46,15 @@ void MakeFolder(const std::optional<std::string>& folder) {
     if (!folder || std::filesystem::exists(*folder)) return;
     log::Error("创建文件夹----" + *folder);
     std::filesystem::create_directories(*folder);
+}
+
+/// A size in pixels from screen points, which carry the rounding of the camera's projection.
+int WholePixels(float size) { return static_cast<int>(std::lround(size)); }
+
+/// Whether a capture of this rectangle makes a texture: at least a pixel, at most a large screen, each way.
+bool CapturableSize(const engine::ScreenRect& rect) {
+    constexpr float kLargest = 16384;
+    return rect.width >= 0.5f && rect.height >= 0.5f && rect.width <= kLargest && rect.height <= kLargest;
 }
 
 }  // namespace
@@ -118,12 +134,57 @@ void GameManager::BootFailed(const std::string& why) {
     TheEngine().Quit();
 }
 
+void GameManager::AddCallFunc(DelayInfo info) { m_delayCallFunc->AddCallback(std::move(info)); }
+
 float GameManager::GetTimeScale() const { return m_timeScale->TimeScale(); }
 void GameManager::SetTimeScale(float value, float duration) { m_timeScale->SetTimeScale(value, duration); }
 
 void GameManager::SetUITouch(bool canTouch) {
     auto* events = goEventSystem.get();
     if (events && events->activeSelf() != canTouch) events->SetActive(canTouch);
+}
+
+void GameManager::CaptureByRect(engine::Vector3 bottom_left, engine::Vector3 top_right, engine::SceneObject* renderObj,
+                                script::LuaFunction callback) {
+    StartRoutine(CaptureRect(bottom_left, top_right, engine::Ref<engine::SceneObject>(renderObj), std::move(callback)));
+}
+
+engine::Routine GameManager::CaptureRect(engine::Vector3 bottomLeft, engine::Vector3 topRight,
+                                         engine::Ref<engine::SceneObject> renderObj, script::LuaFunction callback) {
+    co_await engine::EndOfFrame{};
+    auto* canvas = InterfaceRoot::Instance().mCanvas();
+    auto* camera = canvas ? dynamic_cast<engine::Camera*>(canvas->worldCamera().get()) : nullptr;
+    if (!camera) co_return;
+    const engine::Vector3 p1 = camera->WorldToScreenPoint(bottomLeft);
+    const engine::Vector3 p2 = camera->WorldToScreenPoint(topRight);
+    const engine::ScreenRect rect{p1.x, p1.y, p2.x - p1.x, p2.y - p1.y};
+    if (!CapturableSize(rect)) {
+        log::Warning("CaptureByRect: the corners make an empty or oversized rectangle; nothing is captured");
+        co_return;
+    }
+    auto texture = std::make_shared<engine::Texture2D>("capture", WholePixels(rect.width), WholePixels(rect.height),
+                                                       engine::TextureFormat::RGB24);
+    texture->ReadPixels(rect, 0, 0);
+    texture->Apply();
+    auto* renderer = renderObj ? renderObj->GetComponentInChildren<engine::Renderer>() : nullptr;
+    if (renderer && !renderer->sharedMaterials().empty()) renderer->sharedMaterial()->SetMainTexture(texture);
+    if (callback) callback();
+}
+
+engine::Routine GameManager::CaptureByCamera(engine::Ref<engine::Camera> target, engine::ScreenRect rect) {
+    co_await engine::EndOfFrame{};
+    if (!target || !CapturableSize(rect)) co_return;
+    auto& render = engine::RenderSystem::Get();
+    auto renderTexture = std::make_shared<engine::RenderTexture>(WholePixels(rect.width), WholePixels(rect.height), 0);
+    target->SetTargetTexture(renderTexture);
+    target->Render();
+    render.SetActiveRenderTexture(renderTexture);
+    auto texture = std::make_shared<engine::Texture2D>("capture", WholePixels(rect.width), WholePixels(rect.height),
+                                                       engine::TextureFormat::RGB24);
+    texture->ReadPixels(rect, 0, 0);
+    texture->Apply();
+    target->SetTargetTexture(nullptr);
+    render.SetActiveRenderTexture(nullptr);
 }
 
 void GameManager::OnApplicationFocus(bool focusStatus) {

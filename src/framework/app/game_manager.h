@@ -1,6 +1,10 @@
 #pragma once
 
+#include "engine/core/math.h"
 #include "engine/core/ref.h"
+#include "engine/core/routine.h"
+#include "engine/render/geometry.h"
+#include "framework/core/delay_call_func_mgr.h"
 #include "framework/core/lua_behaviour.h"
 #include "framework/core/manager_name.h"
 #include "framework/core/message.h"
@@ -10,12 +14,12 @@
 #include <string>
 
 namespace kv::engine {
+class Camera;
 class SceneObject;
-}
+}  // namespace kv::engine
 
 namespace kv {
 
-class DelayCallFuncMgr;
 class TimeScaleMgr;
 class UpdateOperation;
 class ResUpdate;
@@ -43,9 +47,18 @@ public:
     }
 
     // Services to the scripts and the other layers.
+    void AddCallFunc(DelayInfo info);
     float GetTimeScale() const;
     void SetTimeScale(float value, float duration);
     void SetUITouch(bool canTouch);
+    /// At the end of the frame, reads the screen between two world corners (through the interface camera) into a
+    /// new texture, makes it the main texture of the first renderer's material on or below renderObj, and calls
+    /// back.
+    void CaptureByRect(engine::Vector3 bottom_left, engine::Vector3 top_right, engine::SceneObject* renderObj,
+                       script::LuaFunction callback);
+    /// The routine that renders a camera into a pixel rectangle of a new texture at the end of the frame; returned,
+    /// not started.
+    engine::Routine CaptureByCamera(engine::Ref<engine::Camera> camera, engine::ScreenRect rect);
 
     // Application events, forwarded to the scripts once they run.
     void OnApplicationFocus(bool focusStatus);
@@ -69,6 +82,8 @@ public:
     static bool LuaInitOver;
 
 private:
+    engine::Routine CaptureRect(engine::Vector3 bottomLeft, engine::Vector3 topRight,
+                                engine::Ref<engine::SceneObject> renderObj, script::LuaFunction callback);
     void StartScripts();
     /// Steps whose owners join later: each is the one place their call goes.
     void UpdateFrameAnimations() {}

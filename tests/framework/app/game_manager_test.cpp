@@ -1,5 +1,6 @@
 #include "framework/app/game_manager.h"
 
+#include "assets/interface_root.h"
 #include "base/files.h"
 #include "engine/bundles/content_packer.h"
 #include "engine/core/engine.h"
@@ -7,6 +8,10 @@
 #include "engine/gui/event_data.h"
 #include "engine/gui/event_system.h"
 #include "engine/gui/input_module.h"
+#include "engine/render/camera.h"
+#include "engine/render/material.h"
+#include "engine/render/renderer.h"
+#include "engine/render/texture.h"
 #include "framework/app/client_app.h"
 #include "framework/core/app_const.h"
 #include "framework/core/thread_manager.h"
@@ -145,6 +150,33 @@ TEST_F(GameManagerTest, ADragOntoANewObjectOutsideTipsClosesTheTips) {
         EXPECT_EQ(router->names.size(), step.closes) << step.what;
     }
     for (auto& name : router->names) EXPECT_EQ(name, "CLOSE_ALL_TIPS");
+}
+
+TEST_F(GameManagerTest, ARectangleCaptureBecomesTheMainTextureOfTheRenderer) {
+    ASSERT_TRUE(gameManager);
+    auto* camera = InterfaceRoot::Instance().uiCamera();
+    ASSERT_TRUE(camera);
+    auto& target = SceneObject::Create("Board");
+    auto& below = SceneObject::Create("Face", &target.transform());
+    auto material = std::make_shared<engine::Material>(nullptr);
+    below.AddComponent<engine::MeshRenderer>().SetSharedMaterial(material);
+    const engine::Vector3 bottomLeft = camera->ScreenToWorldPoint({100, 50, 1});
+    const engine::Vector3 topRight = camera->ScreenToWorldPoint({300, 250, 1});
+
+    gameManager->CaptureByRect(bottomLeft, topRight, &target, {});
+    EXPECT_FALSE(material->mainTexture()) << "the capture waits for the end of the frame";
+    engine->RunFrame();
+    auto texture = std::dynamic_pointer_cast<engine::Texture2D>(material->mainTexture());
+    ASSERT_TRUE(texture);
+    EXPECT_EQ(texture->width(), 200);
+    EXPECT_EQ(texture->height(), 200);
+    EXPECT_EQ(texture->format(), engine::TextureFormat::RGB24);
+
+    testing::LogCapture empty;
+    gameManager->CaptureByRect(topRight, bottomLeft, &target, {});
+    engine->RunFrame();
+    EXPECT_TRUE(empty.Contains("empty or oversized rectangle")) << "reversed corners capture nothing";
+    EXPECT_EQ(material->mainTexture(), texture);
 }
 
 }  // namespace
