@@ -42,6 +42,11 @@ namespace {
 
 engine::Engine& TheEngine() { return engine::Engine::Current(); }
 
+/// Whether the scripts have closed the update panel.
+struct UpdatePanelClosed {
+    bool closed = false;
+};
+
 void MakeFolder(const std::optional<std::string>& folder) {
     if (!folder || std::filesystem::exists(*folder)) return;
     log::Error("创建文件夹----" + *folder);
@@ -59,7 +64,8 @@ bool CapturableSize(const engine::ScreenRect& rect) {
 
 }  // namespace
 
-bool GameManager::LuaInitOver = false;
+bool GameManager::LuaInitOver() { return TheEngine().Service<UpdatePanelClosed>().closed; }
+void GameManager::SetLuaInitOver(bool over) { TheEngine().Service<UpdatePanelClosed>().closed = over; }
 
 GameManager::GameManager() = default;
 GameManager::~GameManager() = default;

@@ -79,7 +79,8 @@ public:
     UpdatePanels& panels() { return *m_panels; }
 
     /// Set by the interface toolkit when the scripts close the update panel.
-    static bool LuaInitOver;
+    static bool LuaInitOver();
+    static void SetLuaInitOver(bool over);
 
 private:
     engine::Routine CaptureRect(engine::Vector3 bottomLeft, engine::Vector3 topRight,
