@@ -9,6 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -106,6 +110,49 @@ TEST(ClientOptions, BadOptionsAreRefusedWithOneLine) {
     auto parsed = ParseClientOptions(2, help);
     ASSERT_TRUE(std::holds_alternative<ClientHelp>(parsed));
     EXPECT_NE(std::get<ClientHelp>(parsed).text.find("--version-url"), std::string::npos);
+}
+
+/// Runs the client program with arguments; its exit status, and what it wrote to standard error.
+std::pair<int, std::string> RunProgram(const testing::ContentFolder& folder, const std::string& arguments) {
+    const auto errors = folder / "stderr.txt";
+    int status = std::system((std::string(KV_CLIENT_PROGRAM) + " " + arguments + " 2>" + errors.string()).c_str());
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, folder.Read("stderr.txt")};
+}
+
+TEST(ClientProgram, ExitsWithTwoForBadOptionsOneWhenStartUpFailsAndZeroWhenItsFramesAreOver) {
+    testing::ContentFolder folder;
+    const struct {
+        std::string arguments;
+        int status;
+    } cases[] = {
+        {"--size 12", 2}, {"--network satellite", 2}, {"--bogus", 2}, {"--input " + (folder / "x").string(), 2}};
+    for (auto& c : cases) {
+        auto [status, errors] = RunProgram(folder, c.arguments);
+        EXPECT_EQ(status, c.status) << c.arguments;
+        EXPECT_EQ(errors.rfind("korvalesta: ", 0), 0u) << errors;
+        EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
+    }
+    folder.Write("input.txt", "not timed input");
+    auto [status, errors] = RunProgram(folder, "--headless --fixed-step --input " + (folder / "input.txt").string());
+    EXPECT_EQ(status, 2) << "input that cannot be played is a bad option";
+    EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
+
+    // No package and no server: the start-up stops at its first step, and the frames still end the run.
+    std::tie(status, errors) =
+        RunProgram(folder, "--headless --fixed-step --frames 5 --data " + (folder / "data").string() + " --package " +
+                               (folder / "none").string());
+    EXPECT_EQ(status, 1) << errors;
+    EXPECT_NE(errors.find("start-up cannot go on"), std::string::npos) << "the engine log goes to standard error";
+
+    engine::ContentPackOptions pack;
+    pack.roots = {std::string(KV_CONTENT_ROOT) + "/base", std::string(KV_CONTENT_ROOT) + "/sample"};
+    pack.out = folder / "package";
+    engine::PackContent(pack);
+    std::tie(status, errors) =
+        RunProgram(folder, "--headless --fixed-step --frames 5 --data " + (folder / "data").string() + " --package " +
+                               (folder / "package").string());
+    EXPECT_EQ(status, 0) << errors;
+    EXPECT_NE(errors.find("update panel shown"), std::string::npos) << errors;
 }
 
 /// The sample game packed into an installed package, and a resource server that publishes it one resource version
