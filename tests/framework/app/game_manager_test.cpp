@@ -7,7 +7,9 @@
 #include "engine/core/scene_object.h"
 #include "engine/gui/event_data.h"
 #include "engine/gui/event_system.h"
+#include "engine/gui/image.h"
 #include "engine/gui/input_module.h"
+#include "engine/gui/rect_transform.h"
 #include "engine/render/camera.h"
 #include "engine/render/material.h"
 #include "engine/render/renderer.h"
@@ -47,8 +49,11 @@ public:
 class GameManagerTest : public ::testing::Test {
 protected:
     GameManagerTest() {
+        folder.Write("extra/bundles/ui/modelcamera.ab/ModelCamera.template",
+                     R"({"name": "ModelCamera", "components": [{"type": "Camera"}]})");
         engine::ContentPackOptions pack;
-        pack.roots = {std::string(KV_CONTENT_ROOT) + "/base", std::string(KV_CONTENT_ROOT) + "/sample"};
+        pack.roots = {std::string(KV_CONTENT_ROOT) + "/base", std::string(KV_CONTENT_ROOT) + "/sample",
+                      (folder / "extra").string()};
         pack.out = folder / "package";
         engine::PackContent(pack);
         engine::EngineOptions options{.fixedStep = true};
@@ -177,6 +182,33 @@ TEST_F(GameManagerTest, ARectangleCaptureBecomesTheMainTextureOfTheRenderer) {
     engine->RunFrame();
     EXPECT_TRUE(empty.Contains("empty or oversized rectangle")) << "reversed corners capture nothing";
     EXPECT_EQ(material->mainTexture(), texture);
+}
+
+TEST_F(GameManagerTest, AModelCameraFromABundleRendersIntoTheTextureOfARawImage) {
+    for (int frame = 0; frame < 3; ++frame) engine->RunFrame();  // the manifest
+    auto& image = SceneObject::Create<engine::RectTransform>("Portrait");
+    auto& raw = image.AddComponent<engine::RawImage>();
+    auto texture = std::make_shared<engine::RenderTexture>(64, 64, 16, engine::TextureFormat::RGBA32);
+    std::vector<SceneObject*> answers;
+    auto& root = InterfaceRoot::Instance();
+    root.LoadUIRenderCameraObject("ui/modelcamera.ab", "ModelCamera", &image, texture, 2.5f,
+                                  [&](SceneObject& camera) { answers.push_back(&camera); });
+    root.LoadUIRenderCameraObject("ui/modelcamera.ab", "Missing", &image, texture, 1,
+                                  [&](SceneObject& camera) { answers.push_back(&camera); });
+    root.LoadUIRenderCameraObject("ui/nothing.ab", "ModelCamera", &image, texture, 1,
+                                  [&](SceneObject& camera) { answers.push_back(&camera); });
+    for (int frame = 0; frame < 5; ++frame) engine->RunFrame();
+    ASSERT_EQ(answers.size(), 1u) << "a missing asset or bundle makes nothing and does not call back";
+    auto& made = *answers[0];
+    EXPECT_EQ(made.name(), "_UIModelCamera");
+    EXPECT_EQ(made.transform().position(), engine::Vector3(100, 0, 0));
+    auto* camera = made.GetComponent<engine::Camera>();
+    ASSERT_TRUE(camera);
+    EXPECT_EQ(camera->orthographicSize, 2.5f);
+    EXPECT_EQ(camera->targetTexture(), texture);
+    EXPECT_FALSE(camera->allowMSAA);
+    EXPECT_EQ(texture->format, engine::TextureFormat::ARGB32);
+    EXPECT_EQ(raw.texture(), texture);
 }
 
 }  // namespace
