@@ -71,10 +71,12 @@ GameManager::GameManager() = default;
 GameManager::~GameManager() = default;
 
 void GameManager::OnCreate() {
-    if (auto* assets = Manager<AssetManager>())
+    if (auto* assets = Manager<AssetManager>()) {
         assets->CreateUIRoot();
-    else
+        assets->SetPanelBehaviourMaker([](engine::SceneObject& panel) { panel.AddComponent<LuaBehaviour>(); });
+    } else {
         InterfaceRoot::Instance().CreateUIRoot();
+    }
     m_delayCallFunc = &DelayCallFuncMgr::Instance();
     m_timeScale = &TimeScaleMgr::Instance();
     m_panels = MakeBootPanels();

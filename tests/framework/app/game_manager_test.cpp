@@ -1,5 +1,6 @@
 #include "framework/app/game_manager.h"
 
+#include "assets/asset_manager.h"
 #include "assets/interface_root.h"
 #include "base/files.h"
 #include "engine/bundles/content_packer.h"
@@ -49,6 +50,7 @@ public:
 class GameManagerTest : public ::testing::Test {
 protected:
     GameManagerTest() {
+        folder.Write("extra/bundles/ui/bag.ab/BagPanel.template", R"({"name": "BagPanel"})");
         folder.Write("extra/bundles/ui/modelcamera.ab/ModelCamera.template",
                      R"({"name": "ModelCamera", "components": [{"type": "Camera"}]})");
         engine::ContentPackOptions pack;
@@ -182,6 +184,15 @@ TEST_F(GameManagerTest, ARectangleCaptureBecomesTheMainTextureOfTheRenderer) {
     engine->RunFrame();
     EXPECT_TRUE(empty.Contains("empty or oversized rectangle")) << "reversed corners capture nothing";
     EXPECT_EQ(material->mainTexture(), texture);
+}
+
+TEST_F(GameManagerTest, PanelsOfTheLoaderGetTheScriptBehaviour) {
+    for (int frame = 0; frame < 3; ++frame) engine->RunFrame();  // the manifest
+    AssetManager::Current()->Load(10, "ui/bag.ab", "BagPanel", {});
+    for (int frame = 0; frame < 5; ++frame) engine->RunFrame();
+    auto* panel = SceneObject::Find("BagPanel");
+    ASSERT_TRUE(panel);
+    EXPECT_TRUE(panel->GetComponent<LuaBehaviour>());
 }
 
 TEST_F(GameManagerTest, AModelCameraFromABundleRendersIntoTheTextureOfARawImage) {
