@@ -107,6 +107,8 @@ public:
     void AddSceneCleanUp(std::function<void()> step) { m_sceneCleanUps.push_back(std::move(step)); }
 
     engine::Transform* FindPlace(InterfacePlace place) const;
+    /// Builds the interface root (InterfaceRoot) once and puts the loaders' objects under its layers and holders.
+    void CreateUIRoot();
 
     void OnUpdate() override;
 

@@ -3,6 +3,7 @@
 #include "assets/asset_manager.h"
 #include "assets/game_object_pool.h"
 #include "assets/interface_atlas.h"
+#include "assets/interface_root_bindings.h"
 #include "engine/core/engine.h"
 #include "framework/core/game_entrance.h"
 #include "framework/core/lua_manager.h"
@@ -14,10 +15,9 @@ namespace kv {
 void BindAssetManager(script::State& state) {
     using AM = AssetManager;
     using script::LuaFunction;
-    state.ModuleAt("ZuravodadO.Manager")
-        .Class<AM, View>("AssetManager")
-        .Method("Load", [](AM& am, int type, std::string subType, std::string assetName,
-                           LuaFunction func) { am.Load(type, subType, assetName, std::move(func)); })
+    auto cls = state.ModuleAt("ZuravodadO.Manager").Class<AM, View>("AssetManager");
+    cls.Method("Load", [](AM& am, int type, std::string subType, std::string assetName,
+                          LuaFunction func) { am.Load(type, subType, assetName, std::move(func)); })
         .Method("Load_v2", [](AM& am, int type, std::string subType, std::string assetName,
                               LuaFunction func) { am.Load_v2(type, subType, assetName, std::move(func)); })
         .Method("LoadQuickModel",
@@ -35,6 +35,7 @@ void BindAssetManager(script::State& state) {
         .Method("AsyncLoadScene", [](AM& am, std::string scenename,
                                      LuaFunction callback) { am.AsyncLoadScene(scenename, std::move(callback)); })
         .Field("curFrameCount", &AM::curFrameCount);
+    BindInterfaceRoot(cls);
 }
 
 void RegisterAssetManager() {

@@ -1,0 +1,280 @@
+#include "framework/app/game_manager.h"
+
+#include "assets/asset_manager.h"
+#include "assets/asset_pool.h"
+#include "assets/interface_root.h"
+#include "assets/resource_manager.h"
+#include "assets/scene_mgr.h"
+#include "base/files.h"
+#include "base/log.h"
+#include "base/text.h"
+#include "engine/core/engine.h"
+#include "engine/core/scene_object.h"
+#include "engine/gui/canvas.h"
+#include "engine/gui/event_system.h"
+#include "engine/gui/input_module.h"
+#include "engine/render/camera.h"
+#include "engine/render/material.h"
+#include "engine/render/render_system.h"
+#include "engine/render/renderer.h"
+#include "engine/render/texture.h"
+#include "framework/app/boot_panels.h"
+#include "framework/core/app_const.h"
+#include "framework/core/client_log.h"
+#include "framework/core/delay_call_func_mgr.h"
+#include "framework/core/game_entrance.h"
+#include "framework/core/lua_manager.h"
+#include "framework/core/thread_manager.h"
+#include "framework/core/time_scale_mgr.h"
+#include "framework/core/util_log.h"
+#include "net/network_manager.h"
+#include "script/module.h"
+#include "script/state.h"
+#include "update/res_update.h"
+#include "update/update_operation.h"
+
+#include <cmath>
+#include <filesystem>
+
+namespace kv {
+
+namespace {
+
+engine::Engine& TheEngine() { return engine::Engine::Current(); }
+
+/// Whether the scripts have closed the update panel.
+struct UpdatePanelClosed {
+    bool closed = false;
+};
+
+void MakeFolder(const std::optional<std::string>& folder) {
+    if (!folder || std::filesystem::exists(*folder)) return;
+    log::Error("创建文件夹----" + *folder);
+    std::filesystem::create_directories(*folder);
+}
+
+/// A size in pixels from screen points, which carry the rounding of the camera's projection.
+int WholePixels(float size) { return static_cast<int>(std::lround(size)); }
+
+/// Whether a capture of this rectangle makes a texture: at least a pixel, at most a large screen, each way.
+bool CapturableSize(const engine::ScreenRect& rect) {
+    constexpr float kLargest = 16384;
+    return rect.width >= 0.5f && rect.height >= 0.5f && rect.width <= kLargest && rect.height <= kLargest;
+}
+
+}  // namespace
+
+bool GameManager::LuaInitOver() { return TheEngine().Service<UpdatePanelClosed>().closed; }
+void GameManager::SetLuaInitOver(bool over) { TheEngine().Service<UpdatePanelClosed>().closed = over; }
+
+GameManager::GameManager() = default;
+GameManager::~GameManager() = default;
+
+void GameManager::OnCreate() {
+    if (auto* assets = Manager<AssetManager>()) {
+        assets->CreateUIRoot();
+        assets->SetPanelBehaviourMaker([](engine::SceneObject& panel) { panel.AddComponent<LuaBehaviour>(); });
+    } else {
+        InterfaceRoot::Instance().CreateUIRoot();
+    }
+    m_delayCallFunc = &DelayCallFuncMgr::Instance();
+    m_timeScale = &TimeScaleMgr::Instance();
+    m_panels = MakeBootPanels();
+    m_updateOperation =
+        std::make_unique<UpdateOperation>(*this, *m_panels, *this, TheEngine().Service<VersionEndpoints>());
+    resUpdate = std::make_unique<ResUpdate>();
+    auto& config = AppConst::Instance();
+    MakeFolder(config.RESOURCES_DATA_ROOT_PATH());
+    MakeFolder(config.RESOURCES_DATA_BUNDLE_PATH());
+    m_updateOperation->showLoadingUI([self = engine::Ref<GameManager>(this)] {
+        if (self) self->StartRoutine(self->m_updateOperation->loadVersion());
+    });
+    messageCloseAllTips = Message("CLOSE_ALL_TIPS");
+    if (auto* events = engine::EventSystem::current()) goEventSystem = &events->sceneObject();
+}
+
+void GameManager::StartRun() {
+    log::Warning("CheckExtractResource SavePath:" + AppConst::Instance().RESOURCES_DATA_BUNDLE_PATH().value_or(""));
+    if (m_updateOperation->IsFirstLoad()) {
+        StartRoutine(m_updateOperation->OnExtractResource());
+    } else {
+        log::Info("Check CDN");
+        StartRoutine(m_updateOperation->ContrastResource());
+    }
+    if (auto* worker = Manager<ThreadManager>(); worker && !worker->isSuspend()) worker->SuspendThread();
+}
+
+void GameManager::ReloadURL() { StartRoutine(m_updateOperation->loadVersion()); }
+
+void GameManager::OnResourceInited() {
+    m_updateOperation->saveVersionFile();
+    if (auto* resources = Manager<ResourceManager>()) {
+        resources->CleanCacheData();
+        resources->InitABManifestData([self = engine::Ref<GameManager>(this)] {
+            if (self) self->StartScripts();
+        });
+    }
+    if (!m_secondTickScheduled) {
+        m_secondTickScheduled = true;
+        InvokeRepeating(0, 1, [this] { TimeSecondUpdate(); });
+    }
+}
+
+void GameManager::StartScripts() {
+    Util::Log("OnResourceInited Begin");
+    auto* host = Manager<LuaManager>();
+    if (!host) throw Error("the scripts cannot start without the script host");
+    host->InitStart();
+    host->DoFile("Logic/Network");
+    host->DoFile("Logic/GameManager");
+    SetInitialize(true);
+    if (auto* network = Manager<NetworkManager>()) network->OnInit();
+    CallMethod("OnInitOK");
+}
+
+void GameManager::Quit() { TheEngine().Quit(); }
+
+void GameManager::BootFailed(const std::string& why) {
+    auto& status = TheEngine().Service<ClientExitStatus>();
+    status.code = 1;
+    status.why = why;
+    log::Error("start-up cannot go on: " + why);
+    TheEngine().Quit();
+}
+
+void GameManager::AddCallFunc(DelayInfo info) { m_delayCallFunc->AddCallback(std::move(info)); }
+
+float GameManager::GetTimeScale() const { return m_timeScale->TimeScale(); }
+void GameManager::SetTimeScale(float value, float duration) { m_timeScale->SetTimeScale(value, duration); }
+
+void GameManager::SetUITouch(bool canTouch) {
+    auto* events = goEventSystem.get();
+    if (events && events->activeSelf() != canTouch) events->SetActive(canTouch);
+}
+
+void GameManager::CaptureByRect(engine::Vector3 bottom_left, engine::Vector3 top_right, engine::SceneObject* renderObj,
+                                script::LuaFunction callback) {
+    StartRoutine(CaptureRect(bottom_left, top_right, engine::Ref<engine::SceneObject>(renderObj), std::move(callback)));
+}
+
+engine::Routine GameManager::CaptureRect(engine::Vector3 bottomLeft, engine::Vector3 topRight,
+                                         engine::Ref<engine::SceneObject> renderObj, script::LuaFunction callback) {
+    co_await engine::EndOfFrame{};
+    auto* canvas = InterfaceRoot::Instance().mCanvas();
+    auto* camera = canvas ? dynamic_cast<engine::Camera*>(canvas->worldCamera().get()) : nullptr;
+    if (!camera) co_return;
+    const engine::Vector3 p1 = camera->WorldToScreenPoint(bottomLeft);
+    const engine::Vector3 p2 = camera->WorldToScreenPoint(topRight);
+    const engine::ScreenRect rect{p1.x, p1.y, p2.x - p1.x, p2.y - p1.y};
+    if (!CapturableSize(rect)) {
+        log::Warning("CaptureByRect: the corners make an empty or oversized rectangle; nothing is captured");
+        co_return;
+    }
+    auto texture = std::make_shared<engine::Texture2D>("capture", WholePixels(rect.width), WholePixels(rect.height),
+                                                       engine::TextureFormat::RGB24);
+    texture->ReadPixels(rect, 0, 0);
+    texture->Apply();
+    auto* renderer = renderObj ? renderObj->GetComponentInChildren<engine::Renderer>() : nullptr;
+    if (renderer && !renderer->sharedMaterials().empty()) renderer->sharedMaterial()->SetMainTexture(texture);
+    if (callback) callback();
+}
+
+engine::Routine GameManager::CaptureByCamera(engine::Ref<engine::Camera> target, engine::ScreenRect rect) {
+    co_await engine::EndOfFrame{};
+    if (!target || !CapturableSize(rect)) co_return;
+    auto& render = engine::RenderSystem::Get();
+    auto renderTexture = std::make_shared<engine::RenderTexture>(WholePixels(rect.width), WholePixels(rect.height), 0);
+    target->SetTargetTexture(renderTexture);
+    target->Render();
+    render.SetActiveRenderTexture(renderTexture);
+    auto texture = std::make_shared<engine::Texture2D>("capture", WholePixels(rect.width), WholePixels(rect.height),
+                                                       engine::TextureFormat::RGB24);
+    texture->ReadPixels(rect, 0, 0);
+    texture->Apply();
+    target->SetTargetTexture(nullptr);
+    render.SetActiveRenderTexture(nullptr);
+}
+
+void GameManager::OnApplicationFocus(bool focusStatus) {
+    const script::Value args[] = {script::Value(focusStatus)};
+    CallMethod("OnApplicationFocus", args);
+}
+
+void GameManager::OnApplicationQuit() {
+    resUpdate->OnApplicationQuit();
+    CallMethod("OnDestroy");
+}
+
+void GameManager::OnUpdate() {
+    auto& engine = TheEngine();
+    m_delayCallFunc->onUpdate();
+    m_timeScale->onUpdate();
+    UpdateFrameAnimations();
+    resUpdate->onUpdate();
+    NetworkManager::UpdateEvent();
+    if (engine.input().GetKeyDown(engine::Key::Escape)) {
+        Util::Log("onRequestExit");
+        Util::Log("QZ_SDK_ANDROID---------onRequestExit");
+        RequestPlatformExit();
+    }
+    SampleFrameRate(static_cast<int>(engine.time().frameCount()), engine.time().deltaTime());
+    AssetPool::Instance().OnUpdate();
+}
+
+void GameManager::OnLateUpdate() { CheckPointerDrag(); }
+
+void GameManager::CheckPointerDrag() {
+    auto* events = engine::EventSystem::current();
+    auto* module = events ? dynamic_cast<engine::PointerInputModule*>(events->currentInputModule()) : nullptr;
+    auto* pointer = module ? module->GetPointerData(engine::PointerInputModule::kMouseLeftId) : nullptr;
+    if (!pointer || !pointer->IsPointerMoving()) return;
+    engine::SceneObject* dragged = pointer->pointerDrag.get();
+    if (dragged == goLastPointerDrag.get()) return;
+    if (dragged) {
+        auto* parent = dragged->transform().parent();
+        if (!parent || text::ToLowerAscii(parent->sceneObject().name()).find("tips") == std::string::npos) {
+            if (auto* router = facade().GetManager<View>(ManagerName::Interface))
+                router->OnMessage(messageCloseAllTips);
+        }
+    }
+    goLastPointerDrag = dragged;
+}
+
+void GameManager::TimeSecondUpdate() { SceneMgr::Instance().OnUpdate(); }
+
+void GameManager::OnDestroy() {
+    if (auto* network = Manager<NetworkManager>()) network->Unload();
+    if (auto* host = Manager<LuaManager>()) {
+        host->Close();
+        SetManagerCache(ManagerName::Lua, nullptr);
+    }
+    SceneMgr::Instance().OnDestroy();
+    Util::Log("~GameManager was destroyed");
+    ClientLog::CloseFileStream();
+}
+
+}  // namespace kv
+
+namespace kv {
+
+namespace {
+
+void BindGameManager(script::State& state) {
+    state.ModuleAt("ZuravodadO.Manager")
+        .Class<GameManager, LuaBehaviour>("GameManager")
+        .Method("GetTimeScale", &GameManager::GetTimeScale)
+        .Method("SetTimeScale", &GameManager::SetTimeScale)
+        .Method("SetUITouch", &GameManager::SetUITouch)
+        .Method("ReloadURL", &GameManager::ReloadURL)
+        .Method("StartRun", &GameManager::StartRun);
+}
+
+}  // namespace
+
+void RegisterGameManager() {
+    ManagerStartup::Instance().Set<GameManager>();
+    ScriptBindings::Instance().Add("LuaBehaviour", BindLuaBehaviour);
+    ScriptBindings::Instance().Add("GameManager", BindGameManager);
+}
+
+}  // namespace kv

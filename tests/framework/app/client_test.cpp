@@ -1,0 +1,241 @@
+#include "framework/app/client_app.h"
+#include "framework/app/client_options.h"
+
+#include "base/files.h"
+#include "devserver/dev_server.h"
+#include "engine/bundles/content_packer.h"
+#include "support/content_folder.h"
+#include "support/log_capture.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace kv {
+namespace {
+
+ClientOptions Parse(std::vector<std::string> arguments) {
+    arguments.insert(arguments.begin(), "korvalesta");
+    std::vector<const char*> argv;
+    for (auto& argument : arguments) argv.push_back(argument.c_str());
+    auto parsed = ParseClientOptions(static_cast<int>(argv.size()), argv.data());
+    auto* options = std::get_if<ClientOptions>(&parsed);
+    if (!options) throw Error("the help text came back");
+    return *options;
+}
+
+TEST(ClientOptions, EveryOptionReachesTheEngineOrTheStartUp) {
+    testing::ContentFolder folder;
+    folder.Write("ca.pem", "certificates");
+    folder.Write("input.txt", "");
+    auto options = Parse({"--package",
+                          "pkg",
+                          "--data",
+                          "data",
+                          "--version-url",
+                          "http://a/v",
+                          "--inner-version-url",
+                          "http://b/v",
+                          "--order-url",
+                          "http://c:81",
+                          "--ca-file",
+                          (folder / "ca.pem").string(),
+                          "--app-version",
+                          "2.1.0",
+                          "--size",
+                          "2340x1080",
+                          "--mobile",
+                          "--network",
+                          "carrier",
+                          "--headless",
+                          "--fixed-step",
+                          "--frames",
+                          "12",
+                          "--screenshot",
+                          "shot.png",
+                          "--input",
+                          (folder / "input.txt").string()});
+    auto& engine = options.engine;
+    EXPECT_EQ(engine.packageFolder, "pkg");
+    EXPECT_EQ(engine.dataFolder, "data");
+    EXPECT_EQ(options.versionUrl, "http://a/v");
+    EXPECT_EQ(options.innerVersionUrl, "http://b/v");
+    EXPECT_EQ(options.orderUrl, "http://c:81");
+    EXPECT_EQ(engine.caFile, (folder / "ca.pem").string());
+    EXPECT_EQ(engine.device.appVersion, "2.1.0");
+    EXPECT_EQ(engine.width, 2340);
+    EXPECT_EQ(engine.height, 1080);
+    EXPECT_TRUE(engine.mobile);
+    EXPECT_EQ(engine.device.network, engine::NetworkReachability::Carrier);
+    EXPECT_TRUE(engine.headless);
+    EXPECT_TRUE(engine.fixedStep);
+    EXPECT_EQ(options.frames, 12);
+    EXPECT_EQ(options.screenshot, "shot.png");
+    EXPECT_EQ(engine.inputFile, (folder / "input.txt").string());
+
+    auto plain = Parse({});
+    EXPECT_FALSE(plain.engine.headless) << "a window unless asked otherwise";
+    EXPECT_EQ(plain.frames, -1);
+}
+
+TEST(ClientOptions, BadOptionsAreRefusedWithOneLine) {
+    const std::vector<std::string> bad[] = {
+        {"--size", "1280"},
+        {"--size", "0x720"},
+        {"--size", "axb"},
+        {"--network", "satellite"},
+        {"--frames", "-3"},
+        {"--frames", "many"},
+        {"--ca-file", "/nonexistent/ca.pem"},
+        {"--input", "/nonexistent"},
+        {"--unknown"},
+        {"--package"},
+    };
+    for (auto& arguments : bad) {
+        try {
+            Parse(arguments);
+            ADD_FAILURE() << arguments[0] << " was taken";
+        } catch (const OptionError& error) {
+            std::string line = error.what();
+            EXPECT_FALSE(line.empty());
+            EXPECT_EQ(line.find('\n'), std::string::npos) << line;
+        }
+    }
+    const char* help[] = {"korvalesta", "--help"};
+    auto parsed = ParseClientOptions(2, help);
+    ASSERT_TRUE(std::holds_alternative<ClientHelp>(parsed));
+    EXPECT_NE(std::get<ClientHelp>(parsed).text.find("--version-url"), std::string::npos);
+}
+
+/// Runs the client program with arguments; its exit status, and what it wrote to standard error.
+std::pair<int, std::string> RunProgram(const testing::ContentFolder& folder, const std::string& arguments) {
+    const auto errors = folder / "stderr.txt";
+    int status = std::system((std::string(KV_CLIENT_PROGRAM) + " " + arguments + " 2>" + errors.string()).c_str());
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, folder.Read("stderr.txt")};
+}
+
+TEST(ClientProgram, ExitsWithTwoForBadOptionsOneWhenStartUpFailsAndZeroWhenItsFramesAreOver) {
+    testing::ContentFolder folder;
+    const struct {
+        std::string arguments;
+        int status;
+    } cases[] = {
+        {"--size 12", 2}, {"--network satellite", 2}, {"--bogus", 2}, {"--input " + (folder / "x").string(), 2}};
+    for (auto& c : cases) {
+        auto [status, errors] = RunProgram(folder, c.arguments);
+        EXPECT_EQ(status, c.status) << c.arguments;
+        EXPECT_EQ(errors.rfind("korvalesta: ", 0), 0u) << errors;
+        EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
+    }
+    folder.Write("input.txt", "not timed input");
+    auto [status, errors] = RunProgram(folder, "--headless --fixed-step --input " + (folder / "input.txt").string());
+    EXPECT_EQ(status, 2) << "input that cannot be played is a bad option";
+    EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
+
+    // No package and no server: the start-up stops at its first step, and the frames still end the run.
+    std::tie(status, errors) =
+        RunProgram(folder, "--headless --fixed-step --frames 5 --data " + (folder / "data").string() + " --package " +
+                               (folder / "none").string());
+    EXPECT_EQ(status, 1) << errors;
+    EXPECT_NE(errors.find("start-up cannot go on"), std::string::npos) << "the engine log goes to standard error";
+
+    engine::ContentPackOptions pack;
+    pack.roots = {std::string(KV_CONTENT_ROOT) + "/base", std::string(KV_CONTENT_ROOT) + "/sample"};
+    pack.out = folder / "package";
+    engine::PackContent(pack);
+    std::tie(status, errors) =
+        RunProgram(folder, "--headless --fixed-step --frames 5 --data " + (folder / "data").string() + " --package " +
+                               (folder / "package").string());
+    EXPECT_EQ(status, 0) << errors;
+    EXPECT_NE(errors.find("update panel shown"), std::string::npos) << errors;
+}
+
+/// The sample game packed into an installed package, and a resource server that publishes it one resource version
+/// later with a changed GameManager script, which quits once it has run.
+class ClientRun : public ::testing::Test {
+protected:
+    ClientRun() {
+        content.Write("update/files/game_version.txt", R"({"code_version":"1","res_version":"2"})");
+        content.Write("update/lua/Logic/GameManager.lua", R"lua(
+            GameManager = {}
+            function GameManager.OnInitOK()
+                print("the new GameManager ran, resource version " .. AppConst.ResourcesVersion)
+                Engine.Application.Quit()
+            end
+            function GameManager.OnDestroy() print("GameManager.OnDestroy") end
+        )lua");
+        Pack("installed", {});
+        Pack("served", {(content / "update").string()});
+    }
+    void Pack(std::string_view out, std::vector<std::string> more) {
+        engine::ContentPackOptions pack;
+        pack.roots = {std::string(KV_CONTENT_ROOT) + "/base", std::string(KV_CONTENT_ROOT) + "/sample"};
+        for (auto& root : more) pack.roots.push_back(root);
+        pack.out = content / out;
+        engine::PackContent(pack);
+    }
+    void StartServer() {
+        devserver::DevServerOptions options;
+        options.package = (content / "served").string();
+        server = std::make_unique<devserver::DevServer>(options);
+    }
+    std::string VersionUrl() const {
+        for (auto& service : server->Services())
+            if (service.name == "version")
+                return "http://127.0.0.1:" + std::to_string(service.port) + "/version/check_version.php";
+        return {};
+    }
+    /// Runs the client headless with the fixed step; the frames only bound a run that would not end.
+    int Run(std::vector<std::string> more = {}) {
+        std::vector<std::string> arguments = {"--headless",    "--fixed-step",
+                                              "--frames",      "100000",
+                                              "--package",     (content / "installed").string(),
+                                              "--data",        (content / "data").string(),
+                                              "--version-url", VersionUrl()};
+        arguments.insert(arguments.end(), more.begin(), more.end());
+        return RunClient(Parse(arguments));
+    }
+    std::string BundleFile(std::string_view name) const {
+        return content.Read("data/korvalesta/ab/" + std::string(name));
+    }
+
+    testing::ContentFolder content;
+    testing::LogCapture logs;
+    std::unique_ptr<devserver::DevServer> server;
+};
+
+TEST_F(ClientRun, AColdStartUpdatesTheChangedScriptAndRunsIt) {
+    StartServer();
+    for (bool mobile : {false, true}) {
+        std::filesystem::remove_all(content / "data");
+        testing::LogCapture run;
+        EXPECT_EQ(Run(mobile ? std::vector<std::string>{"--mobile"} : std::vector<std::string>{}), 0);
+        EXPECT_TRUE(run.Contains("update panel shown")) << "mobile " << mobile;
+        EXPECT_TRUE(run.Contains("正在下载文件")) << "the changed code bundle is downloaded";
+        EXPECT_TRUE(run.Contains("the new GameManager ran, resource version 2"));
+        EXPECT_TRUE(run.Contains("GameManager.OnDestroy")) << "quitting reaches the scripts";
+        EXPECT_FALSE(run.Contains("GameManager.OnInitOK ran")) << "the installed script is replaced";
+        EXPECT_EQ(BundleFile("luacode.ab"), content.Read("served/ANDROID/luacode.ab"));
+        EXPECT_EQ(run.Contains("Resolution: width1280 height720"), mobile) << "a phone records its screen";
+    }
+    testing::LogCapture warm;
+    EXPECT_EQ(Run(), 0);
+    EXPECT_TRUE(warm.Contains("the new GameManager ran"));
+    EXPECT_FALSE(warm.Contains("正在下载文件")) << "a warm start has nothing to fetch";
+}
+
+TEST_F(ClientRun, AManifestThatCannotBeLoadedEndsTheStartWithOne) {
+    files::WriteReplacing((content / "installed/ANDROID/ab").string(), "not a bundle");
+    StartServer();
+    EXPECT_EQ(Run(), 1);
+    EXPECT_TRUE(logs.Contains("start-up cannot go on: the bundle manifest \"ab\" cannot be loaded"));
+    EXPECT_FALSE(logs.Contains("OnInitOK"));
+}
+
+}  // namespace
+}  // namespace kv

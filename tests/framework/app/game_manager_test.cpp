@@ -1,0 +1,226 @@
+#include "framework/app/game_manager.h"
+
+#include "assets/asset_manager.h"
+#include "assets/interface_root.h"
+#include "base/files.h"
+#include "engine/bundles/content_packer.h"
+#include "engine/core/engine.h"
+#include "engine/core/scene_object.h"
+#include "engine/gui/event_data.h"
+#include "engine/gui/event_system.h"
+#include "engine/gui/image.h"
+#include "engine/gui/input_module.h"
+#include "engine/gui/rect_transform.h"
+#include "engine/render/camera.h"
+#include "engine/render/material.h"
+#include "engine/render/renderer.h"
+#include "engine/render/texture.h"
+#include "framework/app/client_app.h"
+#include "framework/core/app_const.h"
+#include "framework/core/thread_manager.h"
+#include "support/content_folder.h"
+#include "support/log_capture.h"
+#include "update/update_operation.h"
+
+#include <gtest/gtest.h>
+
+namespace kv {
+namespace {
+
+using engine::SceneObject;
+
+/// A pointer module whose mouse pointer the test moves and points at objects.
+class ScriptedPointer final : public engine::PointerInputModule {
+public:
+    void Process() override {}
+    engine::PointerEventData& Mouse() {
+        bool created = false;
+        return FindOrCreate(kMouseLeftId, created);
+    }
+};
+
+/// Stands in for the command router: records the names it receives.
+class RecordingRouter final : public View {
+public:
+    void OnMessage(const Message& message) override { names.push_back(message.Name().value_or("")); }
+    std::vector<std::string> names;
+};
+
+/// A client started as the program starts it, with no server behind its version endpoint, stepped by the test.
+class GameManagerTest : public ::testing::Test {
+protected:
+    GameManagerTest() {
+        folder.Write("extra/bundles/ui/bag.ab/BagPanel.template", R"({"name": "BagPanel"})");
+        folder.Write("extra/bundles/ui/modelcamera.ab/ModelCamera.template",
+                     R"({"name": "ModelCamera", "components": [{"type": "Camera"}]})");
+        engine::ContentPackOptions pack;
+        pack.roots = {std::string(KV_CONTENT_ROOT) + "/base", std::string(KV_CONTENT_ROOT) + "/sample",
+                      (folder / "extra").string()};
+        pack.out = folder / "package";
+        engine::PackContent(pack);
+        engine::EngineOptions options{.fixedStep = true};
+        options.dataFolder = (folder / "data").string();
+        options.packageFolder = (folder / "package").string();
+        engine = std::make_unique<engine::Engine>(options);
+        engine->Service<VersionEndpoints>().strPubURL = "http://127.0.0.1:9/version/check_version.php";
+        RegisterClientLayers();
+        BuildStartupScene();
+        engine->RunFrame();
+        gameManager = AppFacade::Instance().GetManager<GameManager>(GameManager::kManagerName);
+    }
+    ~GameManagerTest() override { engine.reset(); }
+
+    testing::ContentFolder folder;
+    testing::LogCapture logs;
+    std::unique_ptr<engine::Engine> engine;
+    GameManager* gameManager = nullptr;
+};
+
+TEST_F(GameManagerTest, StartUpMakesTheDataFoldersBeforeTheUpdatePanel) {
+    ASSERT_TRUE(gameManager);
+    for (int frame = 0; frame < 3; ++frame) engine->RunFrame();  // the manifest loads in the background
+    auto& config = AppConst::Instance();
+    EXPECT_TRUE(std::filesystem::is_directory(*config.RESOURCES_DATA_ROOT_PATH()));
+    EXPECT_TRUE(std::filesystem::is_directory(*config.RESOURCES_DATA_BUNDLE_PATH()));
+    auto lines = logs.Lines();
+    auto at = [&](std::string_view fragment) {
+        return std::find_if(lines.begin(), lines.end(),
+                            [&](const std::string& line) { return line.find(fragment) != std::string::npos; });
+    };
+    ASSERT_NE(at("update panel shown"), lines.end());
+    EXPECT_LT(at("创建文件夹----" + *config.RESOURCES_DATA_BUNDLE_PATH()), at("update panel shown"));
+    EXPECT_TRUE(SceneObject::Find("UI_Root/TopRoot")) << "the interface root is built first";
+}
+
+TEST_F(GameManagerTest, BeforeTheScriptsStartApplicationEventsReachNoScript) {
+    ASSERT_TRUE(gameManager);
+    gameManager->OnApplicationFocus(false);
+    gameManager->OnApplicationQuit();
+    EXPECT_FALSE(logs.Contains("Lua function GameManager")) << "no script function is even looked up";
+    EXPECT_FALSE(LuaBehaviour::initialize());
+}
+
+TEST_F(GameManagerTest, EveryStartRunStartsAComparisonAndKeepsTheWorkerSuspended) {
+    ASSERT_TRUE(gameManager);
+    files::WriteReplacing(*AppConst::Instance().RESOURCES_DATA_BUNDLE_PATH() + "files.txt", "");
+    auto* worker = AppFacade::Instance().GetManager<ThreadManager>(ThreadManager::kManagerName);
+    ASSERT_TRUE(worker);
+    testing::LogCapture runs;
+    gameManager->StartRun();
+    gameManager->StartRun();
+    EXPECT_TRUE(worker->isSuspend());
+    int comparisons = 0;
+    for (auto& line : runs.Lines()) comparisons += line.find("Check CDN") != std::string::npos;
+    EXPECT_EQ(comparisons, 2);
+}
+
+TEST_F(GameManagerTest, SetUITouchSwitchesTheEventSystemObject) {
+    ASSERT_TRUE(gameManager);
+    auto* events = SceneObject::Find("EventSystem");
+    ASSERT_TRUE(events);
+    for (bool touch : {false, false, true}) {
+        gameManager->SetUITouch(touch);
+        EXPECT_EQ(events->activeSelf(), touch);
+        EXPECT_EQ(engine::EventSystem::current() != nullptr, touch);
+    }
+}
+
+TEST_F(GameManagerTest, ADragOntoANewObjectOutsideTipsClosesTheTips) {
+    ASSERT_TRUE(gameManager);
+    auto* events = SceneObject::Find("EventSystem");
+    events->GetComponent<engine::StandaloneInputModule>()->SetEnabled(false);
+    auto& pointer = events->AddComponent<ScriptedPointer>();
+    AppFacade::Instance().AddManager<RecordingRouter>(ManagerName::Interface);
+    auto* router = AppFacade::Instance().GetManager<RecordingRouter>(ManagerName::Interface);
+    ASSERT_TRUE(router);
+
+    auto& tips = SceneObject::Create("ItemTips");
+    auto& inTips = SceneObject::Create("Icon", &tips.transform());
+    auto& panel = SceneObject::Create("Bag");
+    auto& slot = SceneObject::Create("Slot", &panel.transform());
+    auto& loose = SceneObject::Create("Loose");
+    const struct {
+        SceneObject* dragged;
+        engine::Vector2 delta;
+        size_t closes;  // sends so far
+        const char* what;
+    } steps[] = {
+        {&inTips, {1, 0}, 0, "a drag inside a tips panel"},  {&slot, {0, 0}, 0, "a pointer that did not move"},
+        {&slot, {1, 0}, 1, "a drag outside any tips panel"}, {&slot, {2, 1}, 1, "the same object again"},
+        {&loose, {1, 0}, 2, "an object without a parent"},   {nullptr, {1, 0}, 2, "no object"},
+        {&loose, {1, 0}, 3, "the object after none"},
+    };
+    for (auto& step : steps) {
+        pointer.Mouse().pointerDrag = step.dragged;
+        pointer.Mouse().delta = step.delta;
+        engine->RunFrame();
+        EXPECT_EQ(router->names.size(), step.closes) << step.what;
+    }
+    for (auto& name : router->names) EXPECT_EQ(name, "CLOSE_ALL_TIPS");
+}
+
+TEST_F(GameManagerTest, ARectangleCaptureBecomesTheMainTextureOfTheRenderer) {
+    ASSERT_TRUE(gameManager);
+    auto* camera = InterfaceRoot::Instance().uiCamera();
+    ASSERT_TRUE(camera);
+    auto& target = SceneObject::Create("Board");
+    auto& below = SceneObject::Create("Face", &target.transform());
+    auto material = std::make_shared<engine::Material>(nullptr);
+    below.AddComponent<engine::MeshRenderer>().SetSharedMaterial(material);
+    const engine::Vector3 bottomLeft = camera->ScreenToWorldPoint({100, 50, 1});
+    const engine::Vector3 topRight = camera->ScreenToWorldPoint({300, 250, 1});
+
+    gameManager->CaptureByRect(bottomLeft, topRight, &target, {});
+    EXPECT_FALSE(material->mainTexture()) << "the capture waits for the end of the frame";
+    engine->RunFrame();
+    auto texture = std::dynamic_pointer_cast<engine::Texture2D>(material->mainTexture());
+    ASSERT_TRUE(texture);
+    EXPECT_EQ(texture->width(), 200);
+    EXPECT_EQ(texture->height(), 200);
+    EXPECT_EQ(texture->format(), engine::TextureFormat::RGB24);
+
+    testing::LogCapture empty;
+    gameManager->CaptureByRect(topRight, bottomLeft, &target, {});
+    engine->RunFrame();
+    EXPECT_TRUE(empty.Contains("empty or oversized rectangle")) << "reversed corners capture nothing";
+    EXPECT_EQ(material->mainTexture(), texture);
+}
+
+TEST_F(GameManagerTest, PanelsOfTheLoaderGetTheScriptBehaviour) {
+    for (int frame = 0; frame < 3; ++frame) engine->RunFrame();  // the manifest
+    AssetManager::Current()->Load(10, "ui/bag.ab", "BagPanel", {});
+    for (int frame = 0; frame < 5; ++frame) engine->RunFrame();
+    auto* panel = SceneObject::Find("BagPanel");
+    ASSERT_TRUE(panel);
+    EXPECT_TRUE(panel->GetComponent<LuaBehaviour>());
+}
+
+TEST_F(GameManagerTest, AModelCameraFromABundleRendersIntoTheTextureOfARawImage) {
+    for (int frame = 0; frame < 3; ++frame) engine->RunFrame();  // the manifest
+    auto& image = SceneObject::Create<engine::RectTransform>("Portrait");
+    auto& raw = image.AddComponent<engine::RawImage>();
+    auto texture = std::make_shared<engine::RenderTexture>(64, 64, 16, engine::TextureFormat::RGBA32);
+    std::vector<SceneObject*> answers;
+    auto& root = InterfaceRoot::Instance();
+    root.LoadUIRenderCameraObject("ui/modelcamera.ab", "ModelCamera", &image, texture, 2.5f,
+                                  [&](SceneObject& camera) { answers.push_back(&camera); });
+    root.LoadUIRenderCameraObject("ui/modelcamera.ab", "Missing", &image, texture, 1,
+                                  [&](SceneObject& camera) { answers.push_back(&camera); });
+    root.LoadUIRenderCameraObject("ui/nothing.ab", "ModelCamera", &image, texture, 1,
+                                  [&](SceneObject& camera) { answers.push_back(&camera); });
+    for (int frame = 0; frame < 5; ++frame) engine->RunFrame();
+    ASSERT_EQ(answers.size(), 1u) << "a missing asset or bundle makes nothing and does not call back";
+    auto& made = *answers[0];
+    EXPECT_EQ(made.name(), "_UIModelCamera");
+    EXPECT_EQ(made.transform().position(), engine::Vector3(100, 0, 0));
+    auto* camera = made.GetComponent<engine::Camera>();
+    ASSERT_TRUE(camera);
+    EXPECT_EQ(camera->orthographicSize, 2.5f);
+    EXPECT_EQ(camera->targetTexture(), texture);
+    EXPECT_FALSE(camera->allowMSAA);
+    EXPECT_EQ(texture->format, engine::TextureFormat::ARGB32);
+    EXPECT_EQ(raw.texture(), texture);
+}
+
+}  // namespace
+}  // namespace kv
