@@ -5,6 +5,7 @@
 #include "engine/gui/canvas.h"
 #include "engine/gui/font.h"
 #include "engine/gui/gui_system.h"
+#include "engine/gui/immediate_gui.h"
 #include "engine/render/camera.h"
 #include "engine/render/render_system.h"
 #include "engine/render/shader.h"
@@ -88,7 +89,10 @@ void CanvasLayer::Prepare() {
     }
     std::erase_if(m_entries, [](const auto& item) { return !item.second.canvas; });
     std::erase_if(m_glyphTextures, [](const GlyphTexture& known) { return known.atlas.expired(); });
-    for (Canvas* canvas : m_system.canvases()) Sync(EntryOf(*canvas));
+    for (Canvas* canvas : m_system.canvases()) Sync(EntryOf(*canvas), canvas->mesh(), canvas->rebuildCount());
+    // The overlays are made again every pass, once a frame.
+    if (auto* immediate = Engine::Current().FindService<ImmediateGui>())
+        Sync(m_immediate, immediate->mesh(), static_cast<size_t>(Engine::Current().time().frameCount()));
 }
 
 CanvasLayer::Entry& CanvasLayer::EntryOf(Canvas& canvas) {
@@ -97,15 +101,13 @@ CanvasLayer::Entry& CanvasLayer::EntryOf(Canvas& canvas) {
     return entry;
 }
 
-void CanvasLayer::Sync(Entry& entry) {
-    Canvas& canvas = *entry.canvas;
-    const CanvasMesh& source = canvas.mesh();
+void CanvasLayer::Sync(Entry& entry, const CanvasMesh& source, size_t stamp) {
     // Glyphs added since the last frame change the atlas, not the canvas: its texture is brought up to date.
     for (size_t b = 0; entry.built && b < source.batches.size() && b < entry.looks.size(); ++b)
         entry.looks[b].texture = TextureOf(source.batches[b].texture);
-    if (entry.built && entry.builtAt == canvas.rebuildCount()) return;
+    if (entry.built && entry.builtAt == stamp) return;
     entry.built = true;
-    entry.builtAt = canvas.rebuildCount();
+    entry.builtAt = stamp;
     ++m_meshBuilds;
 
     Mesh& mesh = *entry.mesh;
@@ -211,6 +213,7 @@ void CanvasLayer::CollectOverlay(std::vector<DrawItem>& out) {
         auto found = m_entries.find(canvas);
         if (found != m_entries.end() && found->second.canvas.get() == canvas) Append(found->second, 0, 0, out);
     }
+    if (Engine::Current().FindService<ImmediateGui>()) Append(m_immediate, 0, 0, out);
 }
 
 }  // namespace kv::engine

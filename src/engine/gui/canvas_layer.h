@@ -15,6 +15,7 @@
 namespace kv::engine {
 
 class Canvas;
+struct CanvasMesh;
 class GlyphAtlas;
 class GuiSystem;
 
@@ -22,7 +23,8 @@ class GuiSystem;
 /// batch, made again only when the canvas rebuilt its batches, so an unchanged canvas costs neither a rebuild nor
 /// an upload. Overlay canvases are laid over the screen in sorting order; screen-space-camera canvases are drawn
 /// by their camera, world-space ones by every camera whose culling mask holds their layer. A font's glyph atlas
-/// is drawn through a texture of its own, refreshed when glyphs were added.
+/// is drawn through a texture of its own, refreshed when glyphs were added. The immediate-mode labels and buttons
+/// of the debug overlays lie over every canvas.
 class CanvasLayer final : public InterfaceLayer {
 public:
     explicit CanvasLayer(GuiSystem& system);
@@ -42,9 +44,9 @@ private:
         TexturePtr texture;
     };
     struct Entry {
-        Ref<Canvas> canvas;
+        Ref<Canvas> canvas;  // none for the immediate-mode overlay
         MeshPtr mesh = std::make_shared<Mesh>("canvas");
-        size_t builtAt = 0;  // the canvas's rebuild count the mesh was made from
+        size_t builtAt = 0;  // the canvas's rebuild count (the overlay's frame) the mesh was made from
         bool built = false;
         std::vector<Look> looks;  // one a batch
     };
@@ -55,13 +57,14 @@ private:
     };
 
     Entry& EntryOf(Canvas& canvas);
-    void Sync(Entry& entry);
+    void Sync(Entry& entry, const CanvasMesh& source, size_t stamp);
     TexturePtr TextureOf(const AssetPtr& asset);
     MaterialPtr MaterialOf(const AssetPtr& asset);
     void Append(const Entry& entry, int sortingOrder, float distance, std::vector<DrawItem>& out) const;
 
     GuiSystem& m_system;
     std::unordered_map<const Canvas*, Entry> m_entries;
+    Entry m_immediate;  // the debug overlays' labels and buttons, over everything
     std::vector<GlyphTexture> m_glyphTextures;
     ShaderPtr m_defaultShader;
     MaterialPtr m_defaultMaterial;

@@ -2,12 +2,15 @@
 #include "../render/virtual_display.h"
 #include "engine/gui/button.h"
 #include "engine/gui/canvas_layer.h"
+#include "engine/gui/immediate_gui.h"
 #include "engine/gui/mask.h"
 #include "engine/gui/scroll_rect.h"
 #include "engine/gui/text.h"
 #include "engine/render/camera.h"
+#include "engine/render/mesh.h"
 #include "engine/render/render_system.h"
 #include "engine/render/render_types.h"
+#include "engine/render/renderer.h"
 #include "engine/render/shader.h"
 #include "engine/render/texture.h"
 #include "gui_fixture.h"
@@ -265,6 +268,66 @@ TEST_F(CanvasPicture, ACameraCanvasIsDrawnAfterItsCamerasSceneAndUnderLaterCamer
     Frame();
     image = ReadScreen();
     EXPECT_TRUE(Near(At(image, 400, 300), kGreen)) << Show(At(image, 400, 300));
+}
+
+TEST_F(CanvasPicture, ACameraCanvasSortsAmongTheCamerasTransparentRenderersByOrder) {
+    auto& camera = SceneObject::Create("eye").AddComponent<Camera>();
+    camera.clearFlags = CameraClearFlags::SolidColor;
+    camera.backgroundColor = kBlack;
+    canvas->SetRenderMode(Canvas::RenderMode::ScreenSpaceCamera);
+    canvas->SetWorldCamera(Ref<Object>(camera));
+    canvas->SetPlaneDistance(10);
+    canvas->SetSortingOrder(10);
+    Plain("panel", {0, 0}, {400, 400}, kRed);
+    // An effect behind the panel's plane, in a transparent material: the sorting order alone puts it over the
+    // panel or under it.
+    auto& effect = SceneObject::Create("effect");
+    effect.transform().SetPosition({0, 0, 20});
+    effect.transform().SetLocalScale(Vector3(4));
+    effect.AddComponent<MeshFilter>().sharedMesh = Mesh::Quad(1);
+    auto& drawn = effect.AddComponent<MeshRenderer>();
+    auto material = std::make_shared<Material>(Shader::Find("Unlit/Transparent"), "effect");
+    material->SetTexture("_MainTex", FramedTexture(4, 0, kGreen, kGreen));
+    drawn.SetSharedMaterial(material);
+    const struct {
+        int order;
+        Color expected;
+    } cases[] = {{11, kGreen}, {0, kRed}};
+    for (auto [order, expected] : cases) {
+        drawn.sortingOrder = order;
+        Frame();
+        const Color shown = At(ReadScreen(), 400, 300);
+        EXPECT_TRUE(Near(shown, expected)) << "effect order " << order << ": " << Show(shown);
+    }
+}
+
+/// A debug overlay's label and button, drawn over every canvas.
+class Overlay final : public GuiBehaviour {
+public:
+    void OnGUI() override {
+        auto& gui = ImmediateGui::Current();
+        GuiStyle style;
+        style.fontSize = 30;
+        gui.SetColor(kBlue);
+        gui.Label({0, 0, 300, 60}, "FPS:30.00", &style);
+        gui.SetColor({1, 1, 1, 1});
+        gui.Button({600, 500, 200, 100}, "加载");
+    }
+};
+
+TEST_F(CanvasPicture, TheDebugOverlaysLieOverTheCanvases) {
+    canvas->SetSortingOrder(100);
+    Plain("everything", {0, 0}, {800, 600}, kRed);
+    SceneObject::Create("overlay").AddComponent<Overlay>();
+    Frame();
+    Frame();
+    const PixelImage image = ReadScreen();
+    SavePicture("canvas_debug_overlay");
+    int blueInk = 0;
+    for (int y = 540; y < 600; ++y)
+        for (int x = 0; x < 300; ++x) blueInk += At(image, x, y).b > 0.5f && At(image, x, y).r < 0.5f;
+    EXPECT_GT(blueInk, 100) << "the label, at the upper left";
+    EXPECT_TRUE(Near(At(image, 400, 300), kRed)) << "the canvas elsewhere";
 }
 
 EngineOptions Windowed() { return EngineOptions{.headless = false, .fixedStep = true, .width = 320, .height = 200}; }
