@@ -1,5 +1,6 @@
 // Canvases as the renderer draws them: pixels read back from the headless picture, and once from a real window.
 #include "../render/virtual_display.h"
+#include "engine/core/input_playback.h"
 #include "engine/gui/button.h"
 #include "engine/gui/canvas_layer.h"
 #include "engine/gui/immediate_gui.h"
@@ -113,7 +114,7 @@ TEST_F(CanvasPicture, ChineseTextIsDrawnFromTheGlyphAtlasInItsColour) {
     EXPECT_LT(columnsWithInk, 280);
 }
 
-TEST_F(CanvasPicture, AMaskedScrollViewScrolledByPointerEventsShowsOnlyItsViewport) {
+TEST_F(CanvasPicture, AMaskedScrollViewScrolledByPlayedTouchesShowsOnlyItsViewport) {
     auto& view = Element("view", {0, 0}, {200, 200});
     auto& scroll = view.AddComponent<ScrollRect>();
     scroll.SetHorizontal(false);
@@ -138,7 +139,17 @@ TEST_F(CanvasPicture, AMaskedScrollViewScrolledByPointerEventsShowsOnlyItsViewpo
     EXPECT_TRUE(Near(At(image, 400, 300), kRed)) << Show(At(image, 400, 300));
     EXPECT_TRUE(Near(At(image, 400, 150), kBlack)) << "the green item below the viewport is clipped";
 
-    Drag({0, -50}, {0, 160}, 10);  // about 210 pixels up, less the drag threshold
+    // A finger plays over the view as a player's would: down inside it, 210 pixels up over ten frames, and off.
+    std::string steps;
+    const double start = engine.time().unscaledTime() + 0.05;
+    steps += fmt::format("{:.4f} touch down 0 400 250\n", start);
+    for (int i = 1; i <= 10; ++i) steps += fmt::format("{:.4f} touch move 0 400 {}\n", start + i / 30.0, 250 + 21 * i);
+    steps += fmt::format("{:.4f} touch up 0 400 460\n", start + 11 / 30.0);
+    auto playback = InputPlayback::Parse(steps, "drag");
+    engine.input().AddSource(playback);
+    for (int i = 0; i < 20 && !playback->finished(); ++i) engine.RunFrame();
+    engine.RunFrame();
+    ASSERT_TRUE(playback->finished());
     const float moved = RectOf(content).anchoredPosition().y;
     ASSERT_GT(moved, 150);
     image = ReadScreen();
