@@ -42,16 +42,18 @@ void main() { kv_FragColor = texture(_MainTex, v_uv) * v_color * _Color; }
 )";
 constexpr std::string_view kDefaultShaderName = "UI/Default";
 
-const Camera* CameraOf(const Object& object) {
-    if (auto* camera = dynamic_cast<const Camera*>(&object)) return camera;
-    if (auto* holder = dynamic_cast<const SceneObject*>(&object)) return holder->GetComponent<Camera>();
-    return nullptr;
+// The camera a canvas names, when it can show the canvas: enabled, and with a view to place it in. Without one a
+// screen-space-camera canvas lies in screen pixels like an overlay.
+const Camera* UsableCamera(const Object* object) {
+    const Camera* camera = dynamic_cast<const Camera*>(object);
+    if (auto* holder = dynamic_cast<const SceneObject*>(object)) camera = holder->GetComponent<Camera>();
+    return camera && camera->IsActiveAndEnabled() && !camera->IsDegenerate() ? camera : nullptr;
 }
 
 // Where screen pixels lie before a camera: on the plane at a distance along its view.
 std::optional<ScreenPlane> PlaneBefore(const Object& object, float distance) {
-    const Camera* camera = CameraOf(object);
-    if (!camera || camera->IsDegenerate()) return std::nullopt;
+    const Camera* camera = UsableCamera(&object);
+    if (!camera) return std::nullopt;
     const Vector3 origin = camera->ScreenToWorldPoint({0, 0, distance});
     ScreenPlane plane;
     plane.origin = origin;
@@ -129,7 +131,7 @@ void CanvasLayer::Sync(Entry& entry, const CanvasMesh& source, size_t stamp) {
         auto& triangles = mesh.mutableTriangles(b);
         triangles.assign(source.indices.begin() + batch.firstIndex,
                          source.indices.begin() + batch.firstIndex + batch.indexCount);
-        entry.looks.push_back({MaterialOf(batch.material), TextureOf(batch.texture)});
+        entry.looks.push_back({std::dynamic_pointer_cast<Material>(batch.material), TextureOf(batch.texture)});
     }
     mesh.MarkChanged(false);
 }
@@ -160,20 +162,16 @@ TexturePtr CanvasLayer::TextureOf(const AssetPtr& asset) {
     return known->texture;
 }
 
-MaterialPtr CanvasLayer::MaterialOf(const AssetPtr& asset) {
-    if (auto material = std::dynamic_pointer_cast<Material>(asset)) return material;
-    return m_defaultMaterial;
-}
-
 void CanvasLayer::Append(const Entry& entry, int sortingOrder, float distance, std::vector<DrawItem>& out) const {
     for (size_t b = 0; b < entry.looks.size(); ++b) {
         const Look& look = entry.looks[b];
-        if (!look.material || entry.mesh->triangles(b).empty()) continue;
+        Material* material = look.material ? look.material.get() : m_defaultMaterial.get();
+        if (!material || entry.mesh->triangles(b).empty()) continue;
         DrawItem item;
         item.mesh = entry.mesh.get();
         item.submesh = b;
-        item.material = look.material.get();
-        item.queue = look.material->renderQueue();
+        item.material = material;
+        item.queue = material->renderQueue();
         item.distance = distance;
         item.sortingOrder = sortingOrder;
         item.mainTexture = look.texture.get();
@@ -189,7 +187,7 @@ void CanvasLayer::CollectForCamera(const Camera& camera, std::vector<DrawItem>& 
         const Canvas& root = canvas->rootCanvas();
         float distance = 0;
         if (root.renderMode() == Canvas::RenderMode::ScreenSpaceCamera) {
-            if (!root.worldCamera() || CameraOf(*root.worldCamera()) != &camera) continue;
+            if (UsableCamera(root.worldCamera().get()) != &camera) continue;
             distance = root.planeDistance();
         } else if (root.renderMode() == Canvas::RenderMode::WorldSpace) {
             if ((camera.cullingMask & (1u << (canvas->sceneObject().layer() & 31))) == 0) continue;
@@ -205,10 +203,9 @@ void CanvasLayer::CollectOverlay(std::vector<DrawItem>& out) {
     for (Canvas* canvas : m_system.canvases()) {
         const Canvas& root = canvas->rootCanvas();
         // A screen-space-camera canvas without a camera it can use lies in screen pixels like an overlay.
-        const bool overlay = root.renderMode() == Canvas::RenderMode::ScreenSpaceOverlay ||
-                             (root.renderMode() == Canvas::RenderMode::ScreenSpaceCamera &&
-                              (!root.worldCamera() || !CameraOf(*root.worldCamera()) ||
-                               !CameraOf(*root.worldCamera())->IsActiveAndEnabled()));
+        const bool overlay =
+            root.renderMode() == Canvas::RenderMode::ScreenSpaceOverlay ||
+            (root.renderMode() == Canvas::RenderMode::ScreenSpaceCamera && !UsableCamera(root.worldCamera().get()));
         if (!overlay) continue;
         auto found = m_entries.find(canvas);
         if (found != m_entries.end() && found->second.canvas.get() == canvas) Append(found->second, 0, 0, out);

@@ -40,7 +40,7 @@ public:
 
 private:
     struct Look {
-        MaterialPtr material;
+        MaterialPtr material;  // null: the default interface material, as it is when drawn
         TexturePtr texture;
     };
     struct Entry {
@@ -59,7 +59,6 @@ private:
     Entry& EntryOf(Canvas& canvas);
     void Sync(Entry& entry, const CanvasMesh& source, size_t stamp);
     TexturePtr TextureOf(const AssetPtr& asset);
-    MaterialPtr MaterialOf(const AssetPtr& asset);
     void Append(const Entry& entry, int sortingOrder, float distance, std::vector<DrawItem>& out) const;
 
     GuiSystem& m_system;

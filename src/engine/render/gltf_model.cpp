@@ -136,8 +136,14 @@ Matrix4 Mirrored(Matrix4 m) {
     return m;
 }
 
-/// Appends one primitive to the mesh as its next sub-mesh.
-void AddPrimitive(const tinygltf::Model& model, const tinygltf::Primitive& primitive, Mesh& mesh, bool skinned,
+/// Pads an attribute that earlier primitives gave and this one lacks, or this one gives and earlier ones lacked.
+template <class T>
+void Pad(std::vector<T>& values, size_t size) {
+    if (!values.empty() || size == 0) values.resize(size);
+}
+
+/// Appends one primitive to the mesh as its next sub-mesh; false when it has no normals of its own.
+bool AddPrimitive(const tinygltf::Model& model, const tinygltf::Primitive& primitive, Mesh& mesh, bool skinned,
                   size_t submesh) {
     if (primitive.mode != TINYGLTF_MODE_TRIANGLES && primitive.mode != -1)
         throw Error("a primitive is not made of triangles");
@@ -150,11 +156,14 @@ void AddPrimitive(const tinygltf::Model& model, const tinygltf::Primitive& primi
         vertices.emplace_back(-positions[i * 3], positions[i * 3 + 1], positions[i * 3 + 2]);
 
     auto& normals = mesh.mutableNormals();
-    if (const int at = Attribute(primitive, "NORMAL"); at >= 0) {
-        const auto values = ReadAccessor(model, at, 3);
+    const int normalsAt = Attribute(primitive, "NORMAL");
+    if (normalsAt >= 0) {
+        const auto values = ReadAccessor(model, normalsAt, 3);
         if (values.size() != positions.size()) throw Error("a primitive has normals of another count");
         normals.resize(first);
         for (size_t i = 0; i < count; ++i) normals.emplace_back(-values[i * 3], values[i * 3 + 1], values[i * 3 + 2]);
+    } else {
+        Pad(normals, first + count);
     }
     auto& uv = mesh.mutableUV();
     if (const int at = Attribute(primitive, "TEXCOORD_0"); at >= 0) {
@@ -163,6 +172,8 @@ void AddPrimitive(const tinygltf::Model& model, const tinygltf::Primitive& primi
         uv.resize(first);
         // glTF's images start at the top; the engine's textures at the bottom.
         for (size_t i = 0; i < count; ++i) uv.emplace_back(values[i * 2], 1 - values[i * 2 + 1]);
+    } else {
+        Pad(uv, first + count);
     }
     if (skinned) {
         const int jointsAt = Attribute(primitive, "JOINTS_0"), weightsAt = Attribute(primitive, "WEIGHTS_0");
@@ -196,6 +207,7 @@ void AddPrimitive(const tinygltf::Model& model, const tinygltf::Primitive& primi
     }
     for (size_t t = 0; t < indices.size(); t += 3) std::swap(indices[t + 1], indices[t + 2]);
     mesh.SetTriangles(std::move(indices), submesh);
+    return normalsAt >= 0;
 }
 
 MaterialPtr MaterialOf(const tinygltf::Model& model, int index, std::vector<MaterialPtr>& made) {
@@ -230,8 +242,9 @@ std::shared_ptr<GltfModel> Build(const tinygltf::Model& model, std::string_view 
         auto mesh = std::make_shared<Mesh>(source.name.empty() ? fmt::format("{}#{}", name, m) : source.name);
         const int skin = skinOfMesh[m];
         std::vector<MaterialPtr> materials;
+        bool normals = true;
         for (size_t p = 0; p < source.primitives.size(); ++p) {
-            AddPrimitive(model, source.primitives[p], *mesh, skin >= 0, p);
+            normals = AddPrimitive(model, source.primitives[p], *mesh, skin >= 0, p) && normals;
             materials.push_back(MaterialOf(model, source.primitives[p].material, made));
         }
         if (skin >= 0) {
@@ -252,7 +265,7 @@ std::shared_ptr<GltfModel> Build(const tinygltf::Model& model, std::string_view 
         }
         if (auto problem = mesh->Problem(); !problem.empty()) throw Error("{}", problem);
         mesh->RecalculateBounds();
-        if (mesh->normals().empty()) mesh->RecalculateNormals();
+        if (!normals) mesh->RecalculateNormals();  // a primitive without its own: computed from the triangles
         result->meshes.push_back(std::move(mesh));
         result->materials.push_back(std::move(materials));
     }

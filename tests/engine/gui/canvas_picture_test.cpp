@@ -279,6 +279,14 @@ TEST_F(CanvasPicture, ACameraCanvasIsDrawnAfterItsCamerasSceneAndUnderLaterCamer
     Frame();
     image = ReadScreen();
     EXPECT_TRUE(Near(At(image, 400, 300), kGreen)) << Show(At(image, 400, 300));
+
+    // Without a camera that can show it, the canvas lies over the screen like an overlay.
+    camera.SetEnabled(false);
+    later.SetEnabled(false);
+    Frame();
+    image = ReadScreen();
+    EXPECT_TRUE(Near(At(image, 400, 300), kRed)) << Show(At(image, 400, 300));
+    EXPECT_TRUE(Near(At(image, 340, 300), kBlack)) << "in screen pixels, at its own size";
 }
 
 TEST_F(CanvasPicture, ACameraCanvasSortsAmongTheCamerasTransparentRenderersByOrder) {

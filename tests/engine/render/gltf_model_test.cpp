@@ -21,7 +21,7 @@ void Put(std::string& bytes, std::initializer_list<T> values) {
 /// Two quads facing glTF's +z (the front of a model), wound counter-clockwise as glTF has it: a red one on +x,
 /// the model's own left, and a green one on -x. Skinned, every vertex follows one joint placed at +1 on x whose
 /// bind pose undoes that, so the skinned model rests where the plain one stands.
-std::string TwoQuads(bool skinned) {
+std::string TwoQuads(bool skinned, bool greenHasNormals = true) {
     std::string bin;
     for (float x0 : {0.2f, -1.2f}) Put<float>(bin, {x0, -0.5f, 0, x0 + 1, -0.5f, 0, x0 + 1, 0.5f, 0, x0, 0.5f, 0});
     for (int i = 0; i < 8; ++i) Put<float>(bin, {0, 0, 1});              // normals at 96
@@ -34,6 +34,7 @@ std::string TwoQuads(bool skinned) {
                                   R"(}, "indices": INDEX, "material": MATERIAL})";
     auto with = [&](int index, int material) {
         std::string p = primitive;
+        if (material == 1 && !greenHasNormals) p.replace(p.find(R"(, "NORMAL": 1)"), 13, "");
         p.replace(p.find("INDEX"), 5, std::to_string(index));
         p.replace(p.find("MATERIAL"), 8, std::to_string(material));
         return p;
@@ -101,6 +102,11 @@ TEST_F(GltfModelTest, MeshesAreMirroredOnXAndADamagedModelSaysSo) {
     EXPECT_EQ(mesh.normals()[0], Vector3(0, 0, 1));
     EXPECT_FLOAT_EQ(mesh.bindposes()[0][3][0], 1) << "the bind pose mirrored like its joint";
     EXPECT_EQ(model->materials[0][1]->color(), (Color{0, 1, 0, 1}));
+    // A primitive without normals of its own gets them from its triangles, facing the model's front.
+    auto computed = LoadGltfModel(TwoQuads(false, false), "quads.gltf");
+    ASSERT_TRUE(computed);
+    const Vector3 normal = computed->meshes[0]->normals().back();
+    EXPECT_NEAR(normal.z, 1, 1e-4) << normal.x << " " << normal.y << " " << normal.z;
 
     std::string broken = TwoQuads(false);
     broken.replace(broken.find(R"("count": 6, "type": "SCALAR"})"), 10, R"("count": 60)");
