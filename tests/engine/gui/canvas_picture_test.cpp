@@ -320,6 +320,45 @@ TEST_F(CanvasPicture, ACameraCanvasSortsAmongTheCamerasTransparentRenderersByOrd
     }
 }
 
+TEST_F(CanvasPicture, AWorldCanvasIsSeenByCamerasThatCullItsLayerIn) {
+    auto& camera = SceneObject::Create("eye").AddComponent<Camera>();
+    camera.clearFlags = CameraClearFlags::SolidColor;
+    camera.backgroundColor = kBlack;
+    canvas->SetRenderMode(Canvas::RenderMode::WorldSpace);
+    // A sign of 2 by 2 units, 10 ahead: a hundredth of a unit a pixel of its own.
+    auto& sign = RectOf(canvas->sceneObject());
+    sign.SetSizeDelta({200, 200});
+    sign.SetPosition({0, 0, 10});
+    sign.SetLocalScale(Vector3(0.01f));
+    auto& mark = Plain("mark", {0, 0}, {200, 200}, kGreen);
+    RectOf(mark.sceneObject()).SetAnchors({0, 0}, {1, 1});
+    RectOf(mark.sceneObject()).SetSizeDelta({0, 0});
+    Frame();
+    const Vector3 centre = camera.WorldToScreenPoint({0, 0, 10});
+    EXPECT_TRUE(Near(At(ReadScreen(), static_cast<int>(centre.x), static_cast<int>(centre.y)), kGreen));
+
+    canvas->sceneObject().SetLayer(5);
+    camera.cullingMask = ~(1u << 5);
+    Frame();
+    EXPECT_TRUE(Near(At(ReadScreen(), static_cast<int>(centre.x), static_cast<int>(centre.y)), kBlack))
+        << "its layer is not drawn by this camera";
+}
+
+TEST_F(CanvasPicture, ARawImageShowsWhatACameraDrewIntoATextureThisFrame) {
+    auto target = std::make_shared<RenderTexture>(64, 64);
+    auto& camera = SceneObject::Create("model eye").AddComponent<Camera>();
+    camera.clearFlags = CameraClearFlags::SolidColor;
+    camera.backgroundColor = kBlue;
+    camera.SetTargetTexture(target);
+    auto& picture = Element("picture", {0, 0}, {200, 200}).AddComponent<RawImage>();
+    picture.SetTexture(target);
+    Frame();
+    EXPECT_TRUE(Near(At(ReadScreen(), 400, 300), kBlue)) << Show(At(ReadScreen(), 400, 300));
+    camera.backgroundColor = kGreen;
+    Frame();
+    EXPECT_TRUE(Near(At(ReadScreen(), 400, 300), kGreen)) << "drawn before the screen's interface";
+}
+
 /// A debug overlay's label and button, drawn over every canvas.
 class Overlay final : public GuiBehaviour {
 public:
