@@ -212,7 +212,8 @@ void SkillActionManager::CreateTimeLine(const SkillActionData& data, MonoEntity&
     if (!caster.isMainPlayer) return;
     auto value = ParseInt32(data.m_strData);
     if (!value) return;
-    const float time = ParseFloat(data.m_strData1).value_or(0.1f);
+    std::optional<double> parsed = data.m_strData1 ? text::ParseNumber(*data.m_strData1) : std::nullopt;
+    const double time = parsed && std::isfinite(*parsed) ? *parsed : 0.1;
     Util::CallMethodV2With("BattleMgr.PowerSkillCreateTimeLine", *value, time);
 }
 
