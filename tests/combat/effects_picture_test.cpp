@@ -32,7 +32,7 @@ protected:
     Color Centre() { return Pixel(160, 120); }
 };
 
-TEST_F(EffectPictures, AHitFlashBrightensCharacterMaterialsAndFadesBack) {
+TEST_F(EffectPictures, TheHitFlashBrightensTheBodyAndFadesBack) {
     auto material = MakeMaterial("ShaderLevel/SL_Charactor/AlphaTest", {0.4f, 0.1f, 0.1f, 1});
     MakeMesh("body", Mesh::Cube(2), material, {0, 0, 0});
     const float plain = Brightness(Centre());
@@ -49,7 +49,11 @@ TEST_F(EffectPictures, AHitFlashBrightensCharacterMaterialsAndFadesBack) {
     EXPECT_TRUE(flash.IsDone());
     EXPECT_EQ(material->GetFloat("_AddValue"), 0);
     EXPECT_NEAR(Brightness(Centre()), plain, 0.02f);
+}
 
+TEST_F(EffectPictures, OtherShaderFamiliesDoNotFlashButAreReset) {
+    auto material = MakeMaterial("ShaderLevel/SL_Charactor/SimpleRim", {0.4f, 0.1f, 0.1f, 1});
+    MaterialList skin{material};
     BeginHitEffect rim;
     material->SetFloat("_AddValue", 0.3f);
     rim.Init(nullptr, &skin, ShaderType::SimpleRim);
