@@ -206,6 +206,34 @@ TEST_F(SkillActions, BulletsFlyToTheirTargetOrStraightOn) {
     EXPECT_TRUE(log.Contains("actionPlayEffect:orb.ab"));
 }
 
+TEST_F(SkillActions, ABulletsHitRunsItsSubActionsForAnyCaster) {
+    // A monster's hit freezes time, which its damage check may not; another player's hit shakes nothing.
+    world.Lua("target = hero");
+    const char* hit =
+        R"({"m_type": 8, "m_strData": "orb/orb.ab|orb", "m_strData1": "[{\"m_type\":5,\"m_strData\":\"0.5\",\"m_strData1\":\"2\"},{\"m_type\":3,\"m_strData\":\"9\"}]", "m_strData2": "40", "m_strData3": "0", "m_fDuration": 5000})";
+    Fire("2_7", hit);
+    ASSERT_GT(FramesUntilGone(world, "orb"), 0);
+    EXPECT_NEAR(world.engine.time().timeScale(), 0.5f, 1e-6);
+    EXPECT_THAT(Calls(), ElementsAre("monster target 7", "bullet 2_7 [1_1] 1001 [Hit]"));
+    world.Lua("target = foe");
+    Fire("1_2", hit);
+    ASSERT_GT(FramesUntilGone(world, "orb"), 0);
+    EXPECT_TRUE(Shakes().empty());
+    Calls();
+
+    // A target that moves is followed; a caster gone before the arrival reports no hit.
+    Fire("1_1", hit);
+    world.Frames(3);
+    world.Lua("foe.transform.position = V(6, 0, 2)");
+    ASSERT_GT(FramesUntilGone(world, "orb"), 0);
+    EXPECT_THAT(Calls(), ElementsAre("player target 1", "bullet 1_1 [2_7] 1001 [Hit]"));
+    Fire("1_1", hit);
+    world.Frames(2);
+    world.Lua("hero:Destroy()");
+    ASSERT_GT(FramesUntilGone(world, "orb"), 0) << "it goes back to the pool all the same";
+    EXPECT_THAT(Calls(), ElementsAre("player target 1"));
+}
+
 TEST_F(SkillActions, ExplosionsAimAheadOfTheCaster) {
     const struct {
         const char* target;

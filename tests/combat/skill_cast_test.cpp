@@ -115,5 +115,15 @@ TEST_F(SkillCast, AnythingDestroyedBetweenStepsIsSkipped) {
     EXPECT_FALSE(world.Camera() && !world.Camera()->shakes.empty());
 }
 
+TEST_F(SkillCast, ASceneChangeBetweenTheCheckAndItsSubActionsLeavesNothingBehind) {
+    Fire(1);
+    Fire(2);
+    world.engine.scene().DestroyAllButKept();
+    world.Frames(120);
+    EXPECT_EQ(DelayCallFuncMgr::Instance().pendingCount(), 0u);
+    EXPECT_EQ(world.CountNamed("hit"), 0u);
+    EXPECT_EQ(world.CountNamed("arrow"), 0u);
+}
+
 }  // namespace
 }  // namespace kv::testing
