@@ -4,6 +4,7 @@
 #include "engine/render/mesh.h"
 #include "engine/render/render_fixture.h"
 #include "engine/render/renderer.h"
+#include "engine/render/skinned_mesh_renderer.h"
 
 namespace kv::testing {
 namespace {
@@ -79,6 +80,34 @@ TEST_F(Ghosts, FadeTheirColourAndAreReused) {
     blur->CreateGhosts({0, 0, 0}, "soon", {1, 1, 1, 1});
     blur->CreateGhosts({0, 0, 0}, "", {1, 1, 1, 1});
     EXPECT_EQ(blur->m_oActiveGhosts.size(), 1u) << "a time text without a number makes no ghost";
+}
+
+TEST_F(Ghosts, ASkinnedBodyIsFrozenInItsCurrentPose) {
+    auto mesh = std::make_shared<Mesh>("arm");
+    mesh->SetVertices({{0, 0, 0}, {0, 1, 0}, {1, 0, 0}});
+    BoneWeight weight;
+    weight.boneIndex = {0, 0, 0, 0};
+    weight.weight = {1, 0, 0, 0};
+    mesh->SetBoneWeights({weight, weight, weight});
+    mesh->SetBindposes({Matrix4(1)});
+    mesh->SetTriangles({0, 1, 2});
+    auto& root = SceneObject::Create("rider");
+    auto& skin = root.AddComponent<SkinnedMeshRenderer>();
+    skin.sharedMesh = mesh;
+    auto& bone = SceneObject::Create("bone", &root.transform());
+    bone.transform().SetLocalPosition({2, 0, 0});
+    skin.bones.emplace_back(bone.transform());
+    auto& skinBlur = root.AddComponent<GhostMotionBlur>();
+    skinBlur.CreateGhosts({0, 0, 0}, "1", {1, 1, 1, 1});
+    ASSERT_EQ(skinBlur.m_oActiveGhosts.size(), 1u);
+    auto* ghost = skinBlur.m_oActiveGhosts[0].get();
+    const auto& shown = ghost->sceneObject().GetComponent<MeshFilter>()->sharedMesh;
+    ASSERT_TRUE(shown);
+    EXPECT_NE(shown, mesh) << "the ghost shows a mesh of its own";
+    EXPECT_NEAR(shown->vertices()[0].x, 2, 1e-4) << "in the pose of the moment";
+    bone.transform().SetLocalPosition({5, 0, 0});
+    Frames(1);
+    EXPECT_NEAR(shown->vertices()[0].x, 2, 1e-4) << "and keeps it";
 }
 
 TEST_F(Ghosts, TheContainerComesBackAfterItsSceneWent) {
