@@ -151,7 +151,9 @@ TEST_F(EffectComponents, EffectsEndWhenTheirParticlesHaveFinished) {
     EXPECT_FALSE(burst.activeSelf());
 }
 
-TEST_F(EffectComponents, TheIdleFadesChangeNothing) {
+TEST_F(EffectComponents, TheIdleFadesChangeNothingUntilSetUp) {
+    MakeCamera({0, 0, -5}, {0, 0, 0});
+    MakeSun({30, 0, 0}, LightShadows::None);
     auto& body =
         MakeMesh("body", Mesh::Cube(1), MakeMaterial("ShaderLevel/SL_04_TransparentEx", {1, 1, 1, 1}), {0, 0, 0});
     auto material = body.GetComponent<MeshRenderer>()->sharedMaterial();
@@ -161,6 +163,8 @@ TEST_F(EffectComponents, TheIdleFadesChangeNothing) {
     Frames(120);
     EXPECT_FLOAT_EQ(material->GetFloat("_AlphaValue"), 0.7f);
     EXPECT_TRUE(body.GetComponent<FadeIn>() && body.GetComponent<FadeOutDestory>());
+    const float idle = Brightness(Pixel(160, 120));
+    EXPECT_GT(idle, 0.1f);
 
     auto& fade = *body.GetComponent<FadeOutDestory>();
     fade._lstAllNewMats = {material};
@@ -168,6 +172,7 @@ TEST_F(EffectComponents, TheIdleFadesChangeNothing) {
     fade._init = true;  // what a set-up would do
     Frames(15);
     EXPECT_NEAR(material->GetFloat("_AlphaValue"), 0.5f, 0.04f);
+    EXPECT_LT(Brightness(Pixel(160, 120)), idle * 0.85f) << "the body shows fainter";
     Frames(20);
     EXPECT_FALSE(body.GetComponent<FadeOutDestory>()) << "it removes itself at the end";
 }
