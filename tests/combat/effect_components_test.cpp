@@ -2,6 +2,7 @@
 #include "combat/effect_finishers.h"
 #include "combat/idle_fades.h"
 #include "combat/shader_tool.h"
+#include "engine/core/component_type.h"
 #include "engine/core/transform.h"
 #include "engine/render/line_renderer.h"
 #include "engine/render/mesh.h"
@@ -57,7 +58,11 @@ TEST_F(EffectComponents, EffectShadersAreToldApart) {
     }
 }
 
+/// Stands in for the keyframed material animator, known to the particle switches by its type name.
+class MaterialAnimator final : public Component {};
+
 TEST_F(EffectComponents, ParticlesAreSwitchedOffAndBackOn) {
+    m_engine->Service<ComponentTypes>().Register<MaterialAnimator>("AnimateForMaterial");
     auto& effect = SceneObject::Create("effect");
     auto& sparks = SceneObject::Create("sparks", &effect.transform());
     sparks.AddComponent<ParticleSystem>();
@@ -69,6 +74,14 @@ TEST_F(EffectComponents, ParticlesAreSwitchedOffAndBackOn) {
     ParticleTool::ShowAllPartices(effect);
     EXPECT_TRUE(sparks.activeSelf());
     EXPECT_TRUE(hidden.activeSelf()) << "inactive systems are switched on too";
+
+    auto& glow = SceneObject::Create("glow", &effect.transform());
+    glow.AddComponent<MaterialAnimator>();
+    ParticleTool::HideAllPartices(effect);
+    EXPECT_FALSE(glow.activeSelf());
+    ParticleTool::ShowAllPartices(effect);
+    EXPECT_TRUE(sparks.activeSelf());
+    EXPECT_FALSE(glow.activeSelf()) << "animators are looked for among active objects only";
 }
 
 TEST_F(EffectComponents, LinesRunFromTheEffectToWhereTheTargetWas) {
