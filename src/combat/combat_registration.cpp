@@ -11,6 +11,7 @@ namespace kv {
 void RegisterCombat() {
     ScriptBindings::Instance().Add("SkillInfo", BindSkillInfo);
     ScriptBindings::Instance().Add("CameraShakeData", BindCameraShakeData);
+    RegisterCameras();
     CameraMakers::Instance().shakeDataInit = [](const script::LuaTable* records) {
         if (records) CameraShakeData::initShakeData(*records);
     };
