@@ -2,6 +2,8 @@
 // slow swing back behind the target.
 #include "combat/follow_camera.h"
 
+#include "base/error.h"
+#include "base/log.h"
 #include "engine/core/engine.h"
 #include "engine/physics/physics_world.h"
 #include "engine/render/camera.h"
@@ -119,7 +121,12 @@ void CameraController::_updateRayCast() {
     if (!hit) return;
     auto* object = hit->object.get();
     if (auto* entity = object ? object->GetComponent<MonoEntity>() : nullptr) {
-        entity->OnMessage(Message(std::string(EntityMessageText(EntityMsg::ENTITY_BEING_TOUCH))));
+        // The entity's part calls the scripts; an error there ends the touch, not the camera's frame.
+        try {
+            entity->OnMessage(Message(std::string(EntityMessageText(EntityMsg::ENTITY_BEING_TOUCH))));
+        } catch (const Error& error) {
+            log::Error("ENTITY_BEING_TOUCH: {}", error.what());
+        }
         return;
     }
     const script::Value point[] = {hit->point};

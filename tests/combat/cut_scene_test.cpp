@@ -210,5 +210,28 @@ TEST(CutSceneTools, QueueClipsDriveTheViewAndCallEveryFrame) {
     EXPECT_NEAR(engine::SceneObject::Find("cg")->GetComponent<engine::Camera>()->fieldOfView, 30, 1e-4f);
 }
 
+TEST(CutScene, TargetsAndCamerasMayGoAtAnyTime) {
+    CutSceneWorld world;
+    world.Start("; send('CAMERA_SET_USE_DELAY', '1|0.2')");
+    world.Lua(R"lua(
+        send("CG_CAMERA_SHAKE_BY_ID", 3)
+        send("CAMERA_SHAKE_BY_SKILLEVENT", 3)
+        actor:Destroy()
+        player:Destroy()
+    )lua");
+    world.Frames(20);
+    world.Lua("send('CG_CAMERA_BIND', actor, '10|30|145|0'); send('CG_END'); send('CAMERA_SHAKE_BY_SKILLEVENT', 0)");
+    world.Frames(5);
+    world.Lua("cg:Destroy(); follow:Destroy()");
+    world.Frames(1);
+    world.Lua(R"lua(
+        send("CG_CAMERA_SHAKE_BY_ID", 3)
+        send("CAMERA_SHAKE_BY_SKILLEVENT", 0)
+        send("CHANGE_CAMERA_TARGET", Engine.SceneObject.New("late").transform)
+    )lua");
+    world.Frames(5);
+    EXPECT_EQ(world.Eval("EM:GetCurCameraParams(1)"), Value(0));
+}
+
 }  // namespace
 }  // namespace kv
