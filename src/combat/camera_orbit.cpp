@@ -37,6 +37,11 @@ std::string JoinFirst(const std::vector<std::string>& fields, size_t count) {
 
 }  // namespace
 
+OrbitCameraEntity::OrbitCameraEntity(float verticalAngle, const engine::Vector3& offset)
+    : m_fCurrentVerticalAngle(verticalAngle), m_vecOffset(offset) {
+    m_shaker.beforeInit = [this](ShakeType made) { BeforeShakeInit(made); };
+}
+
 void OrbitCameraEntity::CallScript(std::string_view function, std::span<const script::Value> args) {
     try {
         Util::CallMethodV2(function, args);
@@ -72,14 +77,12 @@ void OrbitCameraEntity::StartShake(std::string_view magnitude, float duration, S
                                    int32_t param) {
     auto* own = _mTrans.get();
     if (!own) return;
-    m_shaker.beforeInit = [this](ShakeType made) { BeforeShakeInit(made); };
     m_shaker.StartShake(*own, _trFollowTarget.get(), magnitude, duration, type, method, param);
 }
 
 void OrbitCameraEntity::ShakeByPreset(int32_t dataIndex, bool logOutOfRange) {
     auto* own = _mTrans.get();
     if (!own) return;
-    m_shaker.beforeInit = [this](ShakeType made) { BeforeShakeInit(made); };
     m_shaker.Shake(*own, _trFollowTarget.get(), dataIndex, logOutOfRange);
 }
 

@@ -56,8 +56,7 @@ public:
     static engine::SceneObject* BodyObject(const Message& message);
 
 protected:
-    OrbitCameraEntity(float verticalAngle, const engine::Vector3& offset)
-        : m_fCurrentVerticalAngle(verticalAngle), m_vecOffset(offset) {}
+    OrbitCameraEntity(float verticalAngle, const engine::Vector3& offset);
 
     /// The camera's place relative to its target from the orbit values; also kept in curRelativePos.
     engine::Vector3 UpdateRelativePosition();

@@ -1,5 +1,6 @@
 #include "camera_world.h"
 
+#include "combat/skill_info.h"
 #include "engine/render/camera.h"
 #include "support/log_capture.h"
 
@@ -152,6 +153,33 @@ TEST(FollowCamera, ReadsItsMessages) {
 
     world.Lua("send('CAMERA_SHAKE_BY_SKILLEVENT', 2)");
     EXPECT_TRUE(log.Contains("out of count0"));
+}
+
+TEST(FollowCamera, ShakesFromASkillActionRecord) {
+    const struct {
+        const char* type;
+        std::optional<std::string> magnitude;
+        const char* ease;
+        bool starts;
+    } cases[] = {
+        {"7", "3", "21", true}, {"7", std::nullopt, "21", true}, {"x", "3", "21", false},
+        {"7", "3", "", false},  {"13", "3", "21", false},
+    };
+    for (const auto& c : cases) {
+        CameraWorld world;
+        auto& camera = world.MakeFollowCamera();
+        auto action = std::make_shared<SkillActionData>();
+        action->m_strData = c.type;
+        action->m_strData1 = c.magnitude;
+        action->m_strData2 = c.ease;
+        action->m_fDuration = 500;
+        world.manager->OnMessage(Message(std::string("CAMERA_SHAKE_BY_SKILLEVENT"), action));
+        ASSERT_EQ(camera.curShakeData() != nullptr, c.starts) << c.type << " " << c.ease;
+        if (!c.starts) continue;
+        EXPECT_FLOAT_EQ(camera.curShakeData()->m_fDuration, 0.5f);
+        world.Frames(20);
+        EXPECT_FLOAT_EQ(camera.m_fCurrentCameraDistance, c.magnitude ? 7 : 10) << "a missing magnitude is 0";
+    }
 }
 
 }  // namespace
