@@ -47,11 +47,14 @@ void AnimateForMaterial::SetUp() {
     if (auto material = OwnMaterial(*this)) {
         _Mat = material;
     } else if (!_Mat) {
-        auto* image = sceneObject().GetComponent<engine::Image>();
-        auto shared = image ? std::dynamic_pointer_cast<engine::Material>(image->material()) : nullptr;
-        if (shared) {
-            _Mat = std::make_shared<engine::Material>(*shared);
-            image->SetMaterial(_Mat);
+        if (auto* image = sceneObject().GetComponent<engine::Image>()) {
+            // An image without a material of its own draws with the interface's default one.
+            auto shared = std::dynamic_pointer_cast<engine::Material>(image->material());
+            if (shared)
+                _Mat = std::make_shared<engine::Material>(*shared, shared->name());
+            else if (auto shader = engine::Shader::Find("UI/Default"))
+                _Mat = std::make_shared<engine::Material>(shader, "UI/Default");
+            if (_Mat) image->SetMaterial(_Mat);
         }
     }
     _isParticle = _Mat && IsParticleShader(*_Mat);

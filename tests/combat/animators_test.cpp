@@ -5,6 +5,8 @@
 #include "combat/animate_for_transform.h"
 #include "engine/animation/clip_player.h"
 #include "engine/core/clone.h"
+#include "engine/gui/image.h"
+#include "engine/gui/rect_transform.h"
 #include "engine/render/mesh.h"
 #include "engine/render/renderer.h"
 
@@ -92,6 +94,20 @@ TEST(AnimateForMaterial, AWrapOfTheLoopingColourHoldsTheTilingForAFrame) {
     const auto& material = *animator._Mat;
     EXPECT_NEAR(material.GetTextureScale("_MainTex").x, 1 + 20.0f / 30, 1e-3f) << "two frames in three";
     EXPECT_NEAR(material.GetTextureOffset("_MainTex").x, 20.0f / 30, 1e-3f);
+}
+
+TEST(AnimateForMaterial, AnimatesItsOwnCopyOfAnInterfaceImagesMaterial) {
+    AnimatorStage stage;
+    auto& object = engine::SceneObject::Create<engine::RectTransform>("icon");
+    object.SetActive(false);
+    auto& image = object.AddComponent<engine::Image>();
+    auto& animator = object.AddComponent<AnimateForMaterial>();
+    animator.lstTimeKey = {{0, {1, 1, 1, 1}}, {0.5f, {1, 0, 0, 1}}};
+    object.SetActive(true);
+    ASSERT_TRUE(animator._Mat);
+    EXPECT_EQ(image.material(), animator._Mat);
+    stage.Frames(20);
+    EXPECT_EQ(animator._Mat->color(), (Color{1, 0, 0, 1}));
 }
 
 TEST(AnimateForTransform, PlaysItsTracksAndEndsThemAsTheyEnd) {
