@@ -37,10 +37,8 @@ void CGQueuePlayAnimation::init(std::string_view _animationnames) {
 }
 
 void CGQueuePlayAnimation::Play() {
-    if (curIndex >= 0 && static_cast<size_t>(curIndex) < lstQueueAnimation.size())
-        PlayCurrent();
-    else
-        bStartFlag = false;
+    // Past the end nothing plays; the next frame's step then ends the queue.
+    if (curIndex >= 0 && static_cast<size_t>(curIndex) < lstQueueAnimation.size()) PlayCurrent();
     bStartFlag = true;
 }
 
