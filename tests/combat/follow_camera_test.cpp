@@ -2,6 +2,7 @@
 
 #include "combat/skill_info.h"
 #include "engine/render/camera.h"
+#include "engine/render/light.h"
 #include "support/log_capture.h"
 
 #include <gtest/gtest.h>
@@ -153,6 +154,27 @@ TEST(FollowCamera, ReadsItsMessages) {
 
     world.Lua("send('CAMERA_SHAKE_BY_SKILLEVENT', 2)");
     EXPECT_TRUE(log.Contains("out of count0"));
+}
+
+TEST(FollowCamera, TheBloomFollowsTheStoredSetting) {
+    CameraWorld world;
+    auto& camera = world.MakeFollowCamera();
+    auto& object = camera.sceneObject();
+    world.Frames(1);
+    EXPECT_FALSE(object.GetComponent<engine::Bloom>()) << "off by default";
+    AppConst::Instance().Bloom = 1;
+    world.Lua("send('ENTITY_RESET_BLOOM')");
+    auto* bloom = object.GetComponent<engine::Bloom>();
+    ASSERT_TRUE(bloom);
+    EXPECT_FLOAT_EQ(bloom->threshold + bloom->intensity + bloom->blurSize, 0.239f + 0.18f + 1.98f);
+    AppConst::Instance().Bloom = 0;
+    world.Lua("send('ENTITY_RESET_BLOOM')");
+    EXPECT_FALSE(bloom->enabled());
+    bloom->threshold = 0.5f;
+    AppConst::Instance().Bloom = 1;
+    world.Lua("send('ENTITY_RESET_BLOOM')");
+    EXPECT_TRUE(bloom->enabled());
+    EXPECT_FLOAT_EQ(bloom->threshold, 0.5f) << "an effect already there keeps its settings";
 }
 
 TEST(FollowCamera, ShakesFromASkillActionRecord) {
