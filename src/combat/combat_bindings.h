@@ -19,7 +19,17 @@ void BindCameraShakeData(script::State& state);
 /// watchers and the idle fades.
 void RegisterCombatComponentTypes(engine::ComponentTypes& types);
 
-/// Adds the bindings above to those of every new script state. Run once in a new client, before start-up.
+/// `ZuravodadO.CameraController`, the follow camera.
+void BindFollowCamera(script::State& state);
+/// The toolkit's cut-scene calls `Util.AddChangeCameraView`, `Util.InitCg` and `Util.PlayQueue`.
+void BindCutSceneTools(script::State& state);
+
+/// The cameras' and the effect animators' share of RegisterCombat.
+void RegisterCameras();
+
+/// Adds the bindings above to those of every new script state, registers the component types of the effects, the
+/// cameras and the effect animators, and hands the entity registry its camera makers. Run once in a new client,
+/// before start-up.
 void RegisterCombat();
 
 }  // namespace kv

@@ -40,6 +40,7 @@ void RegisterCombatComponentTypes(engine::ComponentTypes& types) {
 void RegisterCombat() {
     ScriptBindings::Instance().Add("SkillInfo", BindSkillInfo);
     ScriptBindings::Instance().Add("CameraShakeData", BindCameraShakeData);
+    RegisterCameras();
     CameraMakers::Instance().shakeDataInit = [](const script::LuaTable* records) {
         if (records) CameraShakeData::initShakeData(*records);
     };
