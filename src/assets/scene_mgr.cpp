@@ -1,11 +1,14 @@
 #include "assets/scene_mgr.h"
 
+#include "assets/engine_scene_renderers.h"
 #include "assets/scene_components.h"
 #include "engine/core/engine.h"
 #include "engine/core/scene_object.h"
 #include "framework/core/app_const.h"
 
 namespace kv {
+
+SceneMgr::SceneMgr() : m_renderers(std::make_shared<EngineSceneRenderers>()) {}
 
 SceneMgr& SceneMgr::Instance() { return engine::Engine::Current().Service<SceneMgr>(); }
 

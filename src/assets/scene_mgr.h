@@ -28,10 +28,13 @@ public:
     /// The render quality at which the terrain is drawn with the splat shaders.
     static constexpr int32_t kHighQuality = 2;
 
+    /// Starts with the engine's renderers as its renderer side.
+    SceneMgr();
+
     /// The running engine's scene manager, made on first use.
     static SceneMgr& Instance();
 
-    /// The renderer's side of terrain and lightmap work; null (the start) means no object has a renderer.
+    /// The renderer's side of terrain and lightmap work; null means no object has a renderer.
     void SetRenderers(std::shared_ptr<SceneMgrRenderers> renderers) { m_renderers = std::move(renderers); }
     SceneMgrRenderers* renderers() const { return m_renderers.get(); }
 

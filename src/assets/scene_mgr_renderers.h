@@ -15,9 +15,9 @@ class SceneObject;
 }  // namespace engine
 
 /// What the scene manager and the scene components need of the renderer: the terrain's material and shader, the
-/// lightmap settings of mesh renderers and the static flag of their objects. The renderer implements it and hands
-/// it to SceneMgr::SetRenderers; until one is set no scene object has a renderer, so terrain quality and lightmap
-/// settings change nothing. Shaders are named as the shader registry knows them; the renderer looks them up.
+/// lightmap settings of mesh renderers and the static flag of their objects. SceneMgr starts with the engine's
+/// renderers (EngineSceneRenderers); SceneMgr::SetRenderers hands it another. Shaders are named as the shader
+/// registry knows them; the renderer looks them up.
 class SceneMgrRenderers {
 public:
     /// A material of the renderer's own kind, held here only to be copied back later.

@@ -10,6 +10,11 @@ void CameraShaker::StartShake(engine::Transform& own, engine::Transform* follow,
     Clean(own);
     m_current = ShakeBaseData::createShakeData(magnitude, duration, type, easeType, param);
     if (!m_current) return;
+    if (beforeInit) {
+        const ShakeBaseData* made = m_current.get();
+        beforeInit(type);
+        if (m_current.get() != made) return;  // the hook started or ended a shake of its own
+    }
     m_current->onInit(follow, own);
     m_current->initWithOtherData(m_camera);
     if (m_current->m_bDone) m_current.reset();  // refused at set-up (a push along no line)

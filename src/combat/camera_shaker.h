@@ -2,6 +2,7 @@
 
 #include "combat/shake_base_data.h"
 
+#include <functional>
 #include <memory>
 #include <string_view>
 
@@ -28,6 +29,9 @@ public:
 
     /// The running shake, or null.
     ShakeBaseData* current() const { return m_current.get(); }
+
+    /// Runs when a new shake has been made and before it is set up; a camera may save its view here.
+    std::function<void(ShakeType)> beforeInit;
 
 private:
     ICameraConfig& m_camera;

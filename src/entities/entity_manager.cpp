@@ -168,8 +168,10 @@ void EntityManager::ToCurrentCamera(const Message& message) {
     if (auto* camera = Alive(curCameraEntity)) camera->OnMessageExt(message);
 }
 
-float EntityManager::GetCurCameraParams(int32_t) const {
-    return 0;  // the follow camera's distance and angles come with the camera layer
+float EntityManager::GetCurCameraParams(int32_t type) const {
+    auto* camera = _cameraMain.get();
+    auto& params = CameraMakers::Instance().cameraParams;
+    return camera && params ? params(*camera, type) : 0;
 }
 
 int32_t EntityManager::GetEntityNextAutoPlaySkillId(const std::string&, int32_t) const {
@@ -240,9 +242,19 @@ void EntityManager::OnMessage(const Message& message) {
             if (auto* previous = _tmpCamera.get()) changeCamera(previous);
             _tmpCamera.reset();
             break;
-        case M::CHANGE_CAMERA_TARGET: BodySceneObject(message); break;  // the follow camera turns to it (camera layer)
+        case M::CHANGE_CAMERA_TARGET: {
+            engine::SceneObject& target = BodySceneObject(message);
+            auto& change = CameraMakers::Instance().changeTarget;
+            if (auto* camera = FollowCamera(); camera && change) change(*camera, target.transform());
+            break;
+        }
         case M::CHANGE_MAIN_CAMERA_CLIPLANCE: BodyNumber(message); break;  // the far plane is the renderer's
-        case M::CAMERA_NEED_CALLBACK_LUA_IN_GUIDE: BodyBool(message); break;
+        case M::CAMERA_NEED_CALLBACK_LUA_IN_GUIDE: {
+            const bool report = BodyBool(message);
+            auto& set = CameraMakers::Instance().reportInGuide;
+            if (auto* camera = FollowCamera(); camera && set) set(*camera, report);
+            break;
+        }
         case M::CG_CAMERA_CHANGE_MASK: break;
         case M::CAMERA_SHAKE_DATA_INIT:
             if (auto& init = CameraMakers::Instance().shakeDataInit) init(message.Body().Get<script::LuaTable>());

@@ -26,6 +26,13 @@ struct CameraMakers {
     std::function<MonoEntity&(engine::SceneObject& camera)> cgCamera;
     /// Fills the camera-shake records from a script table, or from none.
     std::function<void(const script::LuaTable* records)> shakeDataInit;
+    /// Turns the follow camera to a new target.
+    std::function<void(MonoEntity& followCamera, engine::Transform& target)> changeTarget;
+    /// Switches the follow camera's reports of pinches and drags to the scripts (the tutorial's).
+    std::function<void(MonoEntity& followCamera, bool report)> reportInGuide;
+    /// An orbit value of the follow camera on a scene camera's object: 1 distance, 2 horizontal angle, 3 vertical
+    /// angle; 0 for other types or an object without one.
+    std::function<float(engine::SceneObject& camera, int32_t type)> cameraParams;
 };
 
 /// The registry of every scene entity and the one entry through which the scripts drive the world: a creation

@@ -1,8 +1,11 @@
 #include "ui/renderer_sorting.h"
 
 #include "engine/core/engine.h"
+#include "ui/engine_renderer_sorting.h"
 
 namespace kv {
+
+RendererSorting::RendererSorting() : m_setter(SortEngineRenderersBelow) {}
 
 RendererSorting& RendererSorting::Current() { return engine::Engine::Current().Service<RendererSorting>(); }
 

@@ -3,6 +3,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/scene_object.h"
 #include "engine/gui/canvas.h"
+#include "engine/gui/canvas_layer.h"
 #include "engine/gui/canvas_renderer.h"
 #include "engine/gui/canvas_scaler.h"
 #include "engine/gui/layout_group.h"
@@ -15,6 +16,7 @@ namespace kv::engine {
 
 GuiSystem::GuiSystem() {
     auto& engine = Engine::Current();
+    m_drawing = std::make_unique<CanvasLayer>(*this);
     m_inputHook = engine.AddFrameHook(Engine::FramePoint::BeginFrame, [this] { ReadEngineInput(); });
     m_drawHook = engine.AddFrameHook(Engine::FramePoint::Draw, [this] {
         RunColorTweens();

@@ -6,12 +6,14 @@
 #include "engine/gui/rect.h"
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
 namespace kv::engine {
 
 class Canvas;
+class CanvasLayer;
 class CanvasRenderer;
 class LayoutGroup;
 class BaseRaycaster;
@@ -60,7 +62,7 @@ public:
         return m_cameraPlanes ? m_cameraPlanes(camera, distance) : std::nullopt;
     }
 
-    /// Draws one canvas's batches; the renderer points this at itself. Without one nothing is drawn.
+    /// Hands each canvas's batches to a watcher as it is drawn (the renderer itself takes them on its own).
     using Drawer = std::function<void(const Canvas& canvas, const CanvasMesh& mesh)>;
     void SetDrawer(Drawer drawer) { m_drawer = std::move(drawer); }
 
@@ -127,6 +129,7 @@ private:
     std::vector<Ref<RectTransform>> m_pendingLayouts;
     std::vector<Ref<RectTransform>> m_layoutScratch;
     size_t m_lastDrawCalls = 0;
+    std::unique_ptr<CanvasLayer> m_drawing;  // hands the batches to the renderer
     int m_drawHook = 0;
     bool m_layingOut = false;
 };

@@ -4,6 +4,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/scene_object.h"
 #include "engine/render/camera.h"
+#include "engine/render/interface_layer.h"
 #include "engine/render/light.h"
 #include "engine/render/render_system.h"
 #include "engine/render/shader_prelude.h"
@@ -699,6 +700,11 @@ struct GpuDevice::State {
         if (const Light* sun = system.sun()) ShadowPass(camera, *sun, system);
         ++passStamp;
         Collect(camera, Frustum::FromMatrix(globals.viewProjection), camera.cullingMask, system, items, false);
+        if (InterfaceLayer* layer = RenderSystem::interfaceLayer()) {
+            const size_t first = items.size();
+            layer->CollectForCamera(camera, items);
+            for (size_t i = first; i < items.size(); ++i) items[i].sequence = static_cast<uint32_t>(i);
+        }
         Sort(items);
 
         ScreenRect drawRect = rect;
@@ -801,6 +807,26 @@ void GpuDevice::RenderCamera(Camera& camera, RenderSystem& system, RenderStats& 
     m_state->stats = &stats;
     m_state->Render(camera, system);
     m_state->stats = nullptr;
+}
+
+void GpuDevice::DrawOverlay(const std::vector<DrawItem>& items, RenderStats& stats) {
+    if (items.empty()) return;
+    auto& s = *m_state;
+    s.stats = &stats;
+    s.BindTarget(*s.screen);
+    const auto width = static_cast<float>(s.screen->width()), height = static_cast<float>(s.screen->height());
+    State::Viewport({0, 0, width, height});
+    s.globals = PassGlobals();
+    // Screen pixels, lower left at the origin; the depth range only keeps tilted elements from being cut off.
+    s.globals.viewProjection = glm::orthoLH_NO(0.0f, width, 0.0f, height, -100000.0f, 100000.0f);
+    s.globals.time = static_cast<float>(Engine::Current().time().time());
+    ++s.passStamp;
+    glDisable(GL_DEPTH_TEST);
+    for (const DrawItem& item : items) s.Draw(item);
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
+    ++s.passStamp;
+    s.stats = nullptr;
 }
 
 PixelImage GpuDevice::ReadPixels(const RenderTexture* source, const ScreenRect& rect) {

@@ -5,12 +5,14 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace kv::engine {
 
 class Camera;
 class RenderSystem;
 class RenderTexture;
+struct DrawItem;
 struct PixelImage;
 struct RenderStats;
 
@@ -26,6 +28,8 @@ public:
     /// Sizes the screen target and clears it, once a frame before the cameras draw.
     void BeginFrame(int width, int height);
     void RenderCamera(Camera& camera, RenderSystem& system, RenderStats& stats);
+    /// Lays draw items in screen pixels over the whole screen target, in order, without depth.
+    void DrawOverlay(const std::vector<DrawItem>& items, RenderStats& stats);
     /// Pixels of a render texture, or of the screen target when null, clipped to it.
     PixelImage ReadPixels(const RenderTexture* source, const ScreenRect& rect);
     /// Copies the screen target into the window and shows it.

@@ -6,6 +6,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/render/camera.h"
 #include "engine/render/gpu_device.h"
+#include "engine/render/interface_layer.h"
 #include "engine/render/light.h"
 #include "engine/render/window.h"
 
@@ -114,9 +115,22 @@ bool RenderSystem::DrawFrame() {
     for (size_t i = 1; i < m_cameraOrder.size(); ++i)
         for (size_t j = i; j > 0 && before(m_cameraOrder[j], m_cameraOrder[j - 1]); --j)
             std::swap(m_cameraOrder[j], m_cameraOrder[j - 1]);
+    InterfaceLayer* layer = interfaceLayer();
+    if (layer) layer->Prepare();
     for (Camera* camera : m_cameraOrder)
         if (camera->IsActiveAndEnabled()) m_device->RenderCamera(*camera, *this, m_stats);
+    if (layer) {
+        m_overlay.clear();
+        layer->CollectOverlay(m_overlay);
+        m_device->DrawOverlay(m_overlay, m_stats);
+    }
     return true;
+}
+
+InterfaceLayer* RenderSystem::interfaceLayer() {
+    if (!Engine::Running()) return nullptr;
+    auto* slot = Engine::Current().FindService<InterfaceSlot>();
+    return slot ? slot->layer : nullptr;
 }
 
 bool RenderSystem::RenderCamera(Camera& camera) {
@@ -125,6 +139,7 @@ bool RenderSystem::RenderCamera(Camera& camera) {
         m_device->BeginFrame(screenWidth(), screenHeight());
         m_drawnFrame = -1;  // the rest of the frame is still to be drawn when asked for
     }
+    if (InterfaceLayer* layer = interfaceLayer()) layer->Prepare();
     m_device->RenderCamera(camera, *this, m_stats);
     return true;
 }

@@ -13,6 +13,7 @@
 namespace kv::engine {
 
 class Camera;
+class InterfaceLayer;
 class Light;
 class Window;
 class GpuDevice;
@@ -90,6 +91,9 @@ public:
     void Add(Light& light);
     void Remove(Light& light);
 
+    /// The interface drawn with the cameras and over the screen, or null.
+    static InterfaceLayer* interfaceLayer();
+
 private:
     bool EnsureDevice();
     void Present();
@@ -110,6 +114,7 @@ private:
     int64_t m_drawnFrame = -1;
     RenderStats m_stats;
     std::vector<int> m_hooks;
+    std::vector<DrawItem> m_overlay;  // kept between frames so that drawing allocates nothing
 };
 
 }  // namespace kv::engine

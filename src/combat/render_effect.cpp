@@ -1,0 +1,108 @@
+#include "combat/render_effect.h"
+
+#include "combat/shader_tool.h"
+#include "engine/core/engine.h"
+#include "framework/core/tool_math.h"
+
+namespace kv {
+
+void RenderEffet::Init(const MaterialList*, const MaterialList*, ShaderType) {}
+
+void RenderEffet::End() {
+    _bRunning = false;
+    _bEnd = true;
+    _meshMats.clear();
+    _skinMats.clear();
+}
+
+void RenderEffet::Keep(const MaterialList* meshMats, const MaterialList* skinMats) {
+    _meshMats = meshMats ? *meshMats : MaterialList();
+    _skinMats = skinMats ? *skinMats : MaterialList();
+    _iMeshMatCount = meshMats ? static_cast<int32_t>(meshMats->size()) : 0;
+    _iSkinMatCount = skinMats ? static_cast<int32_t>(skinMats->size()) : 0;
+}
+
+void RenderEffet::SetShaderOnAll(const engine::ShaderPtr& shader) {
+    ForEachMaterial([&shader](engine::Material& material) { material.SetShader(shader); });
+}
+
+void RenderEffet::SetFloatOnAll(const char* property, float value) {
+    ForEachMaterial([property, value](engine::Material& material) { material.SetFloat(property, value); });
+}
+
+float RenderEffet::FrameTime() { return engine::Engine::Current().time().deltaTime(); }
+
+void BeginHitEffect::Init(const MaterialList* meshMats, const MaterialList* skinMats, ShaderType shaderType) {
+    Keep(meshMats, skinMats);
+    _shaderType = shaderType;
+    mEffectCurTime = 0;
+    mEffectMaxTime = 0.35f;
+    mEffectMaxValue = 0.85f;
+    _bInit = true;
+}
+
+void BeginHitEffect::OnUpdate() {
+    if (!_bRunning) return;
+    mEffectCurTime += FrameTime();
+    if (mEffectCurTime > mEffectMaxTime) {
+        End();
+        return;
+    }
+    if (_shaderType == ShaderType::AlphaTest)
+        SetFloatOnAll("_AddValue", Math::GetPingPoingValue(mEffectMaxValue, mEffectCurTime, mEffectMaxTime));
+}
+
+void BeginHitEffect::End() {
+    SetFloatOnAll("_AddValue", 0);
+    RenderEffet::End();
+}
+
+void FadeInEffect::Init(const MaterialList* meshMats, const MaterialList* skinMats, ShaderType shaderType) {
+    Keep(meshMats, skinMats);
+    _shaderType = shaderType;
+    SetShaderOnAll(ShaderTool::TransparenEx());
+    _curTime = 0;
+    _endTime = 1;
+    _bInit = true;
+}
+
+void FadeInEffect::OnUpdate() {
+    if (!_bRunning) return;
+    _curTime += FrameTime();
+    if (_curTime > _endTime) {
+        End();
+        return;
+    }
+    SetFloatOnAll("_AlphaValue", _curTime / _endTime);
+}
+
+void FadeInEffect::End() {
+    SetShaderOnAll(ShaderTool::AlphaTest());
+    RenderEffet::End();
+}
+
+void FadeOutEffect::Init(const MaterialList* meshMats, const MaterialList* skinMats, ShaderType shaderType) {
+    Keep(meshMats, skinMats);
+    _shaderType = shaderType;
+    SetShaderOnAll(ShaderTool::TransparenEx());
+    _curTime = 0;
+    _endTime = 2;
+    _bInit = true;
+}
+
+void FadeOutEffect::OnUpdate() {
+    if (!_bRunning) return;
+    _curTime += FrameTime();
+    if (_curTime > _endTime) {
+        _bRunning = false;  // Done: the last opacity stays until the next effect ends this one
+        return;
+    }
+    SetFloatOnAll("_AlphaValue", (_endTime - _curTime) / _endTime);
+}
+
+void FadeOutEffect::End() {
+    SetShaderOnAll(ShaderTool::AlphaTest());
+    RenderEffet::End();
+}
+
+}  // namespace kv
