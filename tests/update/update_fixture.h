@@ -1,5 +1,7 @@
 #pragma once
 
+#include "boot_scene.h"
+#include "update/boot_panels.h"
 #include "update/update_host.h"
 #include "update/update_operation.h"
 
@@ -115,10 +117,13 @@ public:
     ~UpdateFlow() override {
         engine.reset();
         operation.reset();
+        realPanels.reset();
     }
 
+    /// Packs content roots below the test's folder, after the base content when the real panels are used.
     void Pack(std::vector<std::string> roots, std::string out) {
         engine::ContentPackOptions options;
+        if (bootPanels) options.roots.push_back(KV_CONTENT_BASE);
         for (auto& root : roots) options.roots.push_back(content / root);
         options.out = content / out;
         engine::PackContent(options);
@@ -163,23 +168,31 @@ public:
         if (endpoints.strPubURL.empty()) endpoints.strPubURL = VersionUrl();
         engine.reset();
         operation.reset();
+        realPanels.reset();
         engine::EngineOptions options{.fixedStep = true};
         options.dataFolder = (content / "data").string();
-        options.packageFolder = (content / "app").string();
+        options.packageFolder = packageFolder.empty() ? (content / "app").string() : packageFolder;
         options.device.appVersion = appVersion;
         options.device.network = network;
+        options.caFile = caFile;
         engine = std::make_unique<engine::Engine>(options);
         AppConst::Instance().InitPath();
         auto& host = engine::SceneObject::Create("GameManager");
         gameManager = &host.AddComponent<RecordingGameManager>();
-        operation = std::make_unique<UpdateOperation>(*gameManager, panels, *gameManager, endpoints);
+        UpdatePanels* shown = &panels;
+        if (bootPanels) {
+            BootScene{}.Build();
+            realPanels = std::make_unique<BootPanels>();
+            shown = realPanels.get();
+        }
+        operation = std::make_unique<UpdateOperation>(*gameManager, *shown, *gameManager, endpoints);
         gameManager->operation = operation.get();
         panels = {};
         operation->showLoadingUI([this] { gameManager->StartRoutine(operation->loadVersion()); });
     }
     /// Runs frames until the start-up is done or waits for the user, for at most a few seconds of real time.
     bool RunUntilRest() {
-        auto rested = [this] { return gameManager->inited > 0 || panels.box || !gameManager->bootFailures.empty(); };
+        auto rested = [this] { return gameManager->inited > 0 || Box() || !gameManager->bootFailures.empty(); };
         auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
         while (!rested() && std::chrono::steady_clock::now() < deadline) {
             engine->RunFrame();
@@ -188,6 +201,9 @@ public:
         for (int i = 0; i < 3; ++i) engine->RunFrame();  // what the rest leaves behind
         return rested();
     }
+
+    /// The box shown, as "content|title|okay|cancel" ("-" without cancel); nothing while none is.
+    std::optional<std::string> Box() const { return bootPanels ? BootScene::BoxOnScreen() : panels.box; }
 
     std::filesystem::path Bundle() const { return content / "data/korvalesta/ab"; }
     std::string BundleFile(std::string_view file) const {
@@ -208,6 +224,11 @@ public:
     engine::NetworkReachability network = engine::NetworkReachability::Wifi;
     std::unique_ptr<devserver::DevServer> server;
     RecordingPanels panels;
+    /// The real boot panels, loaded from the base content, in place of the recording ones; set before packing.
+    bool bootPanels = false;
+    std::unique_ptr<BootPanels> realPanels;
+    std::string packageFolder;  // the installed package, when not the test's "app"
+    std::string caFile;
     std::unique_ptr<UpdateOperation> operation;
     std::unique_ptr<engine::Engine> engine;
     RecordingGameManager* gameManager = nullptr;
