@@ -281,7 +281,25 @@ engine::Routine UpdateOperation::loadVersion() {
 
 void UpdateOperation::DeleteBundleDataFile() {
     DebugLog("DeleteBundleDataFile Begin!");
-    files::RemoveContents(BundleFolder());
+    clearFolder(BundleFolder());
+}
+
+void UpdateOperation::clearFolder(const fs::path& dir) {
+    std::error_code error;
+    std::vector<fs::directory_entry> entries;
+    for (auto& entry : fs::directory_iterator(dir, error)) entries.push_back(entry);
+    for (auto& entry : entries) {
+        const fs::path& path = entry.path();
+        // A link goes itself; what it leads to is not the bundle folder's.
+        if (fs::is_directory(entry.symlink_status(error))) {
+            if (!fs::is_empty(path, error)) clearFolder(path);
+            if (!fs::remove(path, error)) log::Error("cannot delete {}: {}", path.string(), error.message());
+            DebugLog("Clear Folder Folders" + path.string());
+        } else {
+            if (!fs::remove(path, error)) log::Error("cannot delete {}: {}", path.string(), error.message());
+            DebugLog("Clear Folder Files" + path.string());
+        }
+    }
 }
 
 void UpdateOperation::ShowBox(bool afterResourceInit, std::string content, std::string_view okay,

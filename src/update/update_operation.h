@@ -59,6 +59,8 @@ public:
     // The steps, callable on their own.
     void StartCheckUpdateGame(bool checkUpdate);
     void DeleteBundleDataFile();
+    /// Deletes everything inside the folder, links as links; the folder itself stays.
+    void clearFolder(const std::filesystem::path& dir);
     /// The bundle folder's record when it exists, else the packaged one, as a "file://" address.
     std::string getLocalVersionUrl() const;
     /// The bundle folder's record as a "file://" address; nothing when the file is missing.

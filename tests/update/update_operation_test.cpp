@@ -215,7 +215,10 @@ TEST_F(UpdateFlow, ANewCodeVersionEmptiesTheBundleFolderAndOffersTheStore) {
     StartServers();
     StartClient();
     StartServers({.codeVersion = "2", .androidLink = "https://store.example/app", .describute = "请更新"});
+    content.Write("outside/kept.txt", "kept");
+    std::filesystem::create_directory_symlink(content / "outside", Bundle() / "linked");
     StartClient();
+    EXPECT_EQ(content.Read("outside/kept.txt"), "kept");  // a link is deleted, not followed
     EXPECT_EQ(gameManager->inited, 0);
     ASSERT_TRUE(panels.box);
     EXPECT_EQ(*panels.box, "请更新|提示|下载|退出");
