@@ -112,7 +112,7 @@ TEST_F(BootFlow, EachFailureEndsInItsDialogReplacesNothingAndItsRetryButtonWorks
         BootScene::Press(c.retry);
         RunUntilRest();
         ASSERT_EQ(gameManager->inited, 1) << Box().value_or("no box");
-        EXPECT_EQ(BundleFile("data/a.txt"), "a2");
+        ExpectTheServersFiles();
         EXPECT_EQ(BundleFile("data/c/d.txt"), "d2");
         EXPECT_THAT(BundleFile("game_version.txt"), HasSubstr(R"("res_version":"2")"));
         EXPECT_TRUE(TemporaryFiles().empty());
@@ -152,7 +152,7 @@ TEST_F(BootFlow, AnUpdateStoppedInTheMiddleOfATransferIsCompletedNextTime) {
         StartClient();  // the engine stops, and a fresh one starts on the same folders
         ASSERT_EQ(gameManager->inited, 1) << Box().value_or("no box");
         EXPECT_TRUE(BundleFile("data/big.bin") == big);
-        EXPECT_EQ(BundleFile("data/a.txt"), "a2");
+        ExpectTheServersFiles();
         EXPECT_THAT(BundleFile("files.txt"), HasSubstr("data/big.bin|" + hash::Md5Hex(big)));
         EXPECT_TRUE(TemporaryFiles().empty());
     }

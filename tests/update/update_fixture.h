@@ -5,6 +5,8 @@
 #include "update/update_host.h"
 #include "update/update_operation.h"
 
+#include "base/files.h"
+#include "base/hash.h"
 #include "devserver/dev_server.h"
 #include "engine/bundles/content_packer.h"
 #include "engine/core/component.h"
@@ -208,6 +210,17 @@ public:
     std::filesystem::path Bundle() const { return content / "data/korvalesta/ab"; }
     std::string BundleFile(std::string_view file) const {
         return content.Read("data/korvalesta/ab/" + std::string(file));
+    }
+    /// Every file the server lists reads as the server has it, from the bundle folder or else from the package
+    /// (the record, which is never downloaded, aside).
+    void ExpectTheServersFiles() const {
+        for (auto& entry : ReadManifest(content.Read("server/ANDROID/files.txt"))) {
+            const std::string& path = *entry.m_strPath;
+            if (path.find("game_version.txt") != std::string::npos) continue;
+            auto local = Bundle() / path;
+            auto bytes = files::TryRead(std::filesystem::exists(local) ? local : content / "app/ANDROID" / path);
+            EXPECT_TRUE(bytes && hash::Md5Hex(*bytes) == *entry.m_strMd5) << path;
+        }
     }
     /// The files of the bundle folder, relative to it, sorted.
     std::vector<std::string> BundleFiles() const {

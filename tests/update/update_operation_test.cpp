@@ -76,6 +76,7 @@ TEST_F(UpdateFlow, AClientStoppedAtAnyMomentEndsWithTheServersFilesNextTime) {
         for (int i = 0; i < frames; ++i) engine->RunFrame();
         StartClient();
         ASSERT_EQ(gameManager->inited, 1);
+        ExpectTheServersFiles();
 
         PublishUpdate();
         LaunchClient();  // the update, stopped
@@ -85,8 +86,7 @@ TEST_F(UpdateFlow, AClientStoppedAtAnyMomentEndsWithTheServersFilesNextTime) {
         }
         StartClient();
         ASSERT_EQ(gameManager->inited, 1);
-        EXPECT_EQ(BundleFile("data/a.txt"), "a2");
-        EXPECT_EQ(BundleFile("data/c/d.txt"), "d2");
+        ExpectTheServersFiles();
         EXPECT_THAT(BundleFile("files.txt"), HasSubstr("data/c/d.txt|" + hash::Md5Hex("d2")));
     }
 }
