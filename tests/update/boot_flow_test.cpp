@@ -158,5 +158,23 @@ TEST_F(BootFlow, AnUpdateStoppedInTheMiddleOfATransferIsCompletedNextTime) {
     }
 }
 
+TEST_F(BootFlow, AManifestOrPanelThatCannotBeLoadedIsHandedToTheGameManagerWithTheReason) {
+    const struct {
+        std::string_view removed;
+        std::string_view why;
+    } cases[] = {{"ab", "the bundle manifest cannot be loaded"},
+                 {"ui/hotupdate.ab", "the panel HotUpdatePanel of the bundle ui/hotupdate cannot be loaded"}};
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.removed);
+        Pack({"v1"}, "app");
+        fs::remove(content / "app/ANDROID" / c.removed);
+        StartServers();
+        StartClient();
+        EXPECT_EQ(gameManager->inited, 0);
+        ASSERT_EQ(gameManager->bootFailures.size(), 1u);
+        EXPECT_THAT(gameManager->bootFailures[0], HasSubstr(c.why));
+    }
+}
+
 }  // namespace
 }  // namespace kv::testing

@@ -85,6 +85,13 @@ TEST_F(BootPanelsTest, APanelLoadsOnceOnTopAndASecondShowWaitsForTheFirstLoad) {
     EXPECT_EQ(calls.back(), "third");
     EXPECT_EQ(panel->textPrompt->text(), "kept");
     EXPECT_EQ(UIManager::Get<UIMessageBox>(), nullptr);
+
+    // A panel closed while it loads leaves nothing behind when the load arrives.
+    UIManager::Show<UIMessageBox>([&] { calls.push_back("box"); });
+    UIManager::Close<UIMessageBox>();
+    RunFrames(5);
+    EXPECT_EQ(calls.back(), "third");
+    EXPECT_EQ(TopLayer().transform().childCount(), 2u);
 }
 
 TEST_F(BootPanelsTest, TheBarIsDrawnToTheRatioOfItsMaximumAndNeverBeyond) {
