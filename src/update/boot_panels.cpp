@@ -13,10 +13,13 @@ BootPanels::BootPanels() {
     if (!resources) return;
     // While the manifest and the script code load, the progress panel shows a full bar.
     resources->SetUpdatePanelShower([](std::function<void()> next) {
-        UIManager::Show<UIUpdating>([next] {
-            if (auto* panel = UIManager::Get<UIUpdating>()) panel->SetMax(1, true, CSLanguage::TIP_ISLOADING);
-            next();
-        });
+        UIManager::Show<UIUpdating>(
+            [next] {
+                if (auto* panel = UIManager::Get<UIUpdating>()) panel->SetMax(1, true, CSLanguage::TIP_ISLOADING);
+                next();
+            },
+            // The scripts can start without the panel; the reason is in the log already.
+            [next](const std::string&) { next(); });
     });
 }
 

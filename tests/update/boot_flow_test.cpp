@@ -127,7 +127,7 @@ TEST_F(BootFlow, AnUpdateStoppedInTheMiddleOfATransferIsCompletedNextTime) {
     FaultServer faults;
     std::string big(6 << 20, '\0');
     for (size_t i = 0; i < big.size(); ++i) big[i] = static_cast<char>((i * 2654435761u) >> 13);
-    for (size_t stopAt : {size_t{1}, size_t{1} << 20, size_t{4} << 20}) {
+    for (size_t stopAt : {size_t{1}, size_t{1} << 20, size_t{3} << 20}) {
         SCOPED_TRACE(fmt::format("stopped after {} bytes", stopAt));
         FirstStartBehind(faults);
         content.Write("v2/files/data/big.bin", big);
