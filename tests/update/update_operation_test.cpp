@@ -266,6 +266,21 @@ TEST_F(UpdateFlow, APackageReadThroughTheUrlReaderIsCopiedLikeFiles) {
     EXPECT_EQ(operation->getPersistenVersionFile(), "file://" + (Bundle() / "game_version.txt").string());
 }
 
+TEST_F(UpdateFlow, AFirstStartFileThatCannotBeCopiedIsLeftOutOfTheManifestAndFetched) {
+    content.Write("v1/files/quelmora.png", kPngBytes);
+    Pack({"v1"}, "app");
+    Pack({"v1"}, "server");
+    // The package cannot give the file: where it should be is a link to nothing.
+    std::filesystem::remove(content / "app/ANDROID/quelmora.png");
+    std::filesystem::create_symlink(content / "nowhere.png", content / "app/ANDROID/quelmora.png");
+    packageFolder = "file://" + (content / "app").string();
+    StartServers();
+    StartClient();
+    ASSERT_EQ(gameManager->inited, 1) << (panels.box ? *panels.box : "no box");
+    EXPECT_EQ(BundleFile("quelmora.png"), kPngBytes);
+    EXPECT_THAT(BundleFile("files.txt"), HasSubstr("quelmora.png|" + hash::Md5Hex(kPngBytes)));
+}
+
 TEST_F(UpdateFlow, TheUpdateWorkerRoadRecordsWhatItsDownloadsReport) {
     StartServers();
     StartClient();
