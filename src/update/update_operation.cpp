@@ -88,6 +88,9 @@ struct DownloadState {
     std::mutex lock;
     bool downError = false;
     std::optional<UpdateFileInfo> downFailInfo;  // the last failed entry
+    /// What the update worker reports; the jobs hold it rather than the operation, which may be gone while a
+    /// stopped download's last job ends.
+    std::shared_ptr<const UpdateOperation::WorkerReports> reports;
 
     void Fail(const UpdateFileInfo& info) {
         std::lock_guard guard(lock);
@@ -97,15 +100,15 @@ struct DownloadState {
 };
 
 /// One file job, on a downloader thread: fetched into the temporary file, checked, renamed into place.
-void DownloadFile(const UpdateOperation& operation, MultithreadingDownload& downloader, DownloadState& state,
-                  int fileIndex, const UpdateFileInfo& info, const std::string& fileUrl, const fs::path& localfile) {
+void DownloadFile(MultithreadingDownload& downloader, DownloadState& state, int fileIndex, const UpdateFileInfo& info,
+                  const std::string& fileUrl, const fs::path& localfile) {
     fs::path downfilename = localfile;
     downfilename += ".tmp";
     std::error_code ignored;
     try {
         std::string error;
         if (!downloader.DoDownload(fileIndex, fileUrl, downfilename, error) ||
-            operation.IsDownFail(downfilename.string())) {
+            state.reports->Holds(state.reports->downloadError, downfilename.string())) {
             log::Error("下载错误 : {}", fileUrl);
             state.Fail(info);
             return;
@@ -625,34 +628,36 @@ void UpdateOperation::BeginDownload(std::string url, std::string file) {
 
 void UpdateOperation::OnThreadCompleted(const NotiData& data) {
     const std::string parameter = data.evParam.ToString();
-    std::lock_guard guard(m_workerLock);
     if (data.evName == NotiConst::UPDATE_DOWNLOAD) {
-        downloadFiles.push_back(parameter);
+        std::lock_guard guard(m_reports->lock);
+        m_reports->downloadFiles.push_back(parameter);
     } else if (data.evName == NotiConst::UPDATE_DOWNLOAD_ERROR) {
-        downloadError.push_back(parameter);
+        std::lock_guard guard(m_reports->lock);
+        m_reports->downloadError.push_back(parameter);
     } else if (data.evName == NotiConst::UPDATE_PROGRESS) {
         // Only the line is kept: the panels belong to the main thread.
         const text::FormatArg args[] = {std::string(), parameter, int64_t{curDownloadIndex} + 1,
                                         int64_t{downloadTotalCount}};
-        promptText = text::FormatComposite("正在下载文件:{0}({1})({2}/{3})", args);
+        SetPrompt(text::FormatComposite("正在下载文件:{0}({1})({2}/{3})", args));
     }
 }
 
 std::string UpdateOperation::SetPrompt(std::string prompt) {
-    std::lock_guard guard(m_workerLock);
+    std::lock_guard guard(m_promptLock);
     promptText = prompt;
     return prompt;
 }
 
-bool UpdateOperation::IsDownFail(std::string_view file) const {
-    std::lock_guard guard(m_workerLock);
-    return std::find(downloadError.begin(), downloadError.end(), file) != downloadError.end();
+bool UpdateOperation::WorkerReports::Holds(const std::vector<std::string>& list, std::string_view file) const {
+    std::lock_guard guard(lock);
+    return std::find(list.begin(), list.end(), file) != list.end();
 }
 
-bool UpdateOperation::IsDownOK(std::string_view file) const {
-    std::lock_guard guard(m_workerLock);
-    return std::find(downloadFiles.begin(), downloadFiles.end(), file) != downloadFiles.end();
+bool UpdateOperation::IsDownFail(std::string_view file) const {
+    return m_reports->Holds(m_reports->downloadError, file);
 }
+
+bool UpdateOperation::IsDownOK(std::string_view file) const { return m_reports->Holds(m_reports->downloadFiles, file); }
 
 // ---- The download ----
 
@@ -665,15 +670,16 @@ engine::Routine UpdateOperation::_startDownload() {
         co_return;
     }
     {
-        std::lock_guard guard(m_workerLock);
-        downloadError.clear();
-        downloadFiles.clear();
+        std::lock_guard guard(m_reports->lock);
+        m_reports->downloadError.clear();
+        m_reports->downloadFiles.clear();
     }
     m_panels.SetMax(static_cast<int>(lstCurDownload.size()), false, "");
     m_panels.SetProgress(0, CSLanguage::TIP_PREPARE_LOAD);
 
     // Both live in this routine's frame: however it ends, the downloader stops and joins its workers first.
     auto state = std::make_shared<DownloadState>();
+    state->reports = m_reports;
     auto downloader = std::make_unique<MultithreadingDownload>(Reader());
     downloader->Run();
     m_panels.SetProgress(0, SetPrompt(DownloadPrompt(0, downloadTotalCount, 0)));
@@ -693,8 +699,9 @@ engine::Routine UpdateOperation::_startDownload() {
         fs::create_directories(localfile->parent_path(), error);
         curDownloadFile = *info.m_strPath;
         downloader->PushAction2(
-            [this, downloader = downloader.get(), state, index = static_cast<int>(i), info, fileUrl,
-             target = *localfile] { DownloadFile(*this, *downloader, *state, index, info, fileUrl, target); });
+            [downloader = downloader.get(), state, index = static_cast<int>(i), info, fileUrl, target = *localfile] {
+                DownloadFile(*downloader, *state, index, info, fileUrl, target);
+            });
     }
 
     while (!downloader->IsFree()) {

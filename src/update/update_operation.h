@@ -89,7 +89,8 @@ public:
     void startDownload();
 
     // The road through the update worker, which the download does not take.
-    /// Queues a download of url into file on the update worker, resuming it when it is suspended.
+    /// Queues a download of url into file on the update worker, resuming it when it is suspended. The worker calls
+    /// back into this operation, which therefore must outlive the worker's jobs, as the game manager's one does.
     void BeginDownload(std::string url, std::string file);
     /// The worker's reports, on the worker's thread: files done and failed, and the progress line.
     void OnThreadCompleted(const NotiData& data);
@@ -102,14 +103,20 @@ public:
     std::string tmpBytes;
     std::string curDownloadFile;
     int32_t downloadTotalCount = 0;
-    std::string promptText;  // guarded by m_workerLock while a download runs
+    std::string promptText;  // guarded by m_promptLock while a download runs
     std::optional<GameVersionInfo> remoteVersionInfo;
     std::map<std::string, std::string, std::less<>> urlDict;
     std::string _localFiles;
     int32_t curDownloadIndex = 0;  // shown by the worker road's progress line; nothing moves it
-    /// Files the update worker reported done and failed; guarded by m_workerLock.
-    std::vector<std::string> downloadFiles;
-    std::vector<std::string> downloadError;
+
+    /// Files the update worker reported done and failed, shared with the download's jobs.
+    struct WorkerReports {
+        mutable std::mutex lock;
+        std::vector<std::string> downloadFiles;
+        std::vector<std::string> downloadError;
+
+        bool Holds(const std::vector<std::string>& list, std::string_view file) const;
+    };
 
 private:
     struct FirstStartCopy;
@@ -132,7 +139,8 @@ private:
     UpdatePanels& m_panels;
     UpdateGameManager& m_gameManager;
     VersionEndpoints m_endpoints;
-    mutable std::mutex m_workerLock;  // what the update worker's reports touch
+    std::shared_ptr<WorkerReports> m_reports = std::make_shared<WorkerReports>();
+    std::mutex m_promptLock;  // promptText, which the worker road also writes
 };
 
 }  // namespace kv

@@ -302,7 +302,7 @@ TEST_F(UpdateFlow, TheUpdateWorkerRoadRecordsWhatItsDownloadsReport) {
     operation->OnThreadCompleted({"UpdateProgress", MessageBody(std::string("a.txt"))});
     EXPECT_EQ(operation->promptText, "正在下载文件:(a.txt)(1/4)");
     operation->OnThreadCompleted({"UpdateExtract", MessageBody(std::string("x"))});
-    EXPECT_EQ(operation->downloadFiles.size() + operation->downloadError.size(), 2u);
+    EXPECT_FALSE(operation->IsDownOK("x") || operation->IsDownFail("x"));
 }
 
 TEST(UpdateOperationVersions, AVersionNumberWeighsItsPartsByTens) {
