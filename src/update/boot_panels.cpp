@@ -1,6 +1,7 @@
 #include "update/boot_panels.h"
 
 #include "assets/resource_manager.h"
+#include "base/log.h"
 #include "framework/core/cs_language.h"
 #include "update/ui_manager.h"
 #include "update/ui_message_box.h"
@@ -33,7 +34,13 @@ void BootPanels::ResourceInit(Ready ready, Failed failed) {
 }
 
 void BootPanels::ShowUpdating(Ready shown, Failed failed) {
-    UIManager::Show<UIUpdating>(std::move(shown), std::move(failed));
+    const bool first = !HasUpdating();
+    UIManager::Show<UIUpdating>(
+        [first, shown = std::move(shown)] {
+            if (first) log::Info("update panel shown");  // where a start-up stands, for whoever reads the log
+            if (shown) shown();
+        },
+        std::move(failed));
 }
 
 bool BootPanels::HasUpdating() const { return UIManager::Get<UIUpdating>() != nullptr; }
