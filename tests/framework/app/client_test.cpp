@@ -61,8 +61,8 @@ TEST(ClientOptions, EveryOptionReachesTheEngineOrTheStartUp) {
                           "--input",
                           (folder / "input.txt").string()});
     auto& engine = options.engine;
-    EXPECT_EQ(engine.packageFolder, "pkg");
-    EXPECT_EQ(engine.dataFolder, "data");
+    EXPECT_EQ(engine.packageFolder, (std::filesystem::current_path() / "pkg").string()) << "anchored to the start";
+    EXPECT_EQ(engine.dataFolder, (std::filesystem::current_path() / "data").string());
     EXPECT_EQ(options.versionUrl, "http://a/v");
     EXPECT_EQ(options.innerVersionUrl, "http://b/v");
     EXPECT_EQ(options.orderUrl, "http://c:81");
