@@ -8,6 +8,7 @@
 #include "engine/gui/sprite.h"
 #include "framework/core/facade.h"
 #include "framework/core/lua_manager.h"
+#include "ui/atlas_sprites.h"
 
 #include <fmt/format.h>
 
@@ -74,7 +75,7 @@ void testChangeSprite::changeSpriteByName(const std::string& name, const std::st
     if (!manager || !image) return;
     auto bundle = manager->LoadBundleAsset(bundleName);
     if (!bundle) return;
-    if (auto sprite = bundle->LoadAsset<engine::Sprite>(name)) image->SetSprite(sprite);
+    if (auto sprite = SpriteOf(bundle->LoadAsset(name))) image->SetSprite(sprite);
 }
 
 std::string testLua::AppDataPath() const {

@@ -98,8 +98,7 @@ void FrameAnimation::LoadFrames(const std::shared_ptr<FrameData>& entry, const s
         auto entry = weak.lock();
         if (!entry || entry->m_names != names) return;  // forgotten, or reloaded with other names meanwhile
         entry->m_arraySprites.clear();
-        for (auto& name : names)
-            entry->m_arraySprites.push_back(std::dynamic_pointer_cast<engine::Sprite>(atlas.GetSprite(name)));
+        for (auto& name : names) entry->m_arraySprites.push_back(SpriteOf(atlas.GetSprite(name)));
         if (entry->m_sprite) entry->m_sprite->SetMaterial(atlas.uiMaterial);
         entry->m_iCurFrameIndex = 0;
         entry->m_LoadDone = true;

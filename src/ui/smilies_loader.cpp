@@ -133,7 +133,7 @@ void SmiliesLoader::changeSprite(const std::string& abname, const std::string& a
     WithAtlas(
         AtlasKey(abname),
         [image, assetname](InterfaceAtlas& atlas) {
-            auto sprite = std::dynamic_pointer_cast<engine::Sprite>(atlas.GetSprite(assetname));
+            auto sprite = SpriteOf(atlas.GetSprite(assetname));
             if (!image || !sprite) return;
             if (auto* rect = image->rectTransform()) {
                 const float w = rect->sizeDelta().x;

@@ -46,7 +46,7 @@ engine::Graphic* GraphicOf(engine::SceneObject& go) {
 std::string MaterialName(const engine::AssetPtr& material) { return material ? material->name() : std::string(); }
 
 void ShowAtlasSprite(engine::Image& image, InterfaceAtlas& atlas, const std::string& name) {
-    image.SetSprite(std::dynamic_pointer_cast<engine::Sprite>(atlas.GetSprite(name)));
+    image.SetSprite(SpriteOf(atlas.GetSprite(name)));
     image.SetMaterial(atlas.uiMaterial);
 }
 }  // namespace
@@ -157,7 +157,7 @@ void LoadSingleSprite(const std::string& bundlename, const std::string& assetnam
             Util::LogWarning("load ab error:" + bundlename);
             return;
         }
-        if (auto sprite = bundle->LoadAsset<engine::Sprite>(assetname); sprite && target) {
+        if (auto sprite = SpriteOf(bundle->LoadAsset(assetname)); sprite && target) {
             target->SetSprite(sprite);
             target->SetNativeSize();
         }
