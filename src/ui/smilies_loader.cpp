@@ -236,8 +236,9 @@ void SmiliesLoader::cleanChildList(engine::SceneObject& obj, const SmiliesList& 
             return binding.first == entry->m_obj || (entry->m_objnext && binding.first == entry->m_objnext);
         });
     }
-    // Buttons that were destroyed with their text leave nothing behind either.
-    std::erase_if(m_dicLinkText, [](auto& binding) { return !binding.first; });
+    // A wrapped link's earlier buttons are the text's too, and buttons destroyed with their text leave nothing.
+    const engine::Ref<engine::SceneObject> text = &obj;
+    std::erase_if(m_dicLinkText, [&](auto& binding) { return !binding.first || binding.second.richtext == text; });
 }
 
 size_t SmiliesLoader::linkBindingCount() {
