@@ -103,6 +103,7 @@ void BindUITool(script::State& state) {
                       [](engine::Text& text, std::string content) { return GetTextWidth(text, content); })
         .StaticMethod("SubString", [](std::string text, int len) { return SubString(text, len); })
         .StaticMethod("RemoveMultilateData", [](engine::Text& text) { RemoveMultilateData(text); })
+        .StaticMethod("PlayAnimation", [](engine::SceneObject& obj, std::string name) { PlayAnimation(obj, name); })
         .StaticMethod("SetAllCanvasState", [](engine::SceneObject* go, bool state) { SetAllCanvasState(go, state); })
         .StaticMethod("AddCanvasAndGraphicRaycaster", [](engine::SceneObject& go) { AddCanvasAndGraphicRaycaster(go); })
         .StaticMethod("RemoveAllTweenActionScript",

@@ -2,8 +2,10 @@
 
 #include "assets/interface_atlas.h"
 #include "assets/resource_manager.h"
+#include "base/error.h"
 #include "base/log.h"
 #include "base/text.h"
+#include "engine/animation/clip_player.h"
 #include "engine/core/engine.h"
 #include "engine/gui/canvas.h"
 #include "engine/gui/event_system.h"
@@ -255,6 +257,13 @@ void RemoveMultilateData(engine::Text& text) {
         if (rect && child->sceneObject().activeSelf() && rect->anchoredPosition().y < -15)
             child->sceneObject().SetActive(false);
     }
+}
+
+void PlayAnimation(engine::SceneObject& obj, const std::string& animationName) {
+    auto* clips = obj.GetComponent<engine::ClipPlayer>();
+    if (!clips) clips = obj.GetComponentInChildren<engine::ClipPlayer>(true);
+    if (!clips) throw Error("UITool.PlayAnimation: {} has no clip player", obj.name());
+    clips->Play(animationName);
 }
 
 void SetAllCanvasState(engine::SceneObject* go, bool state) {

@@ -56,6 +56,8 @@ float GetTextWidth(engine::Text& text, const std::string& content);
 std::string SubString(const std::string& text, int len);
 void RemoveMultilateData(engine::Text& text);
 
+/// Plays the named clip on obj's clip player, or on the first one below it; raises kv::Error when there is none.
+void PlayAnimation(engine::SceneObject& obj, const std::string& animationName);
 void SetAllCanvasState(engine::SceneObject* go, bool state);
 void AddCanvasAndGraphicRaycaster(engine::SceneObject& go);
 /// Destroys every component of these registered type names on go and below it, inactive ones included.

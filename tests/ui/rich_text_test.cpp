@@ -1,6 +1,7 @@
 #include "ui/rich_text.h"
 #include "base/text.h"
 #include "engine/gui/button.h"
+#include "engine/gui/image.h"
 #include "texts_world.h"
 #include "ui/frame_animation.h"
 #include "ui/smilies_loader.h"
@@ -139,6 +140,15 @@ TEST_F(RichTexts, AWrappedLinkGetsAButtonPerLineAndClicksReachTheScripts) {
     const std::string token = "link_[$4一把非常非常锋利而且闪闪发光的宝剑和一面盾牌]";
     EXPECT_EQ(names[0], token + "_1");
     EXPECT_EQ(names[1], token + "_2");
+    // The first button covers the link's first characters on screen: a pointer there hits it.
+    auto& first = dynamic_cast<engine::RectTransform&>(text->transform().GetChild(0)->sceneObject().transform());
+    const auto corners = first.GetWorldCorners();
+    const auto& chars = text->cachedTextGeneratorForLayout().characters();
+    const auto linkStart = text->transform().TransformPoint(engine::Vector3(chars[10].cursorPos, 0));
+    EXPECT_GE(linkStart.x + 1, corners[0].x);
+    EXPECT_LE(linkStart.x, corners[2].x);
+    const engine::Vector2 inside{(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2};
+    EXPECT_TRUE(first.sceneObject().GetComponent<engine::Image>()->Raycast(inside));
     text->transform().GetChild(1)->sceneObject().GetComponent<engine::Button>()->onClick().Invoke();
     EXPECT_EQ(Answers(), "chat 4");
 

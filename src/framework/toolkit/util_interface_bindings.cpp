@@ -1,3 +1,4 @@
+#include "engine/gui/image.h"
 #include "framework/core/lua_manager.h"
 #include "framework/toolkit/util_interface.h"
 #include "script/module.h"
@@ -50,6 +51,10 @@ void BindInterfaceOperations(script::State& state) {
         .Function("RemoveFrameAction", [](SceneObject* go) { RemoveFrameAction(go); })
         .Function("LoadSmilitesData", [](script::LuaTable table) { LoadSmilitesData(table); })
         .Function("SetHudDisplay", [](bool display) { SetHudDisplay(display); })
+        .Function("ChangeRawimageTexture",
+                  [](SceneObject& go, engine::AssetPtr texture) {
+                      if (auto* raw = go.GetComponent<engine::RawImage>()) raw->SetTexture(std::move(texture));
+                  })
         .Function("CleanRenderTexture", [](SceneObject* go) { CleanRenderTexture(go); });
 }
 
