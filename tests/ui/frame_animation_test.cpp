@@ -18,9 +18,11 @@ protected:
     /// Runs frames with the player stepped as the game manager steps it, noting the sprite shown after each.
     std::string Shown(int frames) {
         std::string out;
+        engine::Ref<engine::Image> shown = image;
         for (int i = 0; i < frames; ++i) {
             RunFrames(1);
             FrameAnimation::Shared().updateFrameData();
+            if (!shown) continue;
             out += image->color().a == 0 ? "-" : image->sprite() ? image->sprite()->name().substr(0, 1) : "?";
         }
         return out;

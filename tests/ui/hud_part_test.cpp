@@ -202,3 +202,106 @@ TEST_F(NamePlates, BadBodiesAreRefusedBeforeAnythingStarts) {
 
 }  // namespace
 }  // namespace kv::testing
+
+namespace kv::testing {
+namespace {
+
+class Toasts : public TextsWorld {
+protected:
+    Toasts() {
+        HUDTextAnimationDefine rising;
+        rising.lifeTime = 1;
+        rising.offset = true;
+        rising.offsetY = engine::Curve::Linear(0, 0, 1, 50);
+        StartWorld({HUDTextAnimationDefine{}, rising});
+    }
+};
+
+TEST_F(Toasts, AToastRisesForItsLifetimeAndCallsItsScriptOnce) {
+    auto& toast = engine::SceneObject::Create<engine::RectTransform>("toast", &Find("UI_Root/LowRoot")->transform());
+    toast.transform().SetPosition({100, 200, 0});
+    engine::SceneObject::Create<engine::RectTransform>("label", &toast.transform()).AddComponent<engine::Text>();
+    auto& animation = toast.AddComponent<UIMessageAnimation>();
+    animation.SetFuncCallback(Script("return function() answer('over') end")[0].Get<script::LuaFunction>()[0]);
+    Script(R"lua(Util.SetUIMessageAnimationData(Engine.SceneObject.Find("UI_Root/LowRoot/toast"), 1, "获得金币"))lua");
+    EXPECT_EQ(toast.transform().Find("label")->sceneObject().GetComponent<engine::Text>()->text(), "获得金币");
+    RunFrames(15);
+    EXPECT_NEAR(toast.transform().position().y, 225, 2);
+    RunFrames(30);
+    EXPECT_EQ(Answers(), "over");
+    EXPECT_FALSE(animation.running());
+    RunFrames(5);
+    EXPECT_EQ(Answers(), "over") << "once";
+    EXPECT_ANY_THROW(animation.SetData(7, "x"));
+}
+
+}  // namespace
+}  // namespace kv::testing
+
+namespace kv::testing {
+namespace {
+
+class FloatingTexts : public TextsWorld {
+protected:
+    FloatingTexts() {
+        HUDTextAnimationDefine lasting;  // 0: never ends
+        HUDTextAnimationDefine brief;    // 1: two seconds
+        brief.lifeTime = 2;
+        HUDTextAnimationDefine thrown;  // 2: rises and falls in the interface camera's units
+        thrown.useVelocityType = true;
+        thrown.startVelocity = {0, 5};
+        HUDTextAnimationDefine scaled = lasting;  // 5: starts at its own scale
+        scaled.startScale = {2, 2, 2};
+        StartWorld({lasting, brief, thrown, lasting, lasting, scaled});
+        target = &engine::SceneObject::Create("target").transform();
+    }
+    HudTextEntity& Text(float stay = 0) {
+        auto& object = engine::SceneObject::Create<engine::RectTransform>("text");
+        auto& text = object.AddComponent<HudTextEntity>();
+        text.stay = stay;
+        return text;
+    }
+    engine::Transform* target = nullptr;
+};
+
+TEST_F(FloatingTexts, ATextLivesItsLifetimeAfterItsStay) {
+    auto& forever = Text();
+    forever.Init(0, forever.transform(), target, uiCamera, nullptr);
+    engine::Ref<HudTextEntity> brief = &Text(0.5f);
+    brief->Init(1, brief->transform(), target, uiCamera, nullptr);
+    RunFrames(74);  // just under 2.5 s
+    ASSERT_TRUE(brief && brief->running());
+    RunFrames(3);
+    EXPECT_FALSE(brief) << "ended, and destroyed since no pool has its name";
+    EXPECT_TRUE(forever.running());
+    EXPECT_ANY_THROW(Text().Init(9, forever.transform(), target, uiCamera, nullptr));
+}
+
+TEST_F(FloatingTexts, AThrownTextRisesStopsAndFallsInScaledTime) {
+    auto& text = Text();
+    text.Init(2, text.transform(), target, uiCamera, nullptr);
+    const float start = text.transform().position().y;
+    RunFrames(15);  // 0.5 s: the top of the throw
+    const float top = text.transform().position().y;
+    EXPECT_NEAR(top - start, 1.25f, 0.1f);
+    RunFrames(15);
+    EXPECT_LT(text.transform().position().y, top);
+    Script("Engine.Time.timeScale = 0");
+    const float frozen = text.transform().position().y;
+    RunFrames(10);
+    EXPECT_FLOAT_EQ(text.transform().position().y, frozen);
+}
+
+TEST_F(FloatingTexts, KindsThreeAndFiveRestartTheirScale) {
+    auto& text = Text();
+    text.transform().SetLocalScale({7, 7, 7});
+    text.Init(4, text.transform(), target, uiCamera, nullptr);
+    EXPECT_EQ(text.transform().localScale(), engine::Vector3(7, 7, 7)) << "other kinds keep the pooled scale";
+    text.Init(3, text.transform(), target, uiCamera, nullptr);
+    EXPECT_EQ(text.transform().localScale(), engine::Vector3(1, 1, 1));
+    text.Init(5, text.transform(), target, uiCamera, nullptr);
+    EXPECT_EQ(text.transform().localScale(), engine::Vector3(2, 2, 2));
+}
+
+}  // namespace
+}  // namespace kv::testing

@@ -174,3 +174,33 @@ TEST_F(RichTexts, ScriptsSeeTheDisplayedTextAndItsEntries) {
 
 }  // namespace
 }  // namespace kv::testing
+
+namespace kv::testing {
+namespace {
+
+TEST_F(RichTexts, HostileChatLinesLayOutWithoutCrashingOrStalling) {
+    const std::string inputs[] = {
+        std::string(3000, '#'),
+        "#" + std::string(3000, '1'),
+        [] {
+            std::string s;
+            for (int i = 0; i < 600; ++i) s += "#2[$1#1";
+            return s;
+        }(),
+        std::string(3000, '\xe4'),
+        "[$1" + std::string(3000, 'w') + "]",
+        "<color=#1>#1</color><size=9999999999>[$9]</size>",
+        std::string("\0#1\0", 4),
+    };
+    for (auto& input : inputs) {
+        const auto start = std::chrono::steady_clock::now();
+        text->SetText(input);
+        RunFrames(1);
+        text->resetSmiliesDataPosition();
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2)) << input.substr(0, 12);
+        EXPECT_TRUE(kv::text::IsValidUtf8(text->text()));
+    }
+}
+
+}  // namespace
+}  // namespace kv::testing
