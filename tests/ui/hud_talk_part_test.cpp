@@ -1,6 +1,9 @@
 #include "ui/hud_talk_part.h"
 #include "engine/gui/text.h"
+#include "engine/render/mesh.h"
+#include "engine/render/renderer.h"
 #include "texts_world.h"
+#include "ui/hud_text_entity.h"
 
 namespace kv::testing {
 namespace {
@@ -71,6 +74,32 @@ TEST_F(SpeechBubbles, ABubbleThatArrivesAfterItsPartWasRemovedIsDestroyed) {
     Script(R"lua(say("late", 5) send("REMOVE_ENTITY", nil, "2_1|0"))lua");
     RunFrames(4);
     EXPECT_EQ(Bubbles(), 0u);
+}
+
+TEST_F(SpeechBubbles, ABubbleHidesWhileItsEntityIsOffScreenAndItsTimeRunsOn) {
+    auto* hero = Find("2_1");
+    hero->AddComponent<engine::MeshFilter>().sharedMesh = engine::Mesh::Quad(1);
+    Script(R"lua(say("看这里", 2))lua");
+    RunFrames(3);
+    auto* bubble = Part()->bubble();
+    ASSERT_TRUE(bubble);
+    EXPECT_TRUE(bubble->activeSelf());
+    auto& rect = dynamic_cast<engine::RectTransform&>(bubble->transform());
+    const auto screen = SceneCamera()->WorldToScreenPoint(hero->transform().position());
+    EXPECT_NEAR(
+        rect.anchoredPosition().x +
+            dynamic_cast<engine::RectTransform&>(*bubble->transform().Find("image_background")).sizeDelta().x / 2,
+        screen.x - 640, 1)
+        << "centred over its entity";
+    hero->transform().SetPosition({-500, 0, -50});  // behind the scene camera, outside every view
+    RunFrames(1);
+    EXPECT_FALSE(bubble->activeSelf());
+    const float left = Part()->timeLeft();
+    RunFrames(3);
+    EXPECT_LT(Part()->timeLeft(), left);
+    hero->transform().SetPosition({0, 0, 5});
+    RunFrames(1);
+    EXPECT_TRUE(bubble->activeSelf());
 }
 
 TEST_F(SpeechBubbles, BadBodiesAreIgnoredOrRefused) {
