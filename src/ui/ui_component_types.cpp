@@ -1,9 +1,17 @@
 #include "ui/ui_component_types.h"
 
 #include "engine/core/component_type.h"
+#include "ui/loop_list.h"
+#include "ui/scroll_listeners.h"
 #include "ui/show_fps.h"
+#include "ui/skill_cool_down_animate.h"
+#include "ui/touch_listeners.h"
+#include "ui/tween_action.h"
+#include "ui/tween_engine.h"
 #include "ui/ui_canvas_renderer_ctrl.h"
+#include "ui/ui_center_on_child.h"
 #include "ui/ui_depth.h"
+#include "ui/ui_joy_stick.h"
 
 #include <string>
 
@@ -14,12 +22,35 @@ template <class T>
 void RegisterOnce(engine::ComponentTypes& types) {
     if (!types.Find(T::kName)) types.Register<T>(std::string(T::kName));
 }
+
+void RegisterWidgetTypes(engine::ComponentTypes& types) {
+    if (!types.Find("TweenEngine")) types.Register<TweenEngine>("TweenEngine");
+    RegisterOnce<TweenAction>(types);
+    RegisterOnce<TweenEventDelegate>(types);
+    RegisterOnce<SkillCoolDownAnimate>(types);
+    RegisterOnce<LoopList>(types);
+    RegisterOnce<UIPageEnterExitCallback>(types);
+    RegisterOnce<ScrollViewListener>(types);
+    RegisterOnce<UICenterOnChild>(types);
+    RegisterOnce<UICenterOnChildV2>(types);
+    RegisterOnce<UI_JoyStick>(types);
+    RegisterOnce<GUI_EventTriggrListener>(types);
+    RegisterOnce<UIModelDrag>(types);
+    RegisterOnce<VoiceDragUpListener>(types);
+    RegisterOnce<CustomStandaloneInputModule>(types);
+    RegisterOnce<CustomTouchInputModule>(types);
+    RegisterOnce<TipsPanel>(types);
+    RegisterOnce<PopTipsItem>(types);
+    RegisterOnce<UISelectMedicine>(types);
+}
+
 }  // namespace
 
 void RegisterUiComponentTypes(engine::ComponentTypes& types) {
     RegisterOnce<UIDepth>(types);
     RegisterOnce<UICanvasRendererCtrl>(types);
     RegisterOnce<ShowFPS>(types);
+    RegisterWidgetTypes(types);
 }
 
 }  // namespace kv
