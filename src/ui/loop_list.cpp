@@ -184,13 +184,25 @@ float LoopList::ItemLength(SceneObject& item) const {
     return m_itemGoSpace + (m_horizontal ? rect->rect().width : rect->rect().height);
 }
 
+void LoopList::PlaceAt(const Vector3& world) {
+    // Moved through its anchored position, which layout rebuilds keep (a world position set directly is not).
+    auto& list = listRect();
+    const Vector3 local = list.parent() ? list.parent()->InverseTransformPoint(world) : world;
+    const Vector3 delta = local - list.localPosition();
+    list.SetAnchoredPosition(list.anchoredPosition() + engine::Vector2(delta.x, delta.y));
+}
+
+void LoopList::Shift(engine::Vector2 by) {
+    auto& list = listRect();
+    list.SetAnchoredPosition(list.anchoredPosition() + by);
+}
+
 SceneObject* LoopList::moveFirstActiveChildToLast() {
     auto* item = getFirstActiveChild();
     if (!item) return nullptr;
     item->transform().SetAsLastSibling();
     const float s = ItemLength(*item);
-    auto& list = transform();
-    list.SetLocalPosition(list.localPosition() + (m_horizontal ? Vector3(s, 0, 0) : Vector3(0, -s, 0)));
+    Shift(m_horizontal ? engine::Vector2(s, 0) : engine::Vector2(0, -s));
     updateContentPivotWhileKeepContentWrapperWorldPos();
     return item;
 }
@@ -200,8 +212,7 @@ SceneObject* LoopList::moveLastActiveChildToFirst() {
     if (!item) return nullptr;
     item->transform().SetAsFirstSibling();
     const float s = ItemLength(*item);
-    auto& list = transform();
-    list.SetLocalPosition(list.localPosition() + (m_horizontal ? Vector3(-s, 0, 0) : Vector3(0, s, 0)));
+    Shift(m_horizontal ? engine::Vector2(-s, 0) : engine::Vector2(0, s));
     updateContentPivotWhileKeepContentWrapperWorldPos();
     return item;
 }
@@ -221,18 +232,18 @@ void LoopList::checkAndMoveTopActiveChildrenToLast() {
 
 void LoopList::updateContentPivotWhileKeepContentWrapperWorldPos() {
     auto& list = listRect();
-    engine::GuiSystem::Current().ForceRebuildLayoutImmediate(list);
+    // Where the list stands before its layout is rebuilt is where it stays.
     const Vector3 worldPosition = list.position();
+    engine::GuiSystem::Current().ForceRebuildLayoutImmediate(list);
     auto* wrapper = list.parent() ? dynamic_cast<RectTransform*>(list.parent()) : nullptr;
     if (!wrapper) return;
     const auto size = list.rect();
     wrapper->SetSizeWithCurrentAnchors(RectTransform::Axis::Horizontal, size.width);
     wrapper->SetSizeWithCurrentAnchors(RectTransform::Axis::Vertical, size.height);
-    list.SetPosition(worldPosition);
+    PlaceAt(worldPosition);
+    // The wrapper's pivot moves so that its rectangle lies where the list's does: centre over centre.
     const auto r = list.rect();
-    const auto p = list.pivot();
-    Vector3 q(r.x + r.width * (0.5f - p.x), r.y + r.height * (p.y - 0.5f), 0);
-    q = list.TransformPoint(q);
+    Vector3 q = list.TransformPoint(Vector3(r.x + r.width / 2, r.y + r.height / 2, 0));
     if (auto* above = wrapper->parent()) q = above->InverseTransformPoint(q);
     const auto wrapperSize = wrapper->rect();
     const auto wrapperPivot = wrapper->pivot();
@@ -242,7 +253,9 @@ void LoopList::updateContentPivotWhileKeepContentWrapperWorldPos() {
     if (wrapperSize.width != 0) pivot.x -= (q.x - centre.x) / wrapperSize.width;
     if (wrapperSize.height != 0) pivot.y -= (q.y - centre.y) / wrapperSize.height;
     wrapper->SetPivot(pivot);
-    list.SetPosition(worldPosition);
+    // The list is placed against the wrapper's rectangle, which the new pivot moved: measure it there first.
+    list.SetAnchoredPosition(list.anchoredPosition());
+    PlaceAt(worldPosition);
 }
 
 void LoopList::updateAllItemData() {

@@ -53,6 +53,8 @@ private:
     int getFirstChildMockIndex() const;
     int getLastChildMockIndex() const;
     float ItemLength(engine::SceneObject& item) const;
+    void Shift(engine::Vector2 by);
+    void PlaceAt(const engine::Vector3& world);
     engine::SceneObject* moveFirstActiveChildToLast();
     engine::SceneObject* moveLastActiveChildToFirst();
     void checkAndMoveTopActiveChildrenToLast();
