@@ -46,12 +46,18 @@ private:
 
 /// Forwards every change of the scroll view on its object to the script, with whether a drag is under way:
 /// (isDraging, normalised position).
-class ScrollViewListener final : public engine::Component, public engine::IDragHandler, public engine::IEndDragHandler {
+class ScrollViewListener final : public engine::Component,
+                                 public engine::IBeginDragHandler,
+                                 public engine::IDragHandler,
+                                 public engine::IEndDragHandler {
 public:
     static constexpr std::string_view kName = "ScrollViewListener";
 
     void Init(script::LuaFunction onChange);
 
+    /// The scroll view moves its content on the first drag event, before this component hears of it: the drag
+    /// counts from its beginning.
+    void OnBeginDrag(engine::PointerEventData& data) override { OnDrag(data); }
     void OnDrag(engine::PointerEventData& data) override;
     void OnEndDrag(engine::PointerEventData& data) override;
     void OnDestroy() override;
