@@ -154,6 +154,7 @@ TEST_F(PagedView, PagesReportEnteringAndLeavingTheViewport) {
 }
 
 TEST_F(PagedView, AScrollListenerTellsWhetherTheUserDrags) {
+    Frames(2);  // the view settles first
     Lua(R"(Util.AddScrollViewListener(view, function(dragging, x, y) tell(dragging) end))");
     DragBy(-100);
     auto told = Told();
