@@ -57,6 +57,8 @@ public:
     const engine::Vector3& movePosNorm() const { return _movePosNorm; }
     void SetMovePosNorm(const engine::Vector3& value) { _movePosNorm = value; }
     EntityManager* entityManager();
+    /// The one direction message, as last sent; none before the first activation.
+    const Message* moveMessage() const { return cachedMoveMessage ? &*cachedMoveMessage : nullptr; }
 
     engine::Vector3 origin{0};
     float updateLap = 0;
