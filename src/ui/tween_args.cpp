@@ -26,9 +26,10 @@ Value AsFloat(const Value& value) {
 
 TweenArgs TweenArgs::Clean(const TweenArgs& table) {
     TweenArgs cleaned;
+    cleaned.m_values.reserve(table.size() + 8);  // room for what the launch adds
     for (auto& [key, value] : table.m_values) {
         if (value.IsNil()) throw Error("tween option \"{}\" is null", key);
-        cleaned.m_values.insert_or_assign(text::ToLowerAscii(key), AsFloat(value));
+        cleaned.Set(text::ToLowerAscii(key), AsFloat(value));
     }
     return cleaned;
 }
@@ -36,22 +37,28 @@ TweenArgs TweenArgs::Clean(const TweenArgs& table) {
 TweenArgs TweenArgs::FromScript(const script::LuaTable& table) {
     TweenArgs args;
     table.ForEach([&](const Value& key, const Value& value) {
-        if (key.kind() == Value::Kind::String) args.m_values.insert_or_assign(key.ToText(), value);
+        if (key.kind() == Value::Kind::String) args.Set(key.ToText(), value);
     });
     return args;
 }
 
 const Value* TweenArgs::Find(std::string_view key) const {
-    auto found = m_values.find(key);
-    return found == m_values.end() ? nullptr : &found->second;
+    for (auto& [name, value] : m_values)
+        if (name == key) return &value;
+    return nullptr;
 }
 
 void TweenArgs::Set(std::string_view key, Value value) {
-    m_values.insert_or_assign(std::string(key), std::move(value));
+    for (auto& [name, held] : m_values)
+        if (name == key) {
+            held = std::move(value);
+            return;
+        }
+    m_values.emplace_back(std::string(key), std::move(value));
 }
 
 void TweenArgs::Erase(std::string_view key) {
-    if (auto found = m_values.find(key); found != m_values.end()) m_values.erase(found);
+    std::erase_if(m_values, [key](auto& entry) { return entry.first == key; });
 }
 
 std::optional<float> TweenArgs::Float(std::string_view key) const {

@@ -3,11 +3,12 @@
 #include "engine/core/math.h"
 #include "script/value.h"
 
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace kv::engine {
 class SceneObject;
@@ -28,12 +29,13 @@ public:
     /// The entries of a script table; nested tables stay script tables.
     static TweenArgs FromScript(const script::LuaTable& table);
 
-    bool Has(std::string_view key) const { return m_values.find(key) != m_values.end(); }
+    bool Has(std::string_view key) const { return Find(key) != nullptr; }
     const script::Value* Find(std::string_view key) const;
     void Set(std::string_view key, script::Value value);
     void Erase(std::string_view key);
     size_t size() const { return m_values.size(); }
-    const std::map<std::string, script::Value, std::less<>>& values() const { return m_values; }
+    using Entries = std::vector<std::pair<std::string, script::Value>>;
+    const Entries& values() const { return m_values; }
 
     std::optional<float> Float(std::string_view key) const;
     float Float(std::string_view key, float fallback) const { return Float(key).value_or(fallback); }
@@ -49,7 +51,8 @@ public:
     static bool SameValue(const script::Value& a, const script::Value& b);
 
 private:
-    std::map<std::string, script::Value, std::less<>> m_values;
+    // A handful of options each: a flat list keeps a tween's table in one block.
+    Entries m_values;
 };
 
 using TweenArgsPtr = std::shared_ptr<TweenArgs>;

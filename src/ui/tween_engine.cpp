@@ -79,12 +79,10 @@ int ReadEaseType(const TweenArgs& args) {
 
 std::string GenerateID() {
     auto& random = engine::Engine::Current().Service<engine::Random>();
-    std::string id;
-    for (int i = 0; i < 8; ++i) {
-        id += fmt::format("{:04x}", random.Range(0, 0x10000));
-        if (i == 1 || i == 2 || i == 3 || i == 4) id += '-';
-    }
-    return id;
+    uint16_t parts[8];
+    for (auto& part : parts) part = static_cast<uint16_t>(random.Range(0, 0x10000));
+    return fmt::format("{:04x}{:04x}-{:04x}-{:04x}-{:04x}-{:04x}{:04x}{:04x}", parts[0], parts[1], parts[2], parts[3],
+                       parts[4], parts[5], parts[6], parts[7]);
 }
 
 /// The short way from start to end, in degrees.
@@ -665,6 +663,8 @@ void TweenEngine::ReadOptions() {
     m_space = static_cast<Space>(
         ParseEnum(args, "space", kSpaceNames, 1, "TweenEngine: Unsupported space supplied! Default will be used."));
     m_isLocal = args.Bool("islocal", false);
+    m_isChild = args.Has("ischild");
+    m_hasOnUpdate = args.Has("onupdate");
     m_useRealTime = args.Bool("ignoretimescale", false);
     m_ease = engine::EasingFor(easeType);
     const std::pair<std::string_view, Kind> kinds[] = {
@@ -708,8 +708,7 @@ void TweenEngine::Step(float frameTime, double realNow) {
 }
 
 void TweenEngine::OnLateUpdate() {
-    if (m_disposed || !isRunning) return;
-    if (m_kind != Kind::move && m_kind != Kind::shake && m_kind != Kind::punch) return;
+    if (m_disposed || !isRunning || !m_looks) return;
     if (auto point = LookPoint(*m_args)) transform().LookAt(*point);
 }
 
@@ -725,6 +724,7 @@ void TweenEngine::TweenStart() {
     if (!m_loop) {
         if (!ConflictCheck()) return;
         GenerateTargets();
+        m_looks = (m_kind == Kind::move || m_kind == Kind::shake || m_kind == Kind::punch) && m_args->Has("looktarget");
     }
     isRunning = true;
 }
@@ -767,8 +767,9 @@ void TweenEngine::TweenComplete() {
 }
 
 void TweenEngine::CallBack(std::string_view key) {
+    if (m_isChild || (key == "onupdate" && !m_hasOnUpdate)) return;
     auto* name = m_args->Find(key);
-    if (!name || m_args->Has("ischild")) return;
+    if (!name) return;
     const auto* handler = name->Get<std::string>();
     if (!handler) {
         log::Error("TweenEngine Error: Callback method references must be passed as a String!");

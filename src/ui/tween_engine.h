@@ -189,6 +189,9 @@ private:
     bool m_loop = false;
     bool m_reverse = false;
     bool m_isLocal = false;
+    bool m_isChild = false;  // a descendant's colour tween, which sends no callbacks
+    bool m_looks = false;    // turns towards "looktarget" after each frame
+    bool m_hasOnUpdate = false;
     bool m_physics = false;
     bool m_useRealTime = false;
     double m_lastRealTime = 0;
