@@ -2,6 +2,7 @@
 
 #include "base/log.h"
 #include "engine/core/scene_object.h"
+#include "engine/render/texture.h"
 #include "entities/entity_manager.h"
 #include "framework/core/lua_manager.h"
 #include "framework/core/util_log.h"
@@ -13,6 +14,7 @@
 #include "ui/touch_listeners.h"
 #include "ui/tween_action.h"
 #include "ui/tween_engine.h"
+#include "ui/tween_extras.h"
 #include "ui/ui_canvas_renderer_ctrl.h"
 #include "ui/ui_center_on_child.h"
 #include "ui/ui_joy_stick.h"
@@ -92,6 +94,15 @@ void BindTweenEngine(script::State& state) {
         {"AudioUpdate", &TweenEngine::AudioUpdate},
     };
     for (auto [name, operation] : operations) BindOperation(tween, name, operation);
+    BindOperation(tween, "Stab", &TweenExtras::Stab);
+    for (const char* name : {"DrawLine", "DrawLineGizmos", "DrawLineHandles"})
+        tween.StaticMethod(name, [](const std::vector<engine::Vector3>& points, std::optional<engine::Color> color) {
+            TweenExtras::DrawLine(points, color.value_or(engine::Color(1, 1, 1, 1)));
+        });
+    for (const char* name : {"DrawPath", "DrawPathGizmos", "DrawPathHandles"})
+        tween.StaticMethod(name, [](const std::vector<engine::Vector3>& points, std::optional<engine::Color> color) {
+            TweenExtras::DrawPath(points, color.value_or(engine::Color(1, 1, 1, 1)));
+        });
     tween.StaticMethod("Init", [](SceneObject& target) { TweenEngine::Init(target); })
         .StaticMethod("Stop", [] { TweenEngine::StopAll(); })
         .StaticMethod("Stop", [](const std::string& type) { TweenEngine::StopAllOfType(type); })
@@ -130,6 +141,30 @@ void BindTweenEngine(script::State& state) {
         .StaticMethod("PointOnPath", &TweenEngine::PointOnPath)
         .StaticMethod("PutOnPath", [](SceneObject& target, const std::vector<engine::Vector3>& path,
                                       float percent) { TweenEngine::PutOnPath(target, path, percent); })
+        .StaticMethod("CameraTexture", [](engine::Color color) { return TweenExtras::CameraTexture(color); })
+        .StaticMethod("CameraFadeAdd",
+                      [](std::shared_ptr<engine::Texture2D> texture, std::optional<int> depth) {
+                          return &TweenExtras::CameraFadeAdd(std::move(texture),
+                                                             depth.value_or(TweenExtras::kCameraFadeDepth));
+                      })
+        .StaticMethod("CameraFadeAdd", [] { return &TweenExtras::CameraFadeAdd(); })
+        .StaticMethod("CameraFadeTo",
+                      [](const LuaTable& args) { TweenExtras::CameraFadeTo(TweenArgs::FromScript(args)); })
+        .StaticMethod("CameraFadeTo",
+                      [](std::shared_ptr<TweenArgs> args) {
+                          if (args) TweenExtras::CameraFadeTo(*args);
+                      })
+        .StaticMethod("CameraFadeFrom",
+                      [](const LuaTable& args) { TweenExtras::CameraFadeFrom(TweenArgs::FromScript(args)); })
+        .StaticMethod("CameraFadeFrom",
+                      [](std::shared_ptr<TweenArgs> args) {
+                          if (args) TweenExtras::CameraFadeFrom(*args);
+                      })
+        .StaticMethod("CameraFadeDepth", [](int depth) { TweenExtras::CameraFadeDepth(depth); })
+        .StaticMethod(
+            "CameraFadeSwap",
+            [](std::shared_ptr<engine::Texture2D> texture) { TweenExtras::CameraFadeSwap(std::move(texture)); })
+        .StaticMethod("CameraFadeDestroy", [] { TweenExtras::CameraFadeDestroy(); })
         .StaticProperty("tweens",
                         [] {
                             script::ValueList list;

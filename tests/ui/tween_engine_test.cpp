@@ -4,6 +4,7 @@
 #include "engine/gui/image.h"
 #include "support/log_capture.h"
 #include "ui/tween_action.h"
+#include "ui/tween_extras.h"
 #include "widget_fixture.h"
 
 #include <initializer_list>
@@ -282,6 +283,30 @@ TEST_F(TweenEngineTest, ScriptsDriveTheEngineAndItsDelegate) {
     EXPECT_EQ(results[0].ToText(), "start,complete done");
     EXPECT_DOUBLE_EQ(results[1].ToNumber(), 3);
     EXPECT_DOUBLE_EQ(results[2].ToNumber(), 0);
+}
+
+TEST_F(TweenEngineTest, TheScreenFadeTweensAnOverlayOverEverything) {
+    TweenExtras::CameraFadeAdd(TweenExtras::CameraTexture(Color(1, 0, 0, 1)), 500);
+    Lua("TweenEngine.CameraFadeTo({amount = 1, time = 0.2})");
+    Frames(10);
+    auto* fade = TweenExtras::CameraFadeObject();
+    ASSERT_NE(fade, nullptr);
+    auto* image = fade->GetComponentInChildren<engine::RawImage>();
+    EXPECT_FLOAT_EQ(image->canvasRenderer().GetAlpha(), 1);
+    EXPECT_EQ(fade->GetComponent<engine::Canvas>()->sortingOrder(), 500);
+    EXPECT_EQ(&TweenExtras::CameraFadeAdd(), fade) << "one overlay";
+    Lua("TweenEngine.CameraFadeDestroy()");
+    EXPECT_EQ(TweenExtras::CameraFadeObject(), nullptr);
+}
+
+TEST_F(TweenEngineTest, DrawnLinesLastUntilTheNextFramesDrawing) {
+    const std::vector<Vector3> points = {Vector3(0), Vector3(1, 0, 0), Vector3(1, 1, 0)};
+    TweenExtras::DrawLine(points, Color(1, 1, 1, 1));
+    TweenExtras::DrawPath(points, Color(1, 0, 0, 1));
+    EXPECT_EQ(TweenExtras::DrawnLineCount(), 2u);
+    Frames(1);
+    TweenExtras::DrawLine({Vector3(0), Vector3(0, 2, 0)}, Color(1, 1, 1, 1));
+    EXPECT_EQ(TweenExtras::DrawnLineCount(), 1u);
 }
 
 }  // namespace
