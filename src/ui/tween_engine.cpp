@@ -257,6 +257,12 @@ TweenList& TweenList::Current() { return engine::Engine::Current().Service<Tween
 // Operations
 
 void TweenEngine::Launch(SceneObject& target, TweenArgs args, std::string_view type, std::string_view method) {
+    // Options of the wrong kind fail the operation here, before anything is launched.
+    (void)args.Float("time");
+    (void)args.Float("delay");
+    (void)args.Float("speed");
+    for (auto key : {"islocal", "use_ugui", "ignoretimescale", "orienttopath"}) (void)args.Bool(key, false);
+    (void)args.Text("name");
     args.Set("type", std::string(type));
     args.Set("method", std::string(method));
     if (!args.Has("id")) args.Set("id", GenerateID());
@@ -686,7 +692,12 @@ void TweenEngine::OnUpdate() {
         if (delay > 0 && clock.time() - m_delayStarted < delay) return;
         m_waiting = false;
         m_delayStarted = 0;
-        TweenStart();
+        try {
+            TweenStart();
+        } catch (...) {
+            Dispose();  // a bad option met now: the tween does not run, and the engine logs why
+            throw;
+        }
         if (m_disposed) return;
     }
     if (!m_physics) Step(clock.deltaTime(), clock.realtimeSinceStartup());

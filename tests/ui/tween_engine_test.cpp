@@ -2,6 +2,7 @@
 
 #include "engine/gui/canvas_renderer.h"
 #include "engine/gui/image.h"
+#include "script/state.h"
 #include "support/log_capture.h"
 #include "ui/tween_action.h"
 #include "ui/tween_extras.h"
@@ -283,6 +284,16 @@ TEST_F(TweenEngineTest, ScriptsDriveTheEngineAndItsDelegate) {
     EXPECT_EQ(results[0].ToText(), "start,complete done");
     EXPECT_DOUBLE_EQ(results[1].ToNumber(), 3);
     EXPECT_DOUBLE_EQ(results[2].ToNumber(), 0);
+}
+
+TEST_F(TweenEngineTest, OptionsOfTheWrongKindFailTheOperationOrTheStart) {
+    EXPECT_THROW(Lua("TweenEngine.MoveTo(Engine.SceneObject.Find('tweened'), {time = 'soon'})"), script::ScriptError);
+    EXPECT_EQ(live(), 0u);
+    testing::LogCapture log;
+    TweenEngine::MoveTo(object, Args({{"position", "there"}}));
+    Frames(3);
+    EXPECT_EQ(live(), 0u) << "met at the start: logged, and nothing runs";
+    EXPECT_FALSE(log.Errors().empty());
 }
 
 TEST_F(TweenEngineTest, TheScreenFadeTweensAnOverlayOverEverything) {
