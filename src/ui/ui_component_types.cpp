@@ -29,6 +29,7 @@ void RegisterWidgetTypes(engine::ComponentTypes& types) {
     RegisterOnce<TweenEventDelegate>(types);
     RegisterOnce<SkillCoolDownAnimate>(types);
     RegisterOnce<LoopList>(types);
+    RegisterOnce<UIHelper>(types);
     RegisterOnce<UIPageEnterExitCallback>(types);
     RegisterOnce<ScrollViewListener>(types);
     RegisterOnce<UICenterOnChild>(types);

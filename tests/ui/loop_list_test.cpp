@@ -177,6 +177,22 @@ TEST_F(RecycledList, TheScriptGetsBackWhatItReturned) {
     EXPECT_DOUBLE_EQ(Lua("return lastExtra")[0].ToNumber(), 1);
 }
 
+TEST_F(RecycledList, AFillMayDestroyTheListAndStartTweens) {
+    Lua(R"(
+        local stored = fill
+        function fill(item, index, extra)
+            if index == 0 then
+                Engine.SceneObject.Find("Canvas/view"):Destroy()
+                TweenEngine.MoveTo(item, {x = 5, time = 0})
+            end
+            return stored(item, index, extra)
+        end
+    )");
+    Start(1000);
+    Frames(3);
+    EXPECT_EQ(SceneObject::Find("Canvas/view"), nullptr);
+}
+
 TEST_F(RecycledList, RefusesAScrollViewThatScrollsBothWaysOrNone) {
     testing::LogCapture log;
     scroll->SetHorizontal(true);
