@@ -659,6 +659,11 @@ void TweenEngine::ReadOptions() {
     use_ugui = args.Bool("use_ugui", false);
     time = args.Float("time", 1);
     m_physics = sceneObject().GetComponent<engine::Rigidbody>() != nullptr;
+    if (m_physics) {
+        auto& helper = sceneObject().AddComponent<TweenFixedStep>();
+        helper.tween = static_cast<engine::Component*>(this);
+        m_fixedStep = &helper;
+    }
     delay = args.Float("delay", 0);
     m_namedColorValue = static_cast<NamedValueColor>(
         ParseEnum(args, "namedcolorvalue", kColorNames, 0,
@@ -703,10 +708,24 @@ void TweenEngine::OnUpdate() {
     if (!m_physics) Step(clock.deltaTime(), clock.realtimeSinceStartup());
 }
 
-void TweenEngine::OnFixedUpdate() {
+void TweenEngine::FixedStep() {
     if (m_disposed || !m_physics) return;
     auto& clock = engine::Engine::Current().time();
     Step(clock.fixedDeltaTime(), clock.realtimeSinceStartup());
+}
+
+void TweenFixedStep::OnFixedUpdate() {
+    if (auto* owner = static_cast<TweenEngine*>(tween.get()))
+        owner->FixedStep();
+    else
+        Destroy();
+}
+
+void TweenLateStep::OnLateUpdate() {
+    if (auto* owner = static_cast<TweenEngine*>(tween.get()))
+        owner->LateStep();
+    else
+        Destroy();
 }
 
 void TweenEngine::Step(float frameTime, double realNow) {
@@ -718,12 +737,14 @@ void TweenEngine::Step(float frameTime, double realNow) {
         TweenComplete();
 }
 
-void TweenEngine::OnLateUpdate() {
+void TweenEngine::LateStep() {
     if (m_disposed || !isRunning || !m_looks) return;
     if (auto point = LookPoint(*m_args)) transform().LookAt(*point);
 }
 
 void TweenEngine::OnDestroy() {
+    for (auto* helper : {&m_lateStep, &m_fixedStep})
+        if (*helper) (*helper)->Destroy();
     if (m_listed) TweenList::Current().entries().erase(m_entry);
     m_listed = false;
     m_disposed = true;
@@ -736,6 +757,11 @@ void TweenEngine::TweenStart() {
         if (!ConflictCheck()) return;
         GenerateTargets();
         m_looks = (m_kind == Kind::move || m_kind == Kind::shake || m_kind == Kind::punch) && m_args->Has("looktarget");
+        if (m_looks && !m_lateStep) {
+            auto& helper = sceneObject().AddComponent<TweenLateStep>();
+            helper.tween = static_cast<engine::Component*>(this);
+            m_lateStep = &helper;
+        }
     }
     isRunning = true;
 }
@@ -828,6 +854,8 @@ bool TweenEngine::ConflictCheck() {
 }
 
 void TweenEngine::Dispose() {
+    for (auto* helper : {&m_lateStep, &m_fixedStep})
+        if (*helper) (*helper)->Destroy();
     if (m_listed) TweenList::Current().entries().erase(m_entry);
     m_listed = false;
     m_disposed = true;

@@ -119,21 +119,22 @@ public:
     static engine::Vector3 PointOnPath(const std::vector<engine::Vector3>& path, float percent);
     static void PutOnPath(engine::SceneObject& target, const std::vector<engine::Vector3>& path, float percent);
 
-    // The state that scripts see.
-    std::string id, type, method, _name;
-    engine::EaseType easeType = engine::EaseType::easeOutExpo;
-    float time = 1;
-    float delay = 0;
-    LoopType loopType = LoopType::none;
+    // The state that scripts see; the frame step's fields come first, together.
     bool isRunning = false;
     bool isPaused = false;
     bool use_ugui = false;
+    LoopType loopType = LoopType::none;
+    float time = 1;
+    float delay = 0;
+    engine::EaseType easeType = engine::EaseType::easeOutExpo;
 
     void OnCreate() override;
     void OnUpdate() override;
-    void OnFixedUpdate() override;
-    void OnLateUpdate() override;
     void OnDestroy() override;
+    /// The physics step of a tween on a rigid body, and the turn towards a look target after each frame; their
+    /// helper components call them, so that other tweens are visited once a frame only.
+    void FixedStep();
+    void LateStep();
 
     const TweenArgs& args() const { return *m_args; }
     float percentage() const { return m_percentage; }
@@ -210,6 +211,24 @@ private:
     engine::Ref<engine::Light> m_light;
     engine::Ref<engine::CanvasRenderer> m_canvasRenderer;
     engine::Ref<engine::AudioSource> m_audio;
+    engine::Ref<engine::Component> m_lateStep, m_fixedStep;
+
+public:
+    std::string id, type, method, _name;
+};
+
+/// Runs one tween's step in the physics pass (a tween on a rigid body).
+class TweenFixedStep final : public engine::Component {
+public:
+    engine::Ref<engine::Component> tween;  // a TweenEngine, whose "id" option hides the object id
+    void OnFixedUpdate() override;
+};
+
+/// Turns a tween's object towards its look target after each frame.
+class TweenLateStep final : public engine::Component {
+public:
+    engine::Ref<engine::Component> tween;
+    void OnLateUpdate() override;
 };
 
 }  // namespace kv

@@ -19,12 +19,20 @@ namespace kv {
 
 namespace {
 template <class T>
+void RegisterType(engine::ComponentTypes& types, const char* name) {
+    types.Register<T>(name);
+}
+
+template <class T>
 void RegisterOnce(engine::ComponentTypes& types) {
     if (!types.Find(T::kName)) types.Register<T>(std::string(T::kName));
 }
 
 void RegisterWidgetTypes(engine::ComponentTypes& types) {
-    if (!types.Find("TweenEngine")) types.Register<TweenEngine>("TweenEngine");
+    for (auto [name, registerType] : {std::pair{"TweenEngine", &RegisterType<TweenEngine>},
+                                      std::pair{"TweenFixedStep", &RegisterType<TweenFixedStep>},
+                                      std::pair{"TweenLateStep", &RegisterType<TweenLateStep>}})
+        if (!types.Find(name)) registerType(types, name);
     RegisterOnce<TweenAction>(types);
     RegisterOnce<TweenEventDelegate>(types);
     RegisterOnce<SkillCoolDownAnimate>(types);
