@@ -2,6 +2,7 @@
 
 #include "engine/gui/canvas_renderer.h"
 #include "engine/gui/image.h"
+#include "engine/physics/rigidbody.h"
 #include "script/state.h"
 #include "support/log_capture.h"
 #include "ui/tween_action.h"
@@ -284,6 +285,20 @@ TEST_F(TweenEngineTest, ScriptsDriveTheEngineAndItsDelegate) {
     EXPECT_EQ(results[0].ToText(), "start,complete done");
     EXPECT_DOUBLE_EQ(results[1].ToNumber(), 3);
     EXPECT_DOUBLE_EQ(results[2].ToNumber(), 0);
+}
+
+TEST_F(TweenEngineTest, MovesFaceTheirPathAndBodiesMoveInThePhysicsStep) {
+    TweenEngine::MoveTo(object, Args({{"z", 10}, {"x", 10}, {"time", 0.5}, {"orienttopath", true}}));
+    auto& body = SceneObject::Create("body");
+    auto& rigidbody = body.AddComponent<engine::Rigidbody>();
+    rigidbody.isKinematic = true;
+    rigidbody.useGravity = false;
+    TweenEngine::MoveTo(body, Args({{"y", 3}, {"time", 0.5}}));
+    Frames(5);
+    EXPECT_NEAR(object.transform().eulerAngles().y, 45, 0.5f) << "turned towards the end point";
+    Frames(30);
+    EXPECT_NEAR(body.transform().position().y, 3, 0.01f);
+    EXPECT_EQ(live(), 0u);
 }
 
 TEST_F(TweenEngineTest, OptionsOfTheWrongKindFailTheOperationOrTheStart) {
