@@ -5,6 +5,7 @@
 #include "engine/gui/rect_transform.h"
 #include "engine/gui/scroll_rect.h"
 #include "script/value.h"
+#include "ui/script_calls.h"
 
 namespace kv {
 
@@ -53,7 +54,8 @@ bool UIPageEnterExitCallback::checkChildInViewAndNotifyChange(int index) {
 }
 
 void UIPageEnterExitCallback::Notify(bool inView, RectTransform& child) {
-    if (auto callback = funcCallback) callback(inView, script::ObjectRef(&child.sceneObject()));
+    if (auto callback = funcCallback)
+        CallScriptGuarded(kName, [&] { callback(inView, script::ObjectRef(&child.sceneObject())); });
 }
 
 void UIPageEnterExitCallback::OnLateUpdate() {

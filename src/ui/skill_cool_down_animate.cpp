@@ -5,6 +5,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/gui/image.h"
 #include "engine/gui/text.h"
+#include "ui/script_calls.h"
 #include "ui/tween_engine.h"
 
 #include <cmath>
@@ -36,7 +37,7 @@ void SkillCoolDownAnimate::OnUpdate() {
         const double begun = startTime;
         auto complete = m_funComplete;
         sceneObject().SetActive(false);
-        if (complete) complete(script::ObjectRef(&sceneObject()));
+        if (complete) CallScriptGuarded(kName, [&] { complete(script::ObjectRef(&sceneObject())); });
         if (startTime != begun) return;
     }
     currentValue = value;

@@ -10,6 +10,7 @@
 #include "framework/core/util_script.h"
 #include "framework/core/view.h"
 #include "script/value.h"
+#include "ui/script_calls.h"
 
 namespace kv {
 
@@ -51,7 +52,7 @@ void UIModelDrag::OnDragged(engine::Vector2 delta) {
 }
 
 void VoiceDragUpListener::Report(int code, engine::Vector2 position, const engine::PointerEventData& data) {
-    if (auto callback = callbackFunc) callback(code, position, data.pointerId);
+    if (auto callback = callbackFunc) CallScriptGuarded(kName, [&] { callback(code, position, data.pointerId); });
 }
 
 SceneObject* NewlyTouchedObject(bool& newTouch) {
@@ -76,7 +77,8 @@ bool CarriesMark(SceneObject* touched) {
 void TipsPanel::OnLateUpdate() {
     bool newTouch = false;
     auto* touched = NewlyTouchedObject(newTouch);
-    if (newTouch && !CarriesMark<TipsPanel, PopTipsItem>(touched)) Util::CallMethodV2("UIManager.CloseAllTips");
+    if (newTouch && !CarriesMark<TipsPanel, PopTipsItem>(touched))
+        CallScriptGuarded(kName, [] { Util::CallMethodV2("UIManager.CloseAllTips"); });
 }
 
 void UISelectMedicine::OnLateUpdate() {

@@ -13,6 +13,7 @@
 #include "engine/render/light.h"
 #include "engine/render/material.h"
 #include "engine/render/renderer.h"
+#include "ui/script_calls.h"
 
 #include <fmt/format.h>
 
@@ -826,7 +827,7 @@ void TweenEngine::CallBack(std::string_view key) {
     bool handled = false;
     for (auto& component : components)
         if (auto* typed = dynamic_cast<TweenReceiver*>(component.get()); typed && !component->IsDestroying())
-            handled |= typed->OnTweenCallback(handlerName, argument);
+            CallScriptGuarded("TweenEngine", [&] { handled |= typed->OnTweenCallback(handlerName, argument); });
     if (!handled && receiver->activeInHierarchy())
         receiver->SendMessage(handlerName, argument.IsNil() ? std::string() : argument.ToString());
 }

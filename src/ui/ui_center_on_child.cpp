@@ -6,6 +6,7 @@
 #include "engine/gui/rect_transform.h"
 #include "engine/gui/scroll_rect.h"
 #include "script/value.h"
+#include "ui/script_calls.h"
 
 #include <algorithm>
 #include <cmath>
@@ -30,7 +31,7 @@ void PagedScrollView::OnLateUpdate() {
 }
 
 void PagedScrollView::Report() {
-    if (auto callback = funcCallback) callback(iIndex);
+    if (auto callback = funcCallback) CallScriptGuarded("paged view", [&] { callback(iIndex); });
 }
 
 bool PagedScrollView::TakeScrollView() {

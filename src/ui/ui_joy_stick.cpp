@@ -9,6 +9,7 @@
 #include "entities/mono_entity.h"
 #include "framework/core/facade.h"
 #include "framework/core/util_script.h"
+#include "ui/script_calls.h"
 
 namespace kv {
 
@@ -39,7 +40,9 @@ EntityManager* UI_JoyStick::entityManager() {
     return m_entityManager.get();
 }
 
-void UI_JoyStick::Notify(std::string_view notice) { Util::CallMethodV2With("LuaInterfaceManager.OnMessage", notice); }
+void UI_JoyStick::Notify(std::string_view notice) {
+    CallScriptGuarded(kName, [notice] { Util::CallMethodV2With("LuaInterfaceManager.OnMessage", notice); });
+}
 
 Vector3 UI_JoyStick::ToReferenceSpace(Vector3 pixels) const {
     auto& device = engine::Engine::Current().device();

@@ -4,6 +4,8 @@
 #include "engine/gui/image.h"
 #include "engine/gui/text.h"
 #include "script/state.h"
+#include "support/log_capture.h"
+#include "ui/tween_engine.h"
 #include "widget_fixture.h"
 
 #include <string>
@@ -85,6 +87,17 @@ TEST_F(TweenFacade, ALaterValueTweenTakesOverTheCallbacks) {
     Frames(50);
     EXPECT_EQ(Calls(), "second");
     EXPECT_DOUBLE_EQ(Lua("return last")[0].ToNumber(), 20);
+}
+
+TEST_F(TweenFacade, AFailingFunctionIsLoggedAndTheTweenStillEnds) {
+    testing::LogCapture log;
+    Lua(R"(
+        mover = Engine.SceneObject.New("mover")
+        TweenAction.MoveTo({_x = 1, _time = 0.1, _callback = function() error("boom") end}, mover.transform, hang)
+    )");
+    Frames(10);
+    EXPECT_TRUE(log.Contains("a script callback failed"));
+    EXPECT_TRUE(TweenList::Current().entries().empty());
 }
 
 TEST_F(TweenFacade, BadOptionsAreScriptErrors) {
