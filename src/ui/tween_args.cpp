@@ -26,7 +26,7 @@ Value AsFloat(const Value& value) {
 
 TweenArgs TweenArgs::Clean(const TweenArgs& table) {
     TweenArgs cleaned;
-    cleaned.m_values.reserve(table.size() + 8);  // room for what the launch adds
+    cleaned.m_values.reserve(table.size() + 4);  // room for the id, target, type and method of the launch
     for (auto& [key, value] : table.m_values) {
         if (value.IsNil()) throw Error("tween option \"{}\" is null", key);
         cleaned.Set(text::ToLowerAscii(key), AsFloat(value));
