@@ -1,5 +1,5 @@
-// Interface widgets: a recycled list costs the same a frame whatever its data count, since it keeps a page of item
-// objects; starting, running and ending tweens grows with their number and no faster.
+// Interface widgets: a frame of a scrolled recycled list, whatever its data count (it keeps a page of item objects),
+// and starting, running and ending a number of tweens.
 
 #include "engine/core/component_type.h"
 #include "engine/core/engine.h"
