@@ -115,6 +115,18 @@ TEST_F(JoyStick, KeysPushTheKnobAsAFingerWould) {
     EXPECT_EQ(std::count(told.begin(), told.end(), "VIRTURAL_STICK_CONTROL_STOP"), 3);
 }
 
+TEST_F(JoyStick, ScriptsSeeTheDirectionAndTheManager) {
+    auto results = Lua(R"(
+        local stick = Engine.SceneObject.Find("Canvas/base/knob"):GetComponent("UI_JoyStick")
+        stick._movePosNorm = Engine.SceneObject.Find("Canvas/base/knob").transform.localPosition
+        return stick.movePosNorm.x, stick.entityManager ~= nil, tostring(stick)
+    )");
+    ASSERT_EQ(results.size(), 3u);
+    EXPECT_DOUBLE_EQ(results[0].ToNumber(), 0);
+    EXPECT_TRUE(results[1].IsTruthy());
+    EXPECT_EQ(results[2].ToText(), "knob (UI_JoyStick)");
+}
+
 TEST_F(JoyStick, DisablingDuringADragStopsTwice) {
     MouseDrag({200, 200}, {300, 200}, false);
     Told();
