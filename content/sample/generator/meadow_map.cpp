@@ -97,10 +97,11 @@ void MeadowMap::PlaceProps() {
         m_props.push_back({model, {x, Ground(x, z), z}, dice.Between(0, 360), scale, block});
     };
     // A ring of trees along the border.
-    for (int i = 0; i < kSize; i += 3)
-        for (float inset : {1.0f, 62.5f}) {
-            put("Tree", static_cast<float>(i) + dice.Between(0.5f, 2.5f), inset, dice.Between(0.85f, 1.25f), 0.6f);
-            put("Tree", inset, static_cast<float>(i) + dice.Between(0.5f, 2.5f), dice.Between(0.85f, 1.25f), 0.6f);
+    for (int i = 0; i + 3 <= kSize; i += 3)
+        for (float inset : {1.0f, kSize - 1.0f}) {
+            const float along = static_cast<float>(i) + dice.Between(0.8f, 2.2f);
+            put("Tree", along, inset + dice.Between(-0.4f, 0.4f), dice.Between(0.85f, 1.25f), 0.6f);
+            put("Tree", inset + dice.Between(-0.4f, 0.4f), along, dice.Between(0.85f, 1.25f), 0.6f);
         }
     // Groves, rock clusters and crates on the meadow, clear of the start and of the path.
     const struct {

@@ -34,11 +34,12 @@ public:
         WriteWav((m_folder / file).string(), samples);
     }
 
-    /// A material of a shader whose main texture is an asset of this bundle.
+    /// A material of a shader whose main texture is an asset of this bundle, named NAME_mat: assets are found
+    /// by name, so it must not share one with its model or texture.
     void WriteMaterial(const std::string& name, const std::string& shader, const std::string& texture,
                        nlohmann::json properties = nlohmann::json::object()) const {
         properties["_MainTex"] = {{"asset", texture}};
-        WriteJson(name + ".material", {{"shader", shader}, {"properties", properties}});
+        WriteJson(name + "_mat.material", {{"shader", shader}, {"properties", properties}});
     }
 
 private:
@@ -96,13 +97,13 @@ void WriteInterface(const fs::path& root) {
         names.push_back(sprite.name);
         sprites.push_back({{"asset", sprite.name}});
     }
-    bundle.WriteJson("atlas.material", {{"shader", "UI/Default"}, {"properties", {{"_Color", {1, 1, 1, 1}}}}});
+    bundle.WriteJson("atlas_mat.material", {{"shader", "UI/Default"}, {"properties", {{"_Color", {1, 1, 1, 1}}}}});
     bundle.WriteJson(
         "common_atlas.template",
         {{"name", "common_atlas"},
          {"components",
           {{{"type", "InterfaceAtlas"},
-            {"fields", {{"uiMaterial", {{"asset", "atlas"}}}, {"_spritenames", names}, {"_sprites", sprites}}}}}}});
+            {"fields", {{"uiMaterial", {{"asset", "atlas_mat"}}}, {"_spritenames", names}, {"_sprites", sprites}}}}}}});
 }
 
 void WriteSounds(const fs::path& root) {
@@ -125,15 +126,15 @@ void WriteMap(const fs::path& root) {
     bundle.Write("path.png", MeadowMap::PathImage().Png());
     bundle.Write("rock.png", MeadowMap::RockImage().Png());
     const double tiles = MeadowMap::kSize / 4.0;  // each ground texture covers four units
-    bundle.WriteJson("terrain.material", {{"shader", "ShaderLevel/Terrain/TerrainSixSplat"},
-                                          {"properties",
-                                           {{"_Control", {{"asset", "control"}}},
-                                            {"_Splat0", {{"asset", "grass"}}},
-                                            {"_Splat1", {{"asset", "path"}}},
-                                            {"_Splat2", {{"asset", "rock"}}},
-                                            {"_Splat0_ST", {tiles, tiles, 0, 0}},
-                                            {"_Splat1_ST", {tiles, tiles, 0, 0}},
-                                            {"_Splat2_ST", {tiles / 2, tiles / 2, 0, 0}}}}});
+    bundle.WriteJson("terrain_mat.material", {{"shader", "ShaderLevel/Terrain/TerrainSixSplat"},
+                                              {"properties",
+                                               {{"_Control", {{"asset", "control"}}},
+                                                {"_Splat0", {{"asset", "grass"}}},
+                                                {"_Splat1", {{"asset", "path"}}},
+                                                {"_Splat2", {{"asset", "rock"}}},
+                                                {"_Splat0_ST", {tiles, tiles, 0, 0}},
+                                                {"_Splat1_ST", {tiles, tiles, 0, 0}},
+                                                {"_Splat2_ST", {tiles / 2, tiles / 2, 0, 0}}}}});
     // The navigation map's file road reads it from the bundle folder's mapdata/.
     fs::create_directories(root / "files/mapdata");
     std::ofstream(root / "files/mapdata/meadow.bytes", std::ios::binary) << map.NavigationMapFile();
