@@ -4,6 +4,7 @@
 #include "../engine/render/render_fixture.h"
 #include "assets/height_map.h"
 #include "assets/interface_atlas.h"
+#include "assets/resource_manager.h"
 #include "base/files.h"
 #include "engine/animation/clip_loader.h"
 #include "engine/animation/clip_player.h"
@@ -18,6 +19,7 @@
 #include "engine/render/terrain.h"
 #include "engine/render/texture.h"
 #include "entities/navigation/navigation_map.h"
+#include "framework/core/facade.h"
 #include "gltf_model.h"
 #include "support/content_folder.h"
 
@@ -77,6 +79,11 @@ protected:
 };
 ContentFolder* SampleContent::s_package = nullptr;
 
+const char* const kBundles[] = {"model/role/hero.ab",    "model/monster/monster.ab", "model/scenery/tree.ab",
+                                "model/scenery/rock.ab", "model/scenery/crate.ab",   "effect/skill.ab",
+                                "map/meadow.ab",         "ui/atlas/common.ab",       "audio/sound.ab",
+                                "audio/music.ab"};
+
 std::set<std::string> ClipNames(const std::vector<ClipPtr>& clips) {
     std::set<std::string> names;
     for (auto& clip : clips) names.insert(clip->name());
@@ -121,11 +128,28 @@ TEST_F(SampleContent, ModelsCarryTheirSkinsAndClips) {
     }
 }
 
+TEST_F(SampleContent, TheBundleManagerLoadsEveryGeneratedBundleFromThePackage) {
+    SceneObject::Create("GameManager");
+    AppFacade::Instance().AddManager<ResourceManager>(ResourceManager::kManagerName);
+    auto* manager = ResourceManager::Current();
+    ASSERT_TRUE(manager);
+    const std::string folder = (*s_package / "ANDROID/").string();
+    manager->SetBundleFolders({folder, folder});
+    bool ready = false;
+    manager->InitABManifestWithoutLuaCode([&] { ready = true; });
+    for (int frame = 0; frame < 3; ++frame) m_engine->RunFrame();
+    ASSERT_TRUE(ready);
+    for (const char* key : kBundles) {
+        auto bundle = manager->LoadAssetBundle(key);
+        ASSERT_TRUE(bundle) << key;
+        EXPECT_EQ(bundle->dependencies(), std::vector<std::string>{}) << key << " stands on its own";
+    }
+    EXPECT_EQ(m_log.Errors(), std::vector<std::string>{});
+}
+
 TEST_F(SampleContent, TexturesMaterialsAndTheAtlasResolve) {
-    const char* bundles[] = {"model/role/hero.ab",    "model/monster/monster.ab", "model/scenery/tree.ab",
-                             "model/scenery/rock.ab", "model/scenery/crate.ab",   "effect/skill.ab",
-                             "map/meadow.ab",         "ui/atlas/common.ab"};
-    for (const char* key : bundles) {
+    for (const char* key : kBundles) {
+        if (std::string_view(key).starts_with("audio/")) continue;  // sounds have no textures or materials
         SCOPED_TRACE(key);
         auto bundle = Open(key);
         int materials = 0;

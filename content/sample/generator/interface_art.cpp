@@ -3,6 +3,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/constants.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -76,22 +77,29 @@ Image SwordIcon() {
 
 Image FireballIcon() {
     Image image = IconFrame({0.7f, 0.25f, 0.15f, 1});
-    Paint(image, Circle({34, 36}, 15), {1, 0.55f, 0.1f, 1});
-    Paint(image, Stroke({24, 30}, {14, 14}, 8), {1, 0.55f, 0.1f, 0.8f});
-    Paint(image, Circle({35, 37}, 8), {1, 0.92f, 0.5f, 1});
+    const glm::vec2 head{36, 38}, tail = glm::normalize(glm::vec2(-1, -1.3f));
+    for (int k = 5; k >= 0; --k) {  // a tail of shrinking, fading flames behind the head
+        const float f = static_cast<float>(k);
+        Paint(image, Circle(head + tail * (f * 4.5f), 13 - 2.1f * f), {1, 0.45f + 0.05f * f, 0.1f, 1 - 0.14f * f});
+    }
+    Paint(image, Circle(head, 8), {1, 0.92f, 0.5f, 1});
     return image;
 }
 
 Image ShieldIcon() {
     Image image = IconFrame({0.3f, 0.6f, 0.35f, 1});
-    const Shape shield = [](glm::vec2 p) {
-        const float top = RoundedBoxDistance(p, {32, 26}, {16, 12}, 4);
-        const float point = CircleDistance(p, {32, 26}, 24) + std::max(0.0f, 26 - p.y) * 10;  // a point below
-        return std::min(top, std::max(point, -(p.y - 26)));
+    // A heater shield: straight sides down to y = 30, then curving in to a point at y = 52.
+    const auto shield = [](float inset) -> Shape {
+        return [inset](glm::vec2 p) {
+            const float below = glm::clamp((p.y - 30) / 22, 0.0f, 1.0f);
+            const float halfWidth = 15 * std::sqrt(1 - below * below);
+            return std::max({std::abs(p.x - 32) - halfWidth, p.y - 52, 13 - p.y}) + inset;
+        };
     };
-    Paint(image, shield, kGold);
-    Paint(image, [&](glm::vec2 p) { return shield(p) + 4; }, {0.75f, 0.2f, 0.2f, 1});
-    Paint(image, Stroke({32, 18}, {32, 44}, 4), kGold);
+    Paint(image, shield(0), kGold);
+    Paint(image, shield(3), {0.75f, 0.2f, 0.2f, 1});
+    Paint(image, Stroke({32, 16}, {32, 46}, 4), kGold);
+    Paint(image, Stroke({20, 28}, {44, 28}, 4), kGold);
     return image;
 }
 
@@ -103,10 +111,12 @@ Image Emoticon(Mood mood) {
     Paint(image, Circle({16, 16}, 13.5f), Gradient({1, 0.9f, 0.35f, 1}, {1, 0.7f, 0.15f, 1}, 32));
     const float eyeY = mood == Mood::Laugh ? 12.5f : 12;
     for (float x : {11.0f, 21.0f})
-        if (mood == Mood::Laugh)
-            Paint(image, Ring({x, eyeY + 2}, 2.5f, 1.5f), kInk);
-        else
+        if (mood == Mood::Laugh) {  // eyes shut with laughter: two small arches
+            Paint(image, Stroke({x - 3, eyeY + 1.5f}, {x, eyeY - 1.5f}, 1.6f), kInk);
+            Paint(image, Stroke({x, eyeY - 1.5f}, {x + 3, eyeY + 1.5f}, 1.6f), kInk);
+        } else {
             Paint(image, Circle({x, eyeY}, 2), kInk);
+        }
     const Shape mouth = [mood](glm::vec2 p) {
         const float ring = std::abs(CircleDistance(p, {16, mood == Mood::Sad ? 27.0f : 15.0f}, 7)) - 0.9f;
         const bool lowerHalf = mood == Mood::Sad ? p.y < 24 : p.y > 18;

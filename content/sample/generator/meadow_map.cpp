@@ -65,10 +65,9 @@ float Slope(float x, float z) {
     return std::sqrt(dx * dx + dz * dz);
 }
 
-/// How far a point lies from the dirt path: a loop around the meadow's flat, with a spur to the spawn.
+/// How far a point lies from the dirt path, an oval loop around the middle of the meadow.
 float PathDistance(float x, float z) {
-    const float loop = std::abs(glm::length(glm::vec2(x - 30, z - 30) * glm::vec2(1, 1.3f)) - 13);
-    return loop;
+    return std::abs(glm::length(glm::vec2(x - 30, z - 30) * glm::vec2(1, 1.3f)) - 13);
 }
 
 }  // namespace

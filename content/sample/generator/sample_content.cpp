@@ -17,6 +17,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
+void WriteFile(const fs::path& path, const std::string& bytes) {
+    fs::create_directories(path.parent_path());
+    std::ofstream out(path, std::ios::binary);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!out) throw std::runtime_error(path.string() + ": cannot be written");
+}
+
 /// Writes the files of one bundle folder, `bundles/KEY.ab/`.
 class BundleFolder {
 public:
@@ -24,11 +31,7 @@ public:
         fs::create_directories(m_folder);
     }
 
-    void Write(const std::string& file, const std::string& bytes) const {
-        std::ofstream out(m_folder / file, std::ios::binary);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        if (!out) throw std::runtime_error((m_folder / file).string() + ": cannot be written");
-    }
+    void Write(const std::string& file, const std::string& bytes) const { WriteFile(m_folder / file, bytes); }
     void WriteJson(const std::string& file, const nlohmann::json& json) const { Write(file, json.dump(1) + "\n"); }
     void WriteSound(const std::string& file, const Samples& samples) const {
         WriteWav((m_folder / file).string(), samples);
@@ -136,14 +139,15 @@ void WriteMap(const fs::path& root) {
                                                 {"_Splat1_ST", {tiles, tiles, 0, 0}},
                                                 {"_Splat2_ST", {tiles / 2, tiles / 2, 0, 0}}}}});
     // The navigation map's file road reads it from the bundle folder's mapdata/.
-    fs::create_directories(root / "files/mapdata");
-    std::ofstream(root / "files/mapdata/meadow.bytes", std::ios::binary) << map.NavigationMapFile();
+    WriteFile(root / "files/mapdata/meadow.bytes", map.NavigationMapFile());
 }
 
 }  // namespace
 
 void WriteSampleContent(const fs::path& root) {
-    fs::remove_all(root);
+    // Only what the generator writes is cleared, so a wrongly given folder loses nothing else.
+    fs::remove_all(root / "bundles");
+    fs::remove_all(root / "files");
     WriteModels(root);
     WriteEffects(root);
     WriteInterface(root);
