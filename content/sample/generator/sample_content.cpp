@@ -129,7 +129,7 @@ void WriteMap(const fs::path& root) {
     bundle.Write("path.png", MeadowMap::PathImage().Png());
     bundle.Write("rock.png", MeadowMap::RockImage().Png());
     const double tiles = MeadowMap::kSize / 4.0;  // each ground texture covers four units
-    bundle.WriteJson("terrain_mat.material", {{"shader", "ShaderLevel/Terrain/TerrainSixSplat"},
+    bundle.WriteJson("terrain_mat.material", {{"shader", "ShaderLevel/Terrain/TerrainSixSplatEx"},
                                               {"properties",
                                                {{"_Control", {{"asset", "control"}}},
                                                 {"_Splat0", {{"asset", "grass"}}},
