@@ -18,7 +18,9 @@
 #include "engine/render/skinned_mesh_renderer.h"
 #include "engine/render/terrain.h"
 #include "engine/render/texture.h"
+#include "entities/navigation/astar_path.h"
 #include "entities/navigation/navigation_map.h"
+#include "entities/navigation/path.h"
 #include "framework/core/facade.h"
 #include "gltf_model.h"
 #include "support/content_folder.h"
@@ -257,6 +259,27 @@ TEST_F(SampleContent, TheTwoMapsAndThePropsAgree) {
         }
     EXPECT_GT(walkable, 64 * 64 / 2);
     EXPECT_GT(inStartArea, walkable * 9 / 10);
+}
+
+TEST_F(SampleContent, TheHeroFindsAWayToEveryMonsterOverWalkableGround) {
+    const std::string navigation = Bytes("map/meadow.ab", "meadow_nav");
+    const auto grid = ReadNavigationMap(navigation);
+    PathFinder finder;
+    finder.CreateAStar().initMapdata(&navigation);
+    const auto layout = nlohmann::json::parse(Bytes("map/meadow.ab", "meadow_layout"));
+    const glm::vec3 spawn{layout["spawn"][0], layout["spawn"][1], layout["spawn"][2]};
+    std::vector<std::shared_ptr<Path>> found;
+    for (auto& monster : layout["monsters"])
+        finder.StartPath(ABPath::Construct(finder.active(), spawn, {monster[0], monster[1], monster[2]},
+                                           [&](const std::shared_ptr<Path>& path) { found.push_back(path); }));
+    for (int frame = 0; frame < 10 && found.size() < layout["monsters"].size(); ++frame) finder.Step();
+    ASSERT_EQ(found.size(), layout["monsters"].size());
+    for (auto& path : found) {
+        EXPECT_EQ(path->CompleteState, PathCompleteState::Complete);
+        EXPECT_GE(path->vectorPath.size(), 2u);
+        for (glm::vec3 point : path->vectorPath)
+            EXPECT_TRUE(grid->nodes[int(point.z) * grid->width + int(point.x)].Walkable()) << point.x << "," << point.z;
+    }
 }
 
 TEST_F(SampleContent, GenerationIsQuickSmallAndRepeatable) {
