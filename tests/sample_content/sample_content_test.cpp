@@ -382,10 +382,11 @@ TEST_F(SampleContent, TheHeroOnTheMeadowLooksLikeAScene) {
     EXPECT_EQ(m_log.Errors(), std::vector<std::string>{});
 
     // The frame is a picture, not noise: it has ground, sky and figures, and neighbouring pixels mostly agree.
-    const Color sky = Pixel(320, 395), meadow = Pixel(100, 40), hero_ = Pixel(320, 200);
+    const Vector3 chest = camera.WorldToScreenPoint(spawn + Vector3(0, 1.2f, 0));
+    const Color sky = Pixel(320, 395), meadow = Pixel(100, 40), tunic = Pixel(int(chest.x), int(chest.y));
     EXPECT_GT(sky.b, sky.r) << "the top is sky";
     EXPECT_GT(meadow.g, meadow.b) << "the bottom left is grass";
-    EXPECT_NE(Brightness(hero_), Brightness(meadow));
+    EXPECT_GT(tunic.r, 2 * tunic.g) << "the hero's red tunic is where the hero stands";
     PixelImage image = system().ReadPixels(nullptr, {0, 0, 640, 400});
     int jumps = 0;
     for (size_t i = 4; i < image.pixels.size(); i += 4)
