@@ -323,10 +323,14 @@ void AssetManager::LoadPrefab(const std::string& bundlePath, const std::string& 
     RequestBundle(bundlePath, [prefabName, callback](BundlePtr bundle, std::string_view message) {
         if (!bundle) {
             Util::LogWarning(message);
+            if (callback) callback(nullptr, message);
             return;
         }
         auto asset = TemplateOf(bundle, prefabName);
-        if (!asset) return;
+        if (!asset) {
+            if (callback) callback(nullptr, "the bundle holds no template " + prefabName);
+            return;
+        }
         auto& object = asset->Instantiate();
         object.SetName(prefabName);
         if (callback) callback(&object, "");

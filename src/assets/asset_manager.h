@@ -73,6 +73,7 @@ public:
     void LoadModel2(const std::string& name, const std::string& subType);
 
     // Native loaders.
+    /// A bundle or template that cannot be had answers with no object and the reason.
     void LoadPrefab(const std::string& bundlePath, const std::string& prefabName, ObjectCallback callback);
     void LoadEffect(const std::string& bundleRelativePath, const std::string& assetName, ObjectCallback callback);
     void LoadSound(const std::string& subtype, const std::string& asset, SoundCallback callback);

@@ -243,10 +243,11 @@ void ResourceManager::AsyncLoadAudioAsset(
     });
 }
 
-void ResourceManager::LoadManifest(std::function<void()> next) {
-    bundleDownload().AddLoadAssetbundle("ab", [this, next](engine::BundlePtr bundle, std::string_view message) {
+void ResourceManager::LoadManifest(std::function<void()> next, std::function<void(const std::string&)> failed) {
+    bundleDownload().AddLoadAssetbundle("ab", [this, next, failed](engine::BundlePtr bundle, std::string_view message) {
         if (!bundle) {
             Warn("Load assetbundle error:  => " + std::string(message));
+            if (failed) failed("the bundle manifest cannot be loaded: " + std::string(message));
             return;
         }
         assetbundle = bundle;
@@ -257,14 +258,17 @@ void ResourceManager::LoadManifest(std::function<void()> next) {
     });
 }
 
-void ResourceManager::InitABManifestWithoutLuaCode(std::function<void()> callback) {
+void ResourceManager::InitABManifestWithoutLuaCode(std::function<void()> callback,
+                                                   std::function<void(const std::string&)> failed) {
     if (manifest) {
         if (callback) callback();
         return;
     }
-    LoadManifest([callback] {
-        if (callback) callback();
-    });
+    LoadManifest(
+        [callback] {
+            if (callback) callback();
+        },
+        std::move(failed));
 }
 
 void ResourceManager::InitABManifestData(std::function<void()> callback) {

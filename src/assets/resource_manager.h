@@ -79,7 +79,9 @@ public:
     AssetBundleDownload& bundleDownload();
 
     // The manifest and the Lua code cache.
-    void InitABManifestWithoutLuaCode(std::function<void()> callback);
+    /// Loads the manifest when it is not held yet; `failed` hears why when it cannot be loaded.
+    void InitABManifestWithoutLuaCode(std::function<void()> callback,
+                                      std::function<void(const std::string&)> failed = {});
     void InitABManifestData(std::function<void()> callback);
     std::optional<std::string> getLuaCode(const std::string& key) const;
     std::optional<std::string> getLuaCodeAndReleaseBytes(const std::string& key);
@@ -102,7 +104,7 @@ public:
     std::optional<std::map<std::string, std::string>> luacache;  // none before the first code load
 
 private:
-    void LoadManifest(std::function<void()> next);
+    void LoadManifest(std::function<void()> next, std::function<void(const std::string&)> failed = {});
     void FillCodeCache(const std::string& name);
     void RemoveAtlas(const std::string& key);
     void Unload(BundleTable::iterator entry);

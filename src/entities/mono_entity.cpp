@@ -264,10 +264,24 @@ void MonoEntity::OnMessage(const Message& message) {
         case M::ENTITY_ADD_ANIMATE_PART:
         case M::ENTITY_ADD_SKILL_PART:
         case M::ENTITY_ADD_GHOST_PART:
-        case M::ENTITY_ADD_HUD_TALK_PART:
         case M::ENTITY_ADD_CHECK_VISIBLE_PART:
-        case M::ENTITY_ADD_BILLBOARD_PART:
-        case M::ENTITY_ADD_HUD_NAME: break;
+        case M::ENTITY_ADD_BILLBOARD_PART: break;
+        case M::ENTITY_ADD_HUD_NAME: {
+            const auto args = BodyTable(message);
+            if (auto& make = PartMakers::Instance().hud; make && !dic_Parts[Slot(PartName::HUD)]) {
+                auto part = make(*this, args);
+                if (part && !dic_Parts[Slot(PartName::HUD)]) StorePart(PartName::HUD, std::move(part));
+            }
+            break;
+        }
+        case M::ENTITY_ADD_HUD_TALK_PART: {
+            const std::string bindName = message.Body().IsNil() ? std::string() : BodyText(message.Body());
+            if (auto& make = PartMakers::Instance().hudTalk; make && !dic_Parts[Slot(PartName::HUDTalk)]) {
+                auto part = make(*this, bindName);
+                if (part && !dic_Parts[Slot(PartName::HUDTalk)]) StorePart(PartName::HUDTalk, std::move(part));
+            }
+            break;
+        }
         case M::ENTITY_CHECK_VISIBLE_PART_REFRESH_EFFECT: SendMessageToPart(PartName::CheckVisible, message); break;
         case M::ENTITY_SET_HUD_TALK_CONTENT:
         case M::ENTITY_REMOVE_TALK_HUD: SendMessageToPart(PartName::HUDTalk, message); break;

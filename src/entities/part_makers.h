@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 namespace kv {
 
@@ -25,6 +26,10 @@ struct PartMakers {
                                         engine::Vector3 relativePos)>
         follow;
     std::function<std::unique_ptr<Part>(MonoEntity& entity, const script::LuaTable& args)> findPath;
+    /// The name plate, from the body of "ENTITY_ADD_HUD_NAME".
+    std::function<std::unique_ptr<Part>(MonoEntity& entity, const script::LuaTable& args)> hud;
+    /// The speech bubble, held over the child of that name (or the entity itself).
+    std::function<std::unique_ptr<Part>(MonoEntity& entity, const std::string& bindName)> hudTalk;
 };
 
 }  // namespace kv

@@ -9,19 +9,16 @@
 #include "engine/core/url_reader.h"
 #include "framework/core/app_const.h"
 #include "update/compress_util.h"
+#include "update/multithreading_download.h"
 
 #include <fmt/format.h>
 #include <pugixml.hpp>
 
 #include <algorithm>
-#include <atomic>
-#include <condition_variable>
 #include <ctime>
-#include <deque>
 #include <filesystem>
 #include <random>
 #include <sstream>
-#include <thread>
 
 namespace kv {
 namespace {
@@ -82,77 +79,6 @@ bool IsWebAddress(const std::string& url) { return url.starts_with("http://") ||
 
 }  // namespace
 
-/// The threads that fetch and unpack packages: the first serves the unpack queue before anything else, the second
-/// only downloads, so one package downloads while the previous one unpacks. Busy until every queued job has run.
-class PackageWorkers {
-public:
-    PackageWorkers() {
-        m_threads.emplace_back([this] { Serve(true); });
-        m_threads.emplace_back([this] { Serve(false); });
-    }
-    ~PackageWorkers() { Stop(); }
-
-    void QueueFirst(std::function<void()> job) { Queue(m_first, std::move(job)); }
-    void QueueAny(std::function<void()> job) { Queue(m_any, std::move(job)); }
-    bool Busy() {
-        std::lock_guard lock(m_mutex);
-        return m_running > 0 || !m_first.empty() || !m_any.empty();
-    }
-    /// Drops what is still queued and joins the threads once their current jobs are done.
-    void Stop() {
-        {
-            std::lock_guard lock(m_mutex);
-            m_stopping = true;
-            m_first.clear();
-            m_any.clear();
-        }
-        m_wake.notify_all();
-        for (auto& thread : m_threads)
-            if (thread.joinable()) thread.join();
-    }
-
-    void CountBytes(size_t bytes) { m_bytes.fetch_add(static_cast<int64_t>(bytes), std::memory_order_relaxed); }
-    /// Bytes per second since the workers started.
-    double Speed() const {
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - m_start).count();
-        return seconds > 0 ? static_cast<double>(m_bytes.load(std::memory_order_relaxed)) / seconds : 0;
-    }
-
-private:
-    void Queue(std::deque<std::function<void()>>& queue, std::function<void()> job) {
-        {
-            std::lock_guard lock(m_mutex);
-            if (m_stopping) return;
-            queue.push_back(std::move(job));
-        }
-        m_wake.notify_all();
-    }
-    void Serve(bool first) {
-        std::unique_lock lock(m_mutex);
-        while (true) {
-            m_wake.wait(lock, [&] { return m_stopping || (first && !m_first.empty()) || !m_any.empty(); });
-            if (m_stopping) return;
-            auto& queue = first && !m_first.empty() ? m_first : m_any;
-            auto job = std::move(queue.front());
-            queue.pop_front();
-            ++m_running;
-            lock.unlock();
-            job();
-            lock.lock();
-            --m_running;
-        }
-    }
-
-    std::mutex m_mutex;
-    std::condition_variable m_wake;
-    std::deque<std::function<void()>> m_first, m_any;
-    int m_running = 0;
-    bool m_stopping = false;
-    std::atomic<int64_t> m_bytes{0};
-    const std::chrono::steady_clock::time_point m_start = std::chrono::steady_clock::now();
-    std::vector<std::thread> m_threads;
-};
-
 ResUpdate::Shared& ResUpdate::shared() {
     auto& engine = engine::Engine::Current();
     // The reader is made first, so that it outlives the flow's worker threads, which use it.
@@ -171,7 +97,7 @@ ResUpdate::ResUpdate() : m_shared(&shared()) {
 }
 
 ResUpdate::~ResUpdate() {
-    if (m_workers) m_workers->Stop();
+    if (m_downloader) m_downloader->Stop();
     if (auto* own = m_ownHost.get()) own->Destroy();
 }
 
@@ -424,10 +350,14 @@ engine::Routine ResUpdate::DownLoadResByThread() {
     downloadTotalCount = static_cast<int>(state.NeedDownFiles.size());
     SetPrompt(static_cast<float>(downloadTotalCount), 0, "准备更新...");
     m_reader = &Reader();
-    m_workers = std::make_unique<PackageWorkers>();
+    // Packages download on any worker; each unpacks on the first, so one downloads while the previous unpacks.
+    m_downloader = std::make_unique<MultithreadingDownload>(*m_reader);
+    m_downloader->Run();
     const auto started = std::chrono::steady_clock::now();
     const std::tm now = LocalNow();
+    int index = 0;
     for (auto& name : state.NeedDownFiles) {
+        ++index;
         const std::string url = fmt::format("{}{}?v={:02}{:02}", state.SERVER_RES_URL, name, now.tm_min, now.tm_sec);
         if (IsDownOK(name)) continue;
         auto place = PlaceOf(name);
@@ -441,10 +371,12 @@ engine::Routine ResUpdate::DownLoadResByThread() {
         }
         std::error_code ignored;
         fs::create_directories(fs::path(place->file).parent_path(), ignored);
-        m_workers->QueueAny([this, name, url, file = place->file] { DownloadPackage(name, url, file); });
+        m_downloader->PushAction2(
+            [this, index, name, url, file = place->file] { DownloadPackage(index, name, url, file); });
     }
-    while (m_workers->Busy()) {
-        const double megabytes = m_workers->Speed() / CompressUtil::ONE_M;
+    while (!m_downloader->IsFree()) {
+        m_downloader->Update();
+        const double megabytes = m_downloader->GetDownloadSpeed();
         int done = 0;
         {
             std::lock_guard lock(m_lock);
@@ -454,8 +386,8 @@ engine::Routine ResUpdate::DownLoadResByThread() {
                   fmt::format("正在下载文件:({}/{}) {:.2f}mb/s", done + 1, downloadTotalCount, megabytes));
         co_await engine::NextFrame{};
     }
-    m_workers->Stop();
-    m_workers.reset();
+    m_downloader->Stop();
+    m_downloader.reset();
     log::Error("下载耗时:{}s",
                std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - started).count());
     bool failed = false;
@@ -482,21 +414,17 @@ void ResUpdate::MarkFailed(const std::string& info) {
     m_failureInfo = info;
 }
 
-void ResUpdate::DownloadPackage(const std::string& name, const std::string& url, const std::string& path) {
-    auto* workers = m_workers.get();
-    engine::UrlCall call{.url = url, .target = path};
-    call.onBytes = [workers](size_t bytes) { workers->CountBytes(bytes); };
-    auto request = m_reader->Start(std::move(call));
-    request->Wait();
-    if (!request->succeeded()) {
+void ResUpdate::DownloadPackage(int index, const std::string& name, const std::string& url, const std::string& path) {
+    std::string error;
+    if (!m_downloader->DoDownload(index, url, path, error)) {
         std::lock_guard lock(m_lock);
-        downloadError.push_back(request->error());
-        log::Error("下载错误 : {},info:{}", url, request->error());
+        downloadError.push_back(error);
+        log::Error("下载错误 : {},info:{}", url, error);
         MarkFailed(url);
         return;
     }
     log::Info(fmt::format("{1}  Download {0}Complete .", name, std::time(nullptr)));
-    workers->QueueFirst([this, name, url, path] { UnpackPackage(name, url, path); });
+    m_downloader->PushAction1([this, name, url, path] { UnpackPackage(name, url, path); });
 }
 
 void ResUpdate::UnpackPackage(const std::string& name, const std::string& url, const std::string& path) {

@@ -45,7 +45,7 @@ struct ResUpdateHost {
     std::function<void()> quit;
 };
 
-class PackageWorkers;
+class MultithreadingDownload;
 
 namespace engine {
 class UrlReader;
@@ -129,7 +129,7 @@ private:
         std::string file, folder;
     };
     static std::optional<PackagePlace> PlaceOf(const std::string& name);
-    void DownloadPackage(const std::string& name, const std::string& url, const std::string& path);
+    void DownloadPackage(int index, const std::string& name, const std::string& url, const std::string& path);
     void UnpackPackage(const std::string& name, const std::string& url, const std::string& path);
     /// Marks the run failed; called with the lock held.
     void MarkFailed(const std::string& info);
@@ -138,7 +138,7 @@ private:
     std::mutex m_lock;  // the lists, the local records, the version file and the failure mark
     bool m_failed = false;
     std::string m_failureInfo;
-    std::unique_ptr<PackageWorkers> m_workers;
+    std::unique_ptr<MultithreadingDownload> m_downloader;
     Shared* m_shared;                       // taken on the main thread, so that the workers never look it up
     engine::UrlReader* m_reader = nullptr;  // the running engine's, taken on the main thread for the workers
     engine::Ref<engine::SceneObject> m_ownHost;

@@ -88,6 +88,9 @@ struct DownloadState {
     std::mutex lock;
     bool downError = false;
     std::optional<UpdateFileInfo> downFailInfo;  // the last failed entry
+    /// What the update worker reports; the jobs hold it rather than the operation, which may be gone while a
+    /// stopped download's last job ends.
+    std::shared_ptr<const UpdateOperation::WorkerReports> reports;
 
     void Fail(const UpdateFileInfo& info) {
         std::lock_guard guard(lock);
@@ -104,7 +107,8 @@ void DownloadFile(MultithreadingDownload& downloader, DownloadState& state, int 
     std::error_code ignored;
     try {
         std::string error;
-        if (!downloader.DoDownload(fileIndex, fileUrl, downfilename, error)) {
+        if (!downloader.DoDownload(fileIndex, fileUrl, downfilename, error) ||
+            state.reports->Holds(state.reports->downloadError, downfilename.string())) {
             log::Error("下载错误 : {}", fileUrl);
             state.Fail(info);
             return;
@@ -169,11 +173,31 @@ void UpdateOperation::showLoadingUI(std::function<void()> callback) {
         BootFailure());
 }
 
-std::string UpdateOperation::getLocalVersionUrl() const {
+std::optional<std::string> UpdateOperation::getPersistenVersionFile() const {
     auto persistent = BundleFolder() / AppConst::VERSION_FILE_NAME;
-    if (fs::exists(persistent)) return "file://" + persistent.string();
+    if (!fs::exists(persistent)) return std::nullopt;
+    return "file://" + persistent.string();
+}
+
+std::string UpdateOperation::getPackageVersionFile() const {
     auto packaged = (PackagedFolder() / AppConst::VERSION_FILE_NAME).string();
     return packaged.find("file://") == std::string::npos ? "file://" + packaged : packaged;
+}
+
+std::string UpdateOperation::getLocalVersionUrl() const {
+    return getPersistenVersionFile().value_or(getPackageVersionFile());
+}
+
+int32_t UpdateOperation::getVersionNumber(std::string_view version, int maxlen) {
+    auto parts = text::Split(version, '.');
+    while (static_cast<int>(parts.size()) < maxlen) parts.emplace_back("0");
+    int64_t number = 0, weight = 1;
+    for (auto part = parts.rbegin(); part != parts.rend(); ++part, weight *= 10) {
+        auto value = text::ParseInt(*part);
+        if (!value) throw Error(fmt::format("{} is no version number", version));
+        number += *value * weight;
+    }
+    return static_cast<int32_t>(number);
 }
 
 std::vector<std::string> UpdateOperation::VersionQueryUrls() const {
@@ -198,16 +222,22 @@ engine::Routine UpdateOperation::loadVersion() {
     }
     store.SetString(AppConst::GAME_VERSION, appVersion);
 
-    // The local record is a plain file here, in the bundle folder or in the package.
     const std::string localUrl = getLocalVersionUrl();
-    auto localText = files::TryRead(localUrl.substr(std::string_view("file://").size()));
-    auto local = localText ? GameVersionInfo::FromJson(*localText) : std::nullopt;
-    if (!local) {
-        DebugError("localwww 加载错误:" + std::string(localText ? "not a version record" : "cannot be read"));
+    auto localFetch = Reader().Get(localUrl);
+    co_await localFetch;
+    if (!localFetch->succeeded()) {
+        DebugError("localwww 加载错误:" + localFetch->error());
         ShowDownVersionError();
         co_return;
     }
-    DebugLog("localversionUrl:" + localUrl + " Content :" + *localText);
+    DebugLog("localversionUrl:" + localUrl + " Content :" + localFetch->text());
+    auto local = GameVersionInfo::FromJson(localFetch->text());
+    localFetch.reset();
+    if (!local) {
+        DebugError("localwww 加载错误:" + localUrl + " holds no version record");
+        ShowDownVersionError();
+        co_return;
+    }
 
     remoteVersionInfo.reset();
     for (auto& query : VersionQueryUrls()) {
@@ -254,7 +284,25 @@ engine::Routine UpdateOperation::loadVersion() {
 
 void UpdateOperation::DeleteBundleDataFile() {
     DebugLog("DeleteBundleDataFile Begin!");
-    files::RemoveContents(BundleFolder());
+    clearFolder(BundleFolder());
+}
+
+void UpdateOperation::clearFolder(const fs::path& dir) {
+    std::error_code error;
+    std::vector<fs::directory_entry> entries;
+    for (auto& entry : fs::directory_iterator(dir, error)) entries.push_back(entry);
+    for (auto& entry : entries) {
+        const fs::path& path = entry.path();
+        // A link goes itself; what it leads to is not the bundle folder's.
+        if (fs::is_directory(entry.symlink_status(error))) {
+            if (!fs::is_empty(path, error)) clearFolder(path);
+            if (!fs::remove(path, error)) log::Error("cannot delete {}: {}", path.string(), error.message());
+            DebugLog("Clear Folder Folders" + path.string());
+        } else {
+            if (!fs::remove(path, error)) log::Error("cannot delete {}: {}", path.string(), error.message());
+            DebugLog("Clear Folder Files" + path.string());
+        }
+    }
 }
 
 void UpdateOperation::ShowBox(bool afterResourceInit, std::string content, std::string_view okay,
@@ -333,12 +381,84 @@ bool UpdateOperation::IsFirstLoad() const {
     return !fs::is_directory(folder) || !fs::exists(folder / kFileList);
 }
 
+/// What the two roads of the first-start copy leave for the manifest: its packaged text, and the names of the
+/// fixed list whose copy failed.
+struct UpdateOperation::FirstStartCopy {
+    std::optional<std::string> manifest;
+    std::set<std::string> failed;
+};
+
+bool UpdateOperation::PackagedIsUrl() const { return PackagedFolder().string().find("://") != std::string::npos; }
+
 engine::Routine UpdateOperation::OnExtractResource() {
     log::Warning("IEnumerator OnExtractResource(GameManager gameMgr) ----");
-    const fs::path bundle = BundleFolder(), packaged = PackagedFolder();
+    const fs::path bundle = BundleFolder();
     files::RemoveContents(bundle);
     fs::create_directories(bundle);
 
+    auto copy = std::make_shared<FirstStartCopy>();
+    if (PackagedIsUrl())
+        co_await CopyPackagedByUrl(copy);
+    else
+        co_await CopyPackagedFiles(copy);
+
+    // The manifest goes last and lists no file whose copy failed, so an interrupted copy is done again and a failed
+    // file is fetched by the comparison.
+    if (copy->manifest) {
+        std::string kept;
+        for (auto& line : text::Split(*copy->manifest, '\n')) {
+            auto path = UpdateFileInfo::FromLine(line).m_strPath;
+            if (path && copy->failed.count(path->substr(0, path->find('/')))) continue;
+            if (!kept.empty()) kept += '\n';
+            kept += line;
+        }
+        files::WriteReplacing(bundle / kFileList, kept);
+        FillLocal(kept);
+    }
+
+    const bool updateRes = remoteVersionInfo && remoteVersionInfo->update_res;
+    log::Warning("解包完成 ----- :{}", updateRes ? "True" : "False");
+    StartCheckUpdateGame(updateRes);
+    AppFacade::Instance().SendMessageCommand(std::string(NotiConst::UPDATE_MESSAGE),
+                                             MessageBody(std::string(CSLanguage::TIP_UNPACK_COMPLETE)));
+    co_await engine::RealSeconds{0.1f};
+}
+
+engine::Routine UpdateOperation::CopyPackagedByUrl(std::shared_ptr<FirstStartCopy> copy) {
+    const fs::path bundle = BundleFolder();
+    const std::string packaged = PackagedFolder().string();
+    auto manifest = Reader().Get(packaged + std::string(kFileList));
+    co_await manifest;
+    if (manifest->succeeded())
+        copy->manifest = manifest->text();
+    else
+        log::Error("files error :{}", manifest->error());
+    co_await engine::NextFrame{};
+
+    for (auto listed : kFirstStartFiles) {
+        const std::string name(listed);
+        DebugLog("lstfile :" + name);
+        auto file = Reader().Get(packaged + name);
+        co_await file;
+        if (!file->succeeded()) {
+            log::Error("www_map_data error :{}", file->error());
+            copy->failed.insert(name);
+        } else {
+            try {
+                files::WriteReplacing(bundle / name, file->text());
+                log::Error("dataPath + path :{}", (bundle / name).string());
+            } catch (const std::exception& e) {
+                log::Error("{}: {}", name, e.what());
+                copy->failed.insert(name);
+            }
+        }
+        log::Warning("www_map_data  copy done !");
+        co_await engine::NextFrame{};
+    }
+}
+
+engine::Routine UpdateOperation::CopyPackagedFiles(std::shared_ptr<FirstStartCopy> copy) {
+    const fs::path bundle = BundleFolder(), packaged = PackagedFolder();
     // The packaged files of the fixed list: a file as it is, a folder by the files directly inside it.
     std::vector<std::string> collected;
     for (auto name : kFirstStartFiles) {
@@ -353,7 +473,6 @@ engine::Routine UpdateOperation::OnExtractResource() {
                     collected.push_back(std::string(name) + "/" + entry.path().filename().string());
         }
     }
-    std::set<std::string> failed;
     for (auto& file : collected) {
         std::string message = std::string(CSLanguage::TIP_UNPACK) + file;
         log::Warning("{}", message);
@@ -362,33 +481,12 @@ engine::Routine UpdateOperation::OnExtractResource() {
             CopyReplacing(packaged / file, bundle / file);
         } catch (const std::exception& e) {
             log::Error("{}: {}", file, e.what());
-            failed.insert(file.substr(0, file.find('/')));
+            copy->failed.insert(file.substr(0, file.find('/')));
         }
         co_await engine::EndOfFrame{};
     }
-
-    // The manifest goes last and lists no file whose copy failed, so an interrupted copy is done again and a failed
-    // file is fetched by the comparison.
-    if (auto manifest = files::TryRead(packaged / kFileList)) {
-        std::string kept;
-        for (auto& line : text::Split(*manifest, '\n')) {
-            auto path = UpdateFileInfo::FromLine(line).m_strPath;
-            if (path && failed.count(path->substr(0, path->find('/')))) continue;
-            if (!kept.empty()) kept += '\n';
-            kept += line;
-        }
-        files::WriteReplacing(bundle / kFileList, kept);
-        FillLocal(kept);
-    } else {
-        log::Error("files error :{} cannot be read", (packaged / kFileList).string());
-    }
-
-    const bool updateRes = remoteVersionInfo && remoteVersionInfo->update_res;
-    log::Warning("解包完成 ----- :{}", updateRes ? "True" : "False");
-    StartCheckUpdateGame(updateRes);
-    AppFacade::Instance().SendMessageCommand(std::string(NotiConst::UPDATE_MESSAGE),
-                                             MessageBody(std::string(CSLanguage::TIP_UNPACK_COMPLETE)));
-    co_await engine::RealSeconds{0.1f};
+    copy->manifest = files::TryRead(packaged / kFileList);
+    if (!copy->manifest) log::Error("files error :{} cannot be read", (packaged / kFileList).string());
 }
 
 void UpdateOperation::StartCheckUpdateGame(bool checkUpdate) {
@@ -515,6 +613,52 @@ void UpdateOperation::ShowDownloadFileError(const UpdateFileInfo& downFailInfo) 
                  [this] { m_gameManager.StartRun(); });
 }
 
+// ---- The road through the update worker ----
+
+void UpdateOperation::BeginDownload(std::string url, std::string file) {
+    auto* worker = AppFacade::Instance().GetManager<ThreadManager>(ThreadManager::kManagerName);
+    if (!worker) {
+        log::Error("no update worker to download {}", url);
+        return;
+    }
+    if (worker->isSuspend()) worker->ResumeThread();
+    worker->AddEvent(ThreadEvent{std::string(NotiConst::UPDATE_DOWNLOAD), {std::move(url), std::move(file)}},
+                     [this](const NotiData& data) { OnThreadCompleted(data); });
+}
+
+void UpdateOperation::OnThreadCompleted(const NotiData& data) {
+    const std::string parameter = data.evParam.ToString();
+    if (data.evName == NotiConst::UPDATE_DOWNLOAD) {
+        std::lock_guard guard(m_reports->lock);
+        m_reports->downloadFiles.push_back(parameter);
+    } else if (data.evName == NotiConst::UPDATE_DOWNLOAD_ERROR) {
+        std::lock_guard guard(m_reports->lock);
+        m_reports->downloadError.push_back(parameter);
+    } else if (data.evName == NotiConst::UPDATE_PROGRESS) {
+        // Only the line is kept: the panels belong to the main thread.
+        const text::FormatArg args[] = {std::string(), parameter, int64_t{curDownloadIndex} + 1,
+                                        int64_t{downloadTotalCount}};
+        SetPrompt(text::FormatComposite("正在下载文件:{0}({1})({2}/{3})", args));
+    }
+}
+
+std::string UpdateOperation::SetPrompt(std::string prompt) {
+    std::lock_guard guard(m_promptLock);
+    promptText = prompt;
+    return prompt;
+}
+
+bool UpdateOperation::WorkerReports::Holds(const std::vector<std::string>& list, std::string_view file) const {
+    std::lock_guard guard(lock);
+    return std::find(list.begin(), list.end(), file) != list.end();
+}
+
+bool UpdateOperation::IsDownFail(std::string_view file) const {
+    return m_reports->Holds(m_reports->downloadError, file);
+}
+
+bool UpdateOperation::IsDownOK(std::string_view file) const { return m_reports->Holds(m_reports->downloadFiles, file); }
+
 // ---- The download ----
 
 void UpdateOperation::startDownload() { owner.StartRoutine(_startDownload()); }
@@ -525,15 +669,20 @@ engine::Routine UpdateOperation::_startDownload() {
         ShowUpdateResource();
         co_return;
     }
+    {
+        std::lock_guard guard(m_reports->lock);
+        m_reports->downloadError.clear();
+        m_reports->downloadFiles.clear();
+    }
     m_panels.SetMax(static_cast<int>(lstCurDownload.size()), false, "");
     m_panels.SetProgress(0, CSLanguage::TIP_PREPARE_LOAD);
 
     // Both live in this routine's frame: however it ends, the downloader stops and joins its workers first.
     auto state = std::make_shared<DownloadState>();
+    state->reports = m_reports;
     auto downloader = std::make_unique<MultithreadingDownload>(Reader());
     downloader->Run();
-    promptText = DownloadPrompt(0, downloadTotalCount, 0);
-    m_panels.SetProgress(0, promptText);
+    m_panels.SetProgress(0, SetPrompt(DownloadPrompt(0, downloadTotalCount, 0)));
 
     const fs::path bundle = BundleFolder();
     for (size_t i = 0; i < lstCurDownload.size(); ++i) {
@@ -557,8 +706,8 @@ engine::Routine UpdateOperation::_startDownload() {
 
     while (!downloader->IsFree()) {
         downloader->Update();
-        promptText = DownloadPrompt(state->downloadingNum.load(), downloadTotalCount, downloader->GetDownloadSpeed());
-        m_panels.SetProgress(state->downloadingNum.load(), promptText);
+        const int32_t done = state->downloadingNum.load();
+        m_panels.SetProgress(done, SetPrompt(DownloadPrompt(done, downloadTotalCount, downloader->GetDownloadSpeed())));
         co_await engine::NextFrame{};
     }
     downloader->Stop();
@@ -568,7 +717,14 @@ engine::Routine UpdateOperation::_startDownload() {
         co_return;
     }
     co_await engine::EndOfFrame{};
-    files::WriteReplacing(bundle / kFileList, _localFiles);
+    try {
+        files::WriteReplacing(bundle / kFileList, _localFiles);
+    } catch (const std::exception& e) {
+        // The old manifest stays, so the retry fetches every changed file again.
+        log::Error("{}", e.what());
+        ShowDownloadFileError(UpdateFileInfo::FromLine(std::string(kFileList) + "|"));
+        co_return;
+    }
     CleanTempResources();
     m_gameManager.OnResourceInited();
 }

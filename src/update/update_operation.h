@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,6 +20,8 @@ class Component;
 }
 
 namespace kv {
+
+struct NotiData;
 
 /// The two version endpoints, whole addresses without a query: the public one first, then the intranet one, which
 /// is tried only when it is set and the first has failed.
@@ -55,7 +59,17 @@ public:
     // The steps, callable on their own.
     void StartCheckUpdateGame(bool checkUpdate);
     void DeleteBundleDataFile();
+    /// Deletes everything inside the folder, links as links; the folder itself stays.
+    void clearFolder(const std::filesystem::path& dir);
+    /// The bundle folder's record when it exists, else the packaged one, as a "file://" address.
     std::string getLocalVersionUrl() const;
+    /// The bundle folder's record as a "file://" address; nothing when the file is missing.
+    std::optional<std::string> getPersistenVersionFile() const;
+    /// The packaged record's address.
+    std::string getPackageVersionFile() const;
+    /// The parts of a dotted version, padded with ".0" to maxlen parts, as one decimal number: "1.2.3" gives 123.
+    /// Raises kv::Error for a part that is no whole number.
+    static int32_t getVersionNumber(std::string_view version, int maxlen);
     /// The query addresses of the endpoints that are set, in order, without the "&v=" time stamp.
     std::vector<std::string> VersionQueryUrls() const;
     void ShowDownVersionError();
@@ -74,18 +88,44 @@ public:
     void CleanTempResources();
     void startDownload();
 
+    // The road through the update worker, which the download does not take.
+    /// Queues a download of url into file on the update worker, resuming it when it is suspended. The worker calls
+    /// back into this operation, which therefore must outlive the worker's jobs, as the game manager's one does.
+    void BeginDownload(std::string url, std::string file);
+    /// The worker's reports, on the worker's thread: files done and failed, and the progress line.
+    void OnThreadCompleted(const NotiData& data);
+    bool IsDownFail(std::string_view file) const;
+    bool IsDownOK(std::string_view file) const;
+
     std::map<std::string, UpdateFileInfo, std::less<>> m_dicLocal;
     std::vector<UpdateFileInfo> m_lstRemote;
     std::vector<UpdateFileInfo> lstCurDownload;
     std::string tmpBytes;
     std::string curDownloadFile;
     int32_t downloadTotalCount = 0;
-    std::string promptText;
+    std::string promptText;  // guarded by m_promptLock while a download runs
     std::optional<GameVersionInfo> remoteVersionInfo;
     std::map<std::string, std::string, std::less<>> urlDict;
     std::string _localFiles;
+    int32_t curDownloadIndex = 0;  // shown by the worker road's progress line; nothing moves it
+
+    /// Files the update worker reported done and failed, shared with the download's jobs.
+    struct WorkerReports {
+        mutable std::mutex lock;
+        std::vector<std::string> downloadFiles;
+        std::vector<std::string> downloadError;
+
+        bool Holds(const std::vector<std::string>& list, std::string_view file) const;
+    };
 
 private:
+    struct FirstStartCopy;
+    /// The two roads of the first-start copy: packaged entries read through the URL reader, or plain files.
+    engine::Routine CopyPackagedByUrl(std::shared_ptr<FirstStartCopy> copy);
+    engine::Routine CopyPackagedFiles(std::shared_ptr<FirstStartCopy> copy);
+    bool PackagedIsUrl() const;
+    /// Sets the progress line, which the worker road also writes, and gives it back.
+    std::string SetPrompt(std::string prompt);
     engine::Routine _startDownload();
     /// Shows the message box, after making sure the manifest is held when asked, with its result callback.
     void ShowBox(bool afterResourceInit, std::string content, std::string_view okay, std::string_view cancel,
@@ -99,6 +139,8 @@ private:
     UpdatePanels& m_panels;
     UpdateGameManager& m_gameManager;
     VersionEndpoints m_endpoints;
+    std::shared_ptr<WorkerReports> m_reports = std::make_shared<WorkerReports>();
+    std::mutex m_promptLock;  // promptText, which the worker road also writes
 };
 
 }  // namespace kv

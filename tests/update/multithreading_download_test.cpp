@@ -104,6 +104,20 @@ TEST_F(DownloaderTest, DownloadsIntoTheFileOrLeavesNoneWithTheError) {
     EXPECT_FALSE(std::filesystem::exists(folder / "old.tmp"));
 }
 
+TEST_F(DownloaderTest, AStalledTransferTimesOut) {
+    auto settings = reader.settings();
+    settings.idleTimeout = 1s;
+    reader.SetSettings(settings);
+    MultithreadingDownload downloader(reader);
+    downloader.Run();
+    std::string error;
+    auto before = std::chrono::steady_clock::now();
+    EXPECT_FALSE(downloader.DoDownload(0, server.Url("/stall"), folder / "stalled.tmp", error));
+    EXPECT_LT(std::chrono::steady_clock::now() - before, 10s);
+    EXPECT_FALSE(error.empty());
+    EXPECT_FALSE(std::filesystem::exists(folder / "stalled.tmp"));
+}
+
 TEST_F(DownloaderTest, StopCancelsARunningTransferDropsQueuedJobsAndJoins) {
     auto downloader = std::make_unique<MultithreadingDownload>(reader);
     downloader->Run();

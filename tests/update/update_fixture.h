@@ -1,8 +1,12 @@
 #pragma once
 
+#include "boot_scene.h"
+#include "update/boot_panels.h"
 #include "update/update_host.h"
 #include "update/update_operation.h"
 
+#include "base/files.h"
+#include "base/hash.h"
 #include "devserver/dev_server.h"
 #include "engine/bundles/content_packer.h"
 #include "engine/core/component.h"
@@ -115,10 +119,13 @@ public:
     ~UpdateFlow() override {
         engine.reset();
         operation.reset();
+        realPanels.reset();
     }
 
+    /// Packs content roots below the test's folder, after the base content when the real panels are used.
     void Pack(std::vector<std::string> roots, std::string out) {
         engine::ContentPackOptions options;
+        if (bootPanels) options.roots.push_back(KV_CONTENT_BASE);
         for (auto& root : roots) options.roots.push_back(content / root);
         options.out = content / out;
         engine::PackContent(options);
@@ -163,23 +170,31 @@ public:
         if (endpoints.strPubURL.empty()) endpoints.strPubURL = VersionUrl();
         engine.reset();
         operation.reset();
+        realPanels.reset();
         engine::EngineOptions options{.fixedStep = true};
         options.dataFolder = (content / "data").string();
-        options.packageFolder = (content / "app").string();
+        options.packageFolder = packageFolder.empty() ? (content / "app").string() : packageFolder;
         options.device.appVersion = appVersion;
         options.device.network = network;
+        options.caFile = caFile;
         engine = std::make_unique<engine::Engine>(options);
         AppConst::Instance().InitPath();
         auto& host = engine::SceneObject::Create("GameManager");
         gameManager = &host.AddComponent<RecordingGameManager>();
-        operation = std::make_unique<UpdateOperation>(*gameManager, panels, *gameManager, endpoints);
+        UpdatePanels* shown = &panels;
+        if (bootPanels) {
+            BootScene{}.Build();
+            realPanels = std::make_unique<BootPanels>();
+            shown = realPanels.get();
+        }
+        operation = std::make_unique<UpdateOperation>(*gameManager, *shown, *gameManager, endpoints);
         gameManager->operation = operation.get();
         panels = {};
         operation->showLoadingUI([this] { gameManager->StartRoutine(operation->loadVersion()); });
     }
     /// Runs frames until the start-up is done or waits for the user, for at most a few seconds of real time.
     bool RunUntilRest() {
-        auto rested = [this] { return gameManager->inited > 0 || panels.box || !gameManager->bootFailures.empty(); };
+        auto rested = [this] { return gameManager->inited > 0 || Box() || !gameManager->bootFailures.empty(); };
         auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
         while (!rested() && std::chrono::steady_clock::now() < deadline) {
             engine->RunFrame();
@@ -189,9 +204,23 @@ public:
         return rested();
     }
 
+    /// The box shown, as "content|title|okay|cancel" ("-" without cancel); nothing while none is.
+    std::optional<std::string> Box() const { return bootPanels ? BootScene::BoxOnScreen() : panels.box; }
+
     std::filesystem::path Bundle() const { return content / "data/korvalesta/ab"; }
     std::string BundleFile(std::string_view file) const {
         return content.Read("data/korvalesta/ab/" + std::string(file));
+    }
+    /// Every file the server lists reads as the server has it, from the bundle folder or else from the package
+    /// (the record, which is never downloaded, aside).
+    void ExpectTheServersFiles() const {
+        for (auto& entry : ReadManifest(content.Read("server/ANDROID/files.txt"))) {
+            const std::string& path = *entry.m_strPath;
+            if (path.find("game_version.txt") != std::string::npos) continue;
+            auto local = Bundle() / path;
+            auto bytes = files::TryRead(std::filesystem::exists(local) ? local : content / "app/ANDROID" / path);
+            EXPECT_TRUE(bytes && hash::Md5Hex(*bytes) == *entry.m_strMd5) << path;
+        }
     }
     /// The files of the bundle folder, relative to it, sorted.
     std::vector<std::string> BundleFiles() const {
@@ -208,6 +237,11 @@ public:
     engine::NetworkReachability network = engine::NetworkReachability::Wifi;
     std::unique_ptr<devserver::DevServer> server;
     RecordingPanels panels;
+    /// The real boot panels, loaded from the base content, in place of the recording ones; set before packing.
+    bool bootPanels = false;
+    std::unique_ptr<BootPanels> realPanels;
+    std::string packageFolder;  // the installed package, when not the test's "app"
+    std::string caFile;
     std::unique_ptr<UpdateOperation> operation;
     std::unique_ptr<engine::Engine> engine;
     RecordingGameManager* gameManager = nullptr;

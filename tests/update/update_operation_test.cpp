@@ -3,6 +3,8 @@
 #include "base/hash.h"
 #include "engine/core/settings_store.h"
 #include "framework/core/cs_language.h"
+#include "framework/core/facade.h"
+#include "framework/core/thread_manager.h"
 
 #include <gmock/gmock.h>
 
@@ -74,6 +76,7 @@ TEST_F(UpdateFlow, AClientStoppedAtAnyMomentEndsWithTheServersFilesNextTime) {
         for (int i = 0; i < frames; ++i) engine->RunFrame();
         StartClient();
         ASSERT_EQ(gameManager->inited, 1);
+        ExpectTheServersFiles();
 
         PublishUpdate();
         LaunchClient();  // the update, stopped
@@ -83,8 +86,7 @@ TEST_F(UpdateFlow, AClientStoppedAtAnyMomentEndsWithTheServersFilesNextTime) {
         }
         StartClient();
         ASSERT_EQ(gameManager->inited, 1);
-        EXPECT_EQ(BundleFile("data/a.txt"), "a2");
-        EXPECT_EQ(BundleFile("data/c/d.txt"), "d2");
+        ExpectTheServersFiles();
         EXPECT_THAT(BundleFile("files.txt"), HasSubstr("data/c/d.txt|" + hash::Md5Hex("d2")));
     }
 }
@@ -213,7 +215,10 @@ TEST_F(UpdateFlow, ANewCodeVersionEmptiesTheBundleFolderAndOffersTheStore) {
     StartServers();
     StartClient();
     StartServers({.codeVersion = "2", .androidLink = "https://store.example/app", .describute = "请更新"});
+    content.Write("outside/kept.txt", "kept");
+    std::filesystem::create_directory_symlink(content / "outside", Bundle() / "linked");
     StartClient();
+    EXPECT_EQ(content.Read("outside/kept.txt"), "kept");  // a link is deleted, not followed
     EXPECT_EQ(gameManager->inited, 0);
     ASSERT_TRUE(panels.box);
     EXPECT_EQ(*panels.box, "请更新|提示|下载|退出");
@@ -239,6 +244,75 @@ TEST_F(UpdateFlow, APanelThatCannotLoadIsHandedToTheGameManager) {
     operation->showLoadingUI([&] { called = true; });
     EXPECT_FALSE(called);
     EXPECT_THAT(gameManager->bootFailures, ElementsAre("the bundle manifest cannot be loaded"));
+}
+
+}  // namespace
+}  // namespace kv::testing
+
+namespace kv::testing {
+namespace {
+
+TEST_F(UpdateFlow, APackageReadThroughTheUrlReaderIsCopiedLikeFiles) {
+    packageFolder = "file://" + (content / "app").string();
+    StartServers();
+    StartClient();
+    ASSERT_EQ(gameManager->inited, 1) << (panels.box ? *panels.box : "no box");
+    EXPECT_EQ(BundleFiles(), kFirstStartFiles);
+    EXPECT_EQ(BundleFile("files.txt"), content.Read("app/ANDROID/files.txt"));
+    EXPECT_EQ(BundleFile("luadata.ab"), content.Read("app/ANDROID/luadata.ab"));
+    EXPECT_TRUE(logs.Contains("www_map_data error :"));  // the fixed list names files this game does not have
+    EXPECT_TRUE(logs.Contains("www_map_data  copy done !"));
+    EXPECT_EQ(operation->getPackageVersionFile(), packageFolder + "/ANDROID/game_version.txt");
+    EXPECT_EQ(operation->getPersistenVersionFile(), "file://" + (Bundle() / "game_version.txt").string());
+}
+
+TEST_F(UpdateFlow, AFirstStartFileThatCannotBeCopiedIsLeftOutOfTheManifestAndFetched) {
+    content.Write("v1/files/quelmora.png", kPngBytes);
+    Pack({"v1"}, "app");
+    Pack({"v1"}, "server");
+    // The package cannot give the file: where it should be is a link to nothing.
+    std::filesystem::remove(content / "app/ANDROID/quelmora.png");
+    std::filesystem::create_symlink(content / "nowhere.png", content / "app/ANDROID/quelmora.png");
+    packageFolder = "file://" + (content / "app").string();
+    StartServers();
+    StartClient();
+    ASSERT_EQ(gameManager->inited, 1) << (panels.box ? *panels.box : "no box");
+    EXPECT_EQ(BundleFile("quelmora.png"), kPngBytes);
+    EXPECT_THAT(BundleFile("files.txt"), HasSubstr("quelmora.png|" + hash::Md5Hex(kPngBytes)));
+}
+
+TEST_F(UpdateFlow, TheUpdateWorkerRoadRecordsWhatItsDownloadsReport) {
+    StartServers();
+    StartClient();
+    AppFacade::Instance().AddManager<ThreadManager>(ThreadManager::kManagerName);
+    const std::string base = fmt::format("http://127.0.0.1:{}/", PortOf("resources"));
+    const std::string fetched = (content / "fetched.txt").string(), missing = (content / "missing.txt").string();
+    operation->BeginDownload(base + "data/a.txt", fetched);
+    operation->BeginDownload(base + "data/none.txt", missing);
+    for (int i = 0; i < 2000 && !(operation->IsDownOK(fetched) && operation->IsDownFail(missing)); ++i) {
+        engine->RunFrame();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_TRUE(operation->IsDownOK(fetched));
+    EXPECT_TRUE(operation->IsDownFail(missing));
+    EXPECT_FALSE(operation->IsDownOK(missing));
+    EXPECT_EQ(content.Read("fetched.txt"), "a1");
+
+    operation->downloadTotalCount = 4;
+    operation->OnThreadCompleted({"UpdateProgress", MessageBody(std::string("a.txt"))});
+    EXPECT_EQ(operation->promptText, "正在下载文件:(a.txt)(1/4)");
+    operation->OnThreadCompleted({"UpdateExtract", MessageBody(std::string("x"))});
+    EXPECT_FALSE(operation->IsDownOK("x") || operation->IsDownFail("x"));
+}
+
+TEST(UpdateOperationVersions, AVersionNumberWeighsItsPartsByTens) {
+    const struct {
+        std::string_view version;
+        int maxlen;
+        int32_t number;
+    } cases[] = {{"1.2.3", 3, 123}, {"1.2", 3, 120}, {"1.2.3", 2, 123}, {"2", 1, 2}, {"1.10", 2, 20}};
+    for (auto& c : cases) EXPECT_EQ(UpdateOperation::getVersionNumber(c.version, c.maxlen), c.number) << c.version;
+    EXPECT_THROW(UpdateOperation::getVersionNumber("1.x", 2), Error);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "assets/scene_components.h"
 #include "base/log.h"
 #include "combat/combat_bindings.h"
+#include "combat/follow_camera.h"
 #include "engine/animation/clip_player.h"
 #include "engine/audio/audio_types.h"
 #include "engine/core/component_type.h"
@@ -24,11 +25,16 @@
 #include "framework/toolkit/toolkit_bindings.h"
 #include "net/net_bindings.h"
 #include "ui/ui_component_types.h"
+#include "update/ui_manager.h"
 #include "update/update_operation.h"
 
 namespace kv {
 
 void RegisterClientLayers() {
+    // The cameras and the joystick ask the boot panels' registry whether a touch is over the interface.
+    auto& touch = InterfaceTouchFlag::Instance();
+    touch.refresh = [] { UIManager::OnUpdate(); };
+    touch.isTouchOnUI = [] { return UIManager::IsTouchOnUI(); };
     auto& types = engine::Engine::Current().Service<engine::ComponentTypes>();
     engine::RegisterGuiComponentTypes(types);
     engine::RegisterRenderTypes(types);

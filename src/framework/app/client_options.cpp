@@ -5,6 +5,8 @@
 
 #include <CLI/CLI.hpp>
 
+#include <filesystem>
+
 namespace kv {
 
 namespace {
@@ -55,6 +57,9 @@ std::variant<ClientOptions, ClientHelp> ParseClientOptions(int argc, const char*
     }
     if (!size.empty()) std::tie(engine.width, engine.height) = ParseSize(size);
     if (!network.empty()) engine.device.network = *engine::ReachabilityFromName(network);
+    // The folders become addresses and paths far from the working folder; anchor them to it once, here.
+    for (auto* folder : {&engine.packageFolder, &engine.dataFolder})
+        if (!folder->empty()) *folder = std::filesystem::absolute(*folder).lexically_normal().string();
     return options;
 }
 

@@ -18,7 +18,6 @@
 #include "engine/render/render_system.h"
 #include "engine/render/renderer.h"
 #include "engine/render/texture.h"
-#include "framework/app/boot_panels.h"
 #include "framework/core/app_const.h"
 #include "framework/core/client_log.h"
 #include "framework/core/delay_call_func_mgr.h"
@@ -30,7 +29,9 @@
 #include "net/network_manager.h"
 #include "script/module.h"
 #include "script/state.h"
+#include "update/boot_panels.h"
 #include "update/res_update.h"
+#include "update/ui_manager.h"
 #include "update/update_operation.h"
 
 #include <cmath>
@@ -77,9 +78,12 @@ void GameManager::OnCreate() {
     } else {
         InterfaceRoot::Instance().CreateUIRoot();
     }
+    // The boot panels' registry shows its panels through the interface root just built.
+    UIManager::uiCamera() = engine::Ref<engine::Component>(InterfaceRoot::Instance().uiCamera());
+    UIManager::UIRootCanvas() = engine::Ref<engine::Component>(InterfaceRoot::Instance().mCanvas());
     m_delayCallFunc = &DelayCallFuncMgr::Instance();
     m_timeScale = &TimeScaleMgr::Instance();
-    m_panels = MakeBootPanels();
+    m_panels = std::make_unique<BootPanels>();
     m_updateOperation =
         std::make_unique<UpdateOperation>(*this, *m_panels, *this, TheEngine().Service<VersionEndpoints>());
     resUpdate = std::make_unique<ResUpdate>();

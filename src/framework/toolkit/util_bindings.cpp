@@ -8,6 +8,7 @@
 #include "framework/toolkit/util_bits.h"
 #include "framework/toolkit/util_convert.h"
 #include "framework/toolkit/util_environment.h"
+#include "framework/toolkit/util_interface.h"
 #include "framework/toolkit/util_lua_paths.h"
 #include "framework/toolkit/util_path.h"
 #include "framework/toolkit/util_text.h"
@@ -120,6 +121,9 @@ void BindUtil(script::State& state) {
     BindValues(util);
 }
 
-void RegisterToolkitBindings() { ScriptBindings::Instance().Add("Util", BindUtil); }
+void RegisterToolkitBindings() {
+    ScriptBindings::Instance().Add("Util", BindUtil);
+    RegisterInterfaceToolkitBindings();
+}
 
 }  // namespace kv

@@ -61,8 +61,8 @@ TEST(ClientOptions, EveryOptionReachesTheEngineOrTheStartUp) {
                           "--input",
                           (folder / "input.txt").string()});
     auto& engine = options.engine;
-    EXPECT_EQ(engine.packageFolder, "pkg");
-    EXPECT_EQ(engine.dataFolder, "data");
+    EXPECT_EQ(engine.packageFolder, (std::filesystem::current_path() / "pkg").string()) << "anchored to the start";
+    EXPECT_EQ(engine.dataFolder, (std::filesystem::current_path() / "data").string());
     EXPECT_EQ(options.versionUrl, "http://a/v");
     EXPECT_EQ(options.innerVersionUrl, "http://b/v");
     EXPECT_EQ(options.orderUrl, "http://c:81");
@@ -216,7 +216,7 @@ TEST_F(ClientRun, AColdStartUpdatesTheChangedScriptAndRunsIt) {
         testing::LogCapture run;
         EXPECT_EQ(Run(mobile ? std::vector<std::string>{"--mobile"} : std::vector<std::string>{}), 0);
         EXPECT_TRUE(run.Contains("update panel shown")) << "mobile " << mobile;
-        EXPECT_TRUE(run.Contains("正在下载文件")) << "the changed code bundle is downloaded";
+        EXPECT_TRUE(run.Contains("下载第0个文件,url=")) << "the changed code bundle is downloaded";
         EXPECT_TRUE(run.Contains("the new GameManager ran, resource version 2"));
         EXPECT_TRUE(run.Contains("GameManager.OnDestroy")) << "quitting reaches the scripts";
         EXPECT_FALSE(run.Contains("GameManager.OnInitOK ran")) << "the installed script is replaced";
@@ -226,14 +226,14 @@ TEST_F(ClientRun, AColdStartUpdatesTheChangedScriptAndRunsIt) {
     testing::LogCapture warm;
     EXPECT_EQ(Run(), 0);
     EXPECT_TRUE(warm.Contains("the new GameManager ran"));
-    EXPECT_FALSE(warm.Contains("正在下载文件")) << "a warm start has nothing to fetch";
+    EXPECT_FALSE(warm.Contains("下载第0个文件")) << "a warm start has nothing to fetch";
 }
 
 TEST_F(ClientRun, AManifestThatCannotBeLoadedEndsTheStartWithOne) {
     files::WriteReplacing((content / "installed/ANDROID/ab").string(), "not a bundle");
     StartServer();
     EXPECT_EQ(Run(), 1);
-    EXPECT_TRUE(logs.Contains("start-up cannot go on: the bundle manifest \"ab\" cannot be loaded"));
+    EXPECT_TRUE(logs.Contains("start-up cannot go on: the bundle manifest cannot be loaded"));
     EXPECT_FALSE(logs.Contains("OnInitOK"));
 }
 

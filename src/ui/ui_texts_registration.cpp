@@ -1,0 +1,139 @@
+#include "ui/ui_texts_registration.h"
+
+#include "engine/core/engine.h"
+#include "entities/mono_entity.h"
+#include "entities/part_makers.h"
+#include "framework/core/lua_manager.h"
+#include "script/module.h"
+#include "script/state.h"
+#include "ui/hud_part.h"
+#include "ui/hud_talk_part.h"
+#include "ui/rich_text.h"
+#include "ui/shake_color.h"
+#include "ui/ui_component_types.h"
+#include "ui/ui_tool.h"
+
+namespace kv {
+
+namespace {
+
+std::string TextField(const script::LuaTable& table, const char* key) {
+    const auto value = table.Get(key);
+    return value.IsNil() ? std::string() : value.ToString();
+}
+
+void BindRichText(script::State& state) {
+    auto uiex = state.ModuleAt("UIEx");
+    uiex.Class<SmiliesData>("SmiliesData")
+        .Field("type", &SmiliesData::type)
+        .Field("m_iStartIndex", &SmiliesData::m_iStartIndex)
+        .Field("m_iEndIndex", &SmiliesData::m_iEndIndex)
+        .Field("m_strId", &SmiliesData::m_strId)
+        .Field("m_strLinkid", &SmiliesData::m_strLinkid)
+        .Property("m_obj", [](const SmiliesData& data) { return data.m_obj; });
+    uiex.Class<RichText, engine::Text>("RichText")
+        .Property(
+            "text", [](const RichText& text) { return text.text(); },
+            [](RichText& text, std::optional<std::string> value) { text.SetText(value.value_or("")); })
+        .Property("smiliesData", [](const RichText& text) { return text.smiliesData(); })
+        .Property("preferredWidth", &RichText::preferredWidth)
+        .Property("preferredHeight", &RichText::preferredHeight)
+        .Method("resetSmiliesDataPosition", &RichText::resetSmiliesDataPosition);
+}
+
+void BindShakeColor(script::State& state) {
+    state.ModuleAt("")
+        .Class<ShakeColor, engine::Component>("ShakeColor")
+        .StaticMethod("StartShake", [](engine::SceneObject& go, float speed, engine::Color color,
+                                       int times) { ShakeColor::StartShake(go, speed, color, times); })
+        .Field("damaged", &ShakeColor::damaged)
+        .Field("_flashSpeed", &ShakeColor::_flashSpeed)
+        .Field("_startColor", &ShakeColor::_startColor)
+        .Field("_endColor", &ShakeColor::_endColor)
+        .Field("_canUpdate", &ShakeColor::_canUpdate)
+        .Field("_shakeTimes", &ShakeColor::_shakeTimes)
+        .Field("_onceTime", &ShakeColor::_onceTime)
+        .Field("_culTime", &ShakeColor::_culTime)
+        .Field("_startIndex", &ShakeColor::_startIndex);
+}
+
+/// A script callback as the toolkit takes it; none stays none.
+std::function<void()> Callback(std::optional<script::LuaFunction> function) {
+    if (!function || !*function) return {};
+    return [function = *function] { function(); };
+}
+
+struct UIToolHandle {};
+
+void BindUITool(script::State& state) {
+    using namespace UITool;
+    state.ModuleAt("ZuravodadO.Tool")
+        .Class<UIToolHandle>("UITool")
+        .Constructor<>()
+        .StaticProperty("MatRenderTexture", [] { return MatRenderTexture(); })
+        .StaticMethod("SetGrey", [](engine::SceneObject* go) { SetGrey(go); })
+        .StaticMethod("SetDefault", [](engine::SceneObject* go) { SetDefault(go); })
+        .StaticMethod("BatchSetGrey", [](engine::SceneObject& go) { BatchSetGrey(go); })
+        .StaticMethod("BatchSetDefaultColor", [](engine::SceneObject& go) { BatchSetDefaultColor(go); })
+        .StaticMethod("ChangeSpriteByName", [](std::string name, std::string bundle,
+                                               engine::Image& image) { ChangeSpriteByName(name, bundle, image); })
+        .StaticMethod("ChangeSpriteWithSize",
+                      [](std::string bundle, std::string name, engine::Image& image,
+                         std::optional<script::LuaFunction> callback) {
+                          ChangeSpriteWithSize(bundle, name, image, Callback(std::move(callback)));
+                      })
+        .StaticMethod("CacheAtlas", [](std::string bundle) { CacheAtlas(bundle); })
+        .StaticMethod("LoadSingleSprite",
+                      [](std::string bundle, std::string name, engine::Image& image,
+                         std::optional<script::LuaFunction> callback) {
+                          LoadSingleSprite(bundle, name, image, Callback(std::move(callback)));
+                      })
+        .StaticMethod("ChangeSpriteColor",
+                      [](engine::Graphic& image, engine::Color col) { ChangeSpriteColor(image, col); })
+        .StaticMethod("ChangeImageColorAplah",
+                      [](engine::Graphic& image, float value) { ChangeImageColorAplah(image, value); })
+        .StaticMethod("UICanvasRendererSetAlpha",
+                      [](engine::SceneObject* go, float alpha) { UICanvasRendererSetAlpha(go, alpha); })
+        .StaticMethod("GetAllChildrenWidthOrHeight",
+                      [](engine::SceneObject& root) { return GetAllChildrenWidthOrHeight(root); })
+        .StaticMethod("ResetScrollViewContentSize",
+                      [](engine::RectTransform& rect, bool vertical) { ResetScrollViewContentSize(rect, vertical); })
+        .StaticMethod("SetTextPreferred", [](engine::Text& text) { SetTextPreferred(text); })
+        .StaticMethod("GetTextWidth",
+                      [](engine::Text& text, std::string content) { return GetTextWidth(text, content); })
+        .StaticMethod("SubString", [](std::string text, int len) { return SubString(text, len); })
+        .StaticMethod("RemoveMultilateData", [](engine::Text& text) { RemoveMultilateData(text); })
+        .StaticMethod("PlayAnimation", [](engine::SceneObject& obj, std::string name) { PlayAnimation(obj, name); })
+        .StaticMethod("SetAllCanvasState", [](engine::SceneObject* go, bool state) { SetAllCanvasState(go, state); })
+        .StaticMethod("AddCanvasAndGraphicRaycaster", [](engine::SceneObject& go) { AddCanvasAndGraphicRaycaster(go); })
+        .StaticMethod("RemoveAllTweenActionScript",
+                      [](engine::SceneObject* go) {
+                          DestroyComponentsNamed(go, {"TweenAction", "TweenEngine"});
+                      })
+        .StaticMethod("CloseUpdatingUI", [] { CloseUpdatingUI(); });
+}
+
+}  // namespace
+
+void BindUiTexts(script::State& state) {
+    BindRichText(state);
+    BindShakeColor(state);
+    BindUITool(state);
+}
+
+void RegisterUiTexts() {
+    RegisterUiComponentTypes(engine::Engine::Current().Service<engine::ComponentTypes>());
+    auto& makers = PartMakers::Instance();
+    makers.hud = [](MonoEntity& entity, const script::LuaTable& args) -> std::unique_ptr<Part> {
+        auto setUp = args.Get("onAddHudPartDone");
+        auto* function = setUp.Get<script::LuaFunction>();
+        return std::make_unique<HudPart>(entity, TextField(args, "prefabName"),
+                                         function ? *function : script::LuaFunction(), TextField(args, "entityType"));
+    };
+    makers.hudTalk = [](MonoEntity& entity, const std::string& bindName) -> std::unique_ptr<Part> {
+        return std::make_unique<HudTalkPart>(entity, bindName);
+    };
+    ScriptBindings::Instance().Add("UiTexts", BindUiTexts);
+}
+
+}  // namespace kv

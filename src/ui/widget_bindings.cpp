@@ -1,0 +1,322 @@
+#include "ui/widget_bindings.h"
+
+#include "base/log.h"
+#include "engine/core/scene_object.h"
+#include "engine/render/texture.h"
+#include "entities/entity_manager.h"
+#include "framework/core/lua_manager.h"
+#include "framework/core/util_log.h"
+#include "script/module.h"
+#include "script/state.h"
+#include "ui/loop_list.h"
+#include "ui/scroll_listeners.h"
+#include "ui/skill_cool_down_animate.h"
+#include "ui/touch_listeners.h"
+#include "ui/tween_action.h"
+#include "ui/tween_engine.h"
+#include "ui/tween_extras.h"
+#include "ui/ui_canvas_renderer_ctrl.h"
+#include "ui/ui_center_on_child.h"
+#include "ui/ui_joy_stick.h"
+
+#include <string>
+
+namespace kv {
+
+using engine::SceneObject;
+using script::LuaFunction;
+using script::LuaTable;
+
+namespace {
+
+template <class T>
+T& GetOrAdd(SceneObject& object) {
+    auto* existing = object.GetComponent<T>();
+    return existing ? *existing : object.AddComponent<T>();
+}
+
+using Operation = void (*)(SceneObject&, const TweenArgs&);
+
+/// An operation taking either a script table or a table made by Hash.
+template <class Builder>
+void BindOperation(Builder& cls, const std::string& name, Operation operation) {
+    cls.StaticMethod(name, [operation](SceneObject& target,
+                                       const LuaTable& args) { operation(target, TweenArgs::FromScript(args)); })
+        .StaticMethod(name, [operation](SceneObject& target, std::shared_ptr<TweenArgs> args) {
+            if (args) operation(target, *args);
+        });
+}
+
+void BindTweenEngine(script::State& state) {
+    auto global = state.Global();
+    global.Class<TweenArgs>("TweenArgs")
+        .Method("Get", [](const TweenArgs& args,
+                          const std::string& key) { return args.Find(key) ? *args.Find(key) : script::Value(); })
+        .Method("Set",
+                [](TweenArgs& args, const std::string& key, script::Value value) { args.Set(key, std::move(value)); })
+        .Property("Count", [](const TweenArgs& args) { return static_cast<int>(args.size()); });
+
+    auto tween = global.Class<TweenEngine, engine::Component>("TweenEngine");
+    const std::pair<const char*, Operation> operations[] = {
+        {"ColorTo", &TweenEngine::ColorTo},
+        {"ColorFrom", &TweenEngine::ColorFrom},
+        {"FadeTo", &TweenEngine::FadeTo},
+        {"FadeFrom", &TweenEngine::FadeFrom},
+        {"ValueTo", &TweenEngine::ValueTo},
+        {"MoveTo", &TweenEngine::MoveTo},
+        {"MoveFrom", &TweenEngine::MoveFrom},
+        {"MoveAdd", &TweenEngine::MoveAdd},
+        {"MoveBy", &TweenEngine::MoveBy},
+        {"ScaleTo", &TweenEngine::ScaleTo},
+        {"ScaleFrom", &TweenEngine::ScaleFrom},
+        {"ScaleAdd", &TweenEngine::ScaleAdd},
+        {"ScaleBy", &TweenEngine::ScaleBy},
+        {"RotateTo", &TweenEngine::RotateTo},
+        {"RotateFrom", &TweenEngine::RotateFrom},
+        {"RotateAdd", &TweenEngine::RotateAdd},
+        {"RotateBy", &TweenEngine::RotateBy},
+        {"LookTo", &TweenEngine::LookTo},
+        {"LookFrom", &TweenEngine::LookFrom},
+        {"AudioTo", &TweenEngine::AudioTo},
+        {"AudioFrom", &TweenEngine::AudioFrom},
+        {"ShakePosition", &TweenEngine::ShakePosition},
+        {"ShakeScale", &TweenEngine::ShakeScale},
+        {"ShakeRotation", &TweenEngine::ShakeRotation},
+        {"PunchPosition", &TweenEngine::PunchPosition},
+        {"PunchScale", &TweenEngine::PunchScale},
+        {"PunchRotation", &TweenEngine::PunchRotation},
+        {"MoveUpdate", &TweenEngine::MoveUpdate},
+        {"ScaleUpdate", &TweenEngine::ScaleUpdate},
+        {"RotateUpdate", &TweenEngine::RotateUpdate},
+        {"LookUpdate", &TweenEngine::LookUpdate},
+        {"ColorUpdate", &TweenEngine::ColorUpdate},
+        {"FadeUpdate", &TweenEngine::FadeUpdate},
+        {"AudioUpdate", &TweenEngine::AudioUpdate},
+    };
+    for (auto [name, operation] : operations) BindOperation(tween, name, operation);
+    BindOperation(tween, "Stab", &TweenExtras::Stab);
+    for (const char* name : {"DrawLine", "DrawLineGizmos", "DrawLineHandles"})
+        tween.StaticMethod(name, [](const std::vector<engine::Vector3>& points, std::optional<engine::Color> color) {
+            TweenExtras::DrawLine(points, color.value_or(engine::Color(1, 1, 1, 1)));
+        });
+    for (const char* name : {"DrawPath", "DrawPathGizmos", "DrawPathHandles"})
+        tween.StaticMethod(name, [](const std::vector<engine::Vector3>& points, std::optional<engine::Color> color) {
+            TweenExtras::DrawPath(points, color.value_or(engine::Color(1, 1, 1, 1)));
+        });
+    tween.StaticMethod("Init", [](SceneObject& target) { TweenEngine::Init(target); })
+        .StaticMethod("Stop", [] { TweenEngine::StopAll(); })
+        .StaticMethod("Stop", [](const std::string& type) { TweenEngine::StopAllOfType(type); })
+        .StaticMethod("Stop", [](SceneObject& target) { TweenEngine::Stop(target); })
+        .StaticMethod("Stop", [](SceneObject& target, bool children) { TweenEngine::Stop(target, children); })
+        .StaticMethod("Stop",
+                      [](SceneObject& target, const std::string& type) { TweenEngine::StopByType(target, type); })
+        .StaticMethod("Stop", [](SceneObject& target, const std::string& type,
+                                 bool children) { TweenEngine::StopByType(target, type, children); })
+        .StaticMethod("StopByName", [](const std::string& name) { TweenEngine::StopAllByName(name); })
+        .StaticMethod("StopByName",
+                      [](SceneObject& target, const std::string& name) { TweenEngine::StopByName(target, name); })
+        .StaticMethod("StopByName", [](SceneObject& target, const std::string& name,
+                                       bool children) { TweenEngine::StopByName(target, name, children); })
+        .StaticMethod("Pause", [] { TweenEngine::PauseAll(); })
+        .StaticMethod("Pause",
+                      [](SceneObject& target, std::optional<std::string> type, std::optional<bool> children) {
+                          TweenEngine::Pause(target, type.value_or(""), children.value_or(false));
+                      })
+        .StaticMethod("Resume", [] { TweenEngine::ResumeAll(); })
+        .StaticMethod("Resume",
+                      [](SceneObject& target, std::optional<std::string> type, std::optional<bool> children) {
+                          TweenEngine::Resume(target, type.value_or(""), children.value_or(false));
+                      })
+        .StaticMethod("Count", [] { return TweenEngine::CountAll(); })
+        .StaticMethod("Count", [](const std::string& type) { return TweenEngine::CountAll(type); })
+        .StaticMethod("Count", [](SceneObject& target) { return TweenEngine::Count(target); })
+        .StaticMethod("Count",
+                      [](SceneObject& target, const std::string& type) { return TweenEngine::Count(target, type); })
+        .StaticMethod("Hash", [](script::VarArgs values) { return TweenEngine::Hash(values.values); })
+        .StaticMethod("FloatUpdate", &TweenEngine::FloatUpdate)
+        .StaticMethod("Vector2Update", &TweenEngine::Vector2Update)
+        .StaticMethod("Vector3Update", &TweenEngine::Vector3Update)
+        .StaticMethod("RectUpdate", &TweenEngine::RectUpdate)
+        .StaticMethod("PathLength", &TweenEngine::PathLength)
+        .StaticMethod("PointOnPath", &TweenEngine::PointOnPath)
+        .StaticMethod("PutOnPath", [](SceneObject& target, const std::vector<engine::Vector3>& path,
+                                      float percent) { TweenEngine::PutOnPath(target, path, percent); })
+        .StaticMethod("CameraTexture", [](engine::Color color) { return TweenExtras::CameraTexture(color); })
+        .StaticMethod("CameraFadeAdd",
+                      [](std::shared_ptr<engine::Texture2D> texture, std::optional<int> depth) {
+                          return &TweenExtras::CameraFadeAdd(std::move(texture),
+                                                             depth.value_or(TweenExtras::kCameraFadeDepth));
+                      })
+        .StaticMethod("CameraFadeAdd", [] { return &TweenExtras::CameraFadeAdd(); })
+        .StaticMethod("CameraFadeTo",
+                      [](const LuaTable& args) { TweenExtras::CameraFadeTo(TweenArgs::FromScript(args)); })
+        .StaticMethod("CameraFadeTo",
+                      [](std::shared_ptr<TweenArgs> args) {
+                          if (args) TweenExtras::CameraFadeTo(*args);
+                      })
+        .StaticMethod("CameraFadeFrom",
+                      [](const LuaTable& args) { TweenExtras::CameraFadeFrom(TweenArgs::FromScript(args)); })
+        .StaticMethod("CameraFadeFrom",
+                      [](std::shared_ptr<TweenArgs> args) {
+                          if (args) TweenExtras::CameraFadeFrom(*args);
+                      })
+        .StaticMethod("CameraFadeDepth", [](int depth) { TweenExtras::CameraFadeDepth(depth); })
+        .StaticMethod(
+            "CameraFadeSwap",
+            [](std::shared_ptr<engine::Texture2D> texture) { TweenExtras::CameraFadeSwap(std::move(texture)); })
+        .StaticMethod("CameraFadeDestroy", [] { TweenExtras::CameraFadeDestroy(); })
+        .StaticProperty("tweens",
+                        [] {
+                            script::ValueList list;
+                            for (auto& entry : TweenList::Current().entries()) list.emplace_back(entry);
+                            return list;
+                        })
+        .Field("use_ugui", &TweenEngine::use_ugui)
+        .Field("id", &TweenEngine::id)
+        .Field("type", &TweenEngine::type)
+        .Field("method", &TweenEngine::method)
+        .Property(
+            "easeType", [](const TweenEngine& t) { return static_cast<int>(t.easeType); },
+            [](TweenEngine& t, int value) { t.easeType = static_cast<engine::EaseType>(value); })
+        .Field("time", &TweenEngine::time)
+        .Field("delay", &TweenEngine::delay)
+        .Property(
+            "loopType", [](const TweenEngine& t) { return static_cast<int>(t.loopType); },
+            [](TweenEngine& t, int value) { t.loopType = static_cast<TweenEngine::LoopType>(value); })
+        .Field("isRunning", &TweenEngine::isRunning)
+        .Field("isPaused", &TweenEngine::isPaused)
+        .Field("_name", &TweenEngine::_name);
+}
+
+void BindTweenFacade(script::State& state) {
+    auto global = state.Global();
+    global.Class<TweenAction, engine::Component>("TweenAction")
+        .StaticMethod("ColorTo", &TweenAction::ColorTo)
+        .StaticMethod("MoveTo", &TweenAction::MoveTo)
+        .StaticMethod("ColorFrom", &TweenAction::ColorFrom)
+        .StaticMethod("RotateAdd", &TweenAction::RotateAdd)
+        .StaticMethod("RotateTo", &TweenAction::RotateTo)
+        .StaticMethod("ScaleFrom", &TweenAction::ScaleFrom)
+        .StaticMethod("ScaleTo", &TweenAction::ScaleTo)
+        .StaticMethod("ValueTo", &TweenAction::ValueTo)
+        .StaticMethod("StopAction", &TweenAction::StopAction)
+        .Method("ClearEventByObject", &TweenAction::ClearEventByObject)
+        .Method("initValueToData", &TweenAction::initValueToData);
+
+    using Callback = std::function<void(const script::Value&)>;
+    auto wrap = [](Callback callback) -> TweenEventDelegate::OnTweenEventCallback { return callback; };
+    global.Class<TweenEventDelegate, engine::Component>("TweenEventDelegate")
+        .Method("onstart", [](TweenEventDelegate& d,
+                              std::optional<script::Value> param) { d.onstart(param.value_or(script::Value())); })
+        .Method("onupdate", [](TweenEventDelegate& d, script::Value param) { d.onupdate(param); })
+        .Method("oncomplete", [](TweenEventDelegate& d,
+                                 std::optional<script::Value> param) { d.oncomplete(param.value_or(script::Value())); })
+        .Property(
+            "onStartCallback", [](const TweenEventDelegate&) { return script::Value(); },
+            [wrap](TweenEventDelegate& d, Callback callback) { d.onStartCallback = wrap(std::move(callback)); })
+        .Property(
+            "onUpdateCallback", [](const TweenEventDelegate&) { return script::Value(); },
+            [wrap](TweenEventDelegate& d, Callback callback) { d.onUpdateCallback = wrap(std::move(callback)); })
+        .Property(
+            "onCompleteCallback", [](const TweenEventDelegate&) { return script::Value(); },
+            [wrap](TweenEventDelegate& d, Callback callback) { d.onCompleteCallback = wrap(std::move(callback)); });
+}
+
+void BindJoyStick(script::State& state) {
+    state.Global()
+        .Class<UI_JoyStick, engine::Component>("UI_JoyStick")
+        .Field("_movePosNorm", &UI_JoyStick::_movePosNorm)
+        .Property("movePosNorm", &UI_JoyStick::movePosNorm)
+        .Property("entityManager", [](UI_JoyStick& stick) { return stick.entityManager(); })
+        .ToString([](const UI_JoyStick& stick) { return stick.sceneObject().name() + " (UI_JoyStick)"; });
+}
+
+void BindWidgetHelpers(script::State& state) {
+    auto util = state.ModuleAt("Util");
+    util.Function("AddComponentByKey", [](const std::string& key, SceneObject* object, LuaFunction func) {
+        AddComponentByKey(key, object, std::move(func));
+    });
+    util.Function("InitLoopList", [](SceneObject* list, SceneObject* itemPrefab, int count, LuaFunction func) {
+        if (!list) {
+            log::Error("Util.InitLoopList错误！loopListGo == null");
+            return;
+        }
+        auto* loop = list->GetComponent<LoopList>();
+        if (!loop) {
+            log::Error("Util.InitLoopList错误！list == null");
+            return;
+        }
+        loop->Init(itemPrefab, count, std::move(func));
+    });
+    util.Function("AddScrollViewListener", [](SceneObject* object, LuaFunction func) {
+        if (object && !object->GetComponent<ScrollViewListener>())
+            object->AddComponent<ScrollViewListener>().Init(std::move(func));
+    });
+    util.Function("AddDragingListener", [](SceneObject* object, LuaFunction func) {
+        if (object && !object->GetComponent<VoiceDragUpListener>())
+            object->AddComponent<VoiceDragUpListener>().Init(std::move(func));
+    });
+    util.Function("ChangeUIModeDragObj", [](SceneObject* scriptObj, SceneObject* targetObj) {
+        if (auto* drag = scriptObj ? scriptObj->GetComponent<UIModelDrag>() : nullptr)
+            drag->mTransTarget = targetObj ? &targetObj->transform() : nullptr;
+    });
+    util.Function("StartCDAnimate", [](float from, float to, float duration, SceneObject* image, LuaFunction func) {
+        if (image) GetOrAdd<SkillCoolDownAnimate>(*image).BeginAnimate(from, to, duration, std::move(func));
+    });
+    util.Function("UICenterOnChildReset", [](SceneObject* object, int index) {
+        if (auto* view = object ? object->GetComponent<UICenterOnChild>() : nullptr) view->Reset(index);
+    });
+    util.Function("UICenterOnChildMoveToPrePage", [](SceneObject* object) {
+        if (auto* view = object ? object->GetComponent<UICenterOnChildV2>() : nullptr) view->MoveToPrePage();
+    });
+    util.Function("UICenterOnChildMoveToNextPage", [](SceneObject* object) {
+        if (auto* view = object ? object->GetComponent<UICenterOnChildV2>() : nullptr) view->MoveToNextPage();
+    });
+    util.Function("UICenterOnChildShowPageInstant", [](SceneObject* object, int index) {
+        if (auto* view = object ? object->GetComponent<UICenterOnChildV2>() : nullptr) view->ShowPageInstant(index);
+    });
+}
+
+void BindWidgets(script::State& state) {
+    BindTweenEngine(state);
+    BindTweenFacade(state);
+    BindJoyStick(state);
+    BindWidgetHelpers(state);
+}
+
+}  // namespace
+
+void AddComponentByKey(std::string_view key, SceneObject* object, LuaFunction func) {
+    if (!object) {
+        Util::LogWarning(" AddComponentByKey : The GameObject go is null !!! ");
+        return;
+    }
+    if (key == "UIPageEnterExitCallback") {
+        if (!object->GetComponent<UIPageEnterExitCallback>())
+            object->AddComponent<UIPageEnterExitCallback>().Init(std::move(func));
+    } else if (key == "UICenterOnChild" || key == "UICenterOnChildV2") {
+        auto attach = [&](auto* existing, auto add) {
+            auto& view = existing ? *existing : add();
+            if (existing) view.Init();
+            if (func) view.SetFuncCallback(std::move(func));
+        };
+        if (key == "UICenterOnChild")
+            attach(object->GetComponent<UICenterOnChild>(),
+                   [&]() -> UICenterOnChild& { return object->AddComponent<UICenterOnChild>(); });
+        else
+            attach(object->GetComponent<UICenterOnChildV2>(),
+                   [&]() -> UICenterOnChildV2& { return object->AddComponent<UICenterOnChildV2>(); });
+    } else if (key == "UIModelDrag") {
+        if (!object->GetComponent<UIModelDrag>()) object->AddComponent<UIModelDrag>();
+    } else if (key == "UICanvasRendererCtrl") {
+        if (!object->GetComponent<UICanvasRendererCtrl>()) object->AddComponent<UICanvasRendererCtrl>();
+    } else if (key == "UI_JoyStick") {
+        object->AddComponent<UI_JoyStick>();
+    } else {
+        log::Error("AddComponentByKey,没有识别的key:{}", key);
+    }
+}
+
+void RegisterWidgetBindings() { ScriptBindings::Instance().Add("Widgets", BindWidgets); }
+
+}  // namespace kv
