@@ -28,6 +28,8 @@ DevServer::DevServer(const DevServerOptions& options) {
     m_version = std::make_unique<VersionServer>(options.host, options.versionPort,
                                                 [this, options] { return VersionRecord(options); });
     m_services.push_back({"version", m_version->Port()});
+    m_platform = std::make_unique<PlatformServer>(options.host, options.platformPort);
+    m_services.push_back({"platform", m_platform->Port()});
 }
 
 std::string DevServer::VersionRecord(const DevServerOptions& options) const {

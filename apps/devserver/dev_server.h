@@ -1,6 +1,7 @@
 #pragma once
 
 #include "devserver/frame_server.h"
+#include "devserver/platform_server.h"
 #include "devserver/resource_server.h"
 #include "devserver/version_server.h"
 
@@ -18,6 +19,7 @@ struct DevServerOptions {
     uint16_t gamePort = 0;
     uint16_t versionPort = 0;
     uint16_t resourcePort = 0;
+    uint16_t platformPort = 0;  // orders and voice files
     /// The installed package whose ANDROID folder the resource server serves; none: no resource server.
     std::string package;
     /// Laid over the package's "game_version.txt". Unless set, the record names the resource server, the MD5 of
@@ -44,6 +46,7 @@ private:
     std::vector<std::unique_ptr<FrameServer>> m_frameServers;
     std::unique_ptr<ResourceServer> m_resources;
     std::unique_ptr<VersionServer> m_version;
+    std::unique_ptr<PlatformServer> m_platform;
     std::vector<Service> m_services;
 };
 

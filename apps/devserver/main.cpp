@@ -16,6 +16,8 @@ int main(int argc, char** argv) {
         ->capture_default_str();
     app.add_option("--resource-port", options.resourcePort, "resource server port, 0 for a free one")
         ->capture_default_str();
+    app.add_option("--platform-port", options.platformPort, "order and voice-file server port, 0 for a free one")
+        ->capture_default_str();
     app.add_option("--package", options.package, "installed package whose ANDROID folder the resource server serves");
     auto& record = options.record;
     app.add_option("--code-version", record.codeVersion, "code_version of the version record");

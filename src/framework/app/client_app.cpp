@@ -20,11 +20,17 @@
 #include "engine/render/render_types.h"
 #include "entities/parts/part_registration.h"
 #include "framework/app/game_manager.h"
+#include "framework/app/interface_manager.h"
 #include "framework/core/core_component_types.h"
 #include "framework/core/game_entrance.h"
 #include "framework/toolkit/toolkit_bindings.h"
 #include "net/net_bindings.h"
+#include "platform/platform_bindings.h"
+#include "platform/platform_services.h"
+#include "platform/sdk_manager.h"
 #include "ui/ui_component_types.h"
+#include "ui/ui_texts_registration.h"
+#include "ui/widget_bindings.h"
 #include "update/ui_manager.h"
 #include "update/update_operation.h"
 
@@ -52,6 +58,10 @@ void RegisterClientLayers() {
     RegisterNet();
     RegisterEntityParts();
     RegisterCombat();
+    RegisterWidgetBindings();
+    RegisterUiTexts();
+    RegisterPlatform();
+    RegisterInterfaceManager();
     RegisterGameManager();
 }
 
@@ -59,6 +69,7 @@ void BuildStartupScene() {
     auto& events = engine::SceneObject::Create("EventSystem");
     events.AddComponent<engine::EventSystem>();
     events.AddComponent<engine::StandaloneInputModule>();
+    engine::SceneObject::Create("SDKManager").AddComponent<SDKManager>();
     engine::SceneObject::Create("GameManager");
     engine::SceneObject::Create("GameEntrance").AddComponent<GameEntrance>();
 }
@@ -79,7 +90,7 @@ int RunClient(const ClientOptions& options) {
     auto running = StartEngine(options.engine);
     auto& engine = *running;
     engine.Service<VersionEndpoints>() = {options.versionUrl, options.innerVersionUrl};
-    engine.Service<OrderServerAddress>().url = options.orderUrl;
+    PlatformServices::Instance().orderServer = options.orderUrl;
     RegisterClientLayers();
     BuildStartupScene();
     if (!options.engine.headless) engine::RenderSystem::Get();  // a window draws every frame

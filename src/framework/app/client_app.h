@@ -4,11 +4,6 @@
 
 namespace kv {
 
-/// The order server the platform services reach; the client records it from its options.
-struct OrderServerAddress {
-    std::string url;
-};
-
 /// Runs the client: starts the engine with every layer joined to start-up, runs the start-up scene until it is
 /// asked to quit or its frames are over, and saves the screenshot. The exit status: 0, or 1 when start-up could not
 /// go on or the screenshot could not be saved. Raises OptionError when the options cannot be used (an input file

@@ -18,6 +18,8 @@
 #include "engine/render/render_system.h"
 #include "engine/render/renderer.h"
 #include "engine/render/texture.h"
+#include "framework/app/frame_manager.h"
+#include "framework/app/interface_manager.h"
 #include "framework/core/app_const.h"
 #include "framework/core/client_log.h"
 #include "framework/core/delay_call_func_mgr.h"
@@ -27,11 +29,15 @@
 #include "framework/core/time_scale_mgr.h"
 #include "framework/core/util_log.h"
 #include "net/network_manager.h"
+#include "platform/sdk_manager.h"
 #include "script/module.h"
 #include "script/state.h"
+#include "ui/frame_animation.h"
+#include "ui/ui_tool.h"
 #include "update/boot_panels.h"
 #include "update/res_update.h"
 #include "update/ui_manager.h"
+#include "update/ui_updating.h"
 #include "update/update_operation.h"
 
 #include <cmath>
@@ -81,6 +87,8 @@ void GameManager::OnCreate() {
     // The boot panels' registry shows its panels through the interface root just built.
     UIManager::uiCamera() = engine::Ref<engine::Component>(InterfaceRoot::Instance().uiCamera());
     UIManager::UIRootCanvas() = engine::Ref<engine::Component>(InterfaceRoot::Instance().mCanvas());
+    // The scripts end the start-up phase through the toolkit, which closes the update panel and marks it here.
+    UITool::SetCloseUpdatingSteps([] { UIManager::Close<UIUpdating>(); }, [] { SetLuaInitOver(true); });
     m_delayCallFunc = &DelayCallFuncMgr::Instance();
     m_timeScale = &TimeScaleMgr::Instance();
     m_panels = std::make_unique<BootPanels>();
@@ -213,15 +221,15 @@ void GameManager::OnUpdate() {
     auto& engine = TheEngine();
     m_delayCallFunc->onUpdate();
     m_timeScale->onUpdate();
-    UpdateFrameAnimations();
+    FrameAnimation::Shared().updateFrameData();
     resUpdate->onUpdate();
     NetworkManager::UpdateEvent();
     if (engine.input().GetKeyDown(engine::Key::Escape)) {
         Util::Log("onRequestExit");
         Util::Log("QZ_SDK_ANDROID---------onRequestExit");
-        RequestPlatformExit();
+        if (auto* sdk = SDKManager::Instance()) sdk->ExitPlatform();
     }
-    SampleFrameRate(static_cast<int>(engine.time().frameCount()), engine.time().deltaTime());
+    FrameManager::Instance().OnUpdate(static_cast<int>(engine.time().frameCount()), engine.time().deltaTime());
     AssetPool::Instance().OnUpdate();
 }
 
@@ -237,8 +245,7 @@ void GameManager::CheckPointerDrag() {
     if (dragged) {
         auto* parent = dragged->transform().parent();
         if (!parent || text::ToLowerAscii(parent->sceneObject().name()).find("tips") == std::string::npos) {
-            if (auto* router = facade().GetManager<View>(ManagerName::Interface))
-                router->OnMessage(messageCloseAllTips);
+            if (auto* router = Manager<InterfaceManager>()) router->OnMessage(messageCloseAllTips);
         }
     }
     goLastPointerDrag = dragged;
@@ -247,6 +254,7 @@ void GameManager::CheckPointerDrag() {
 void GameManager::TimeSecondUpdate() { SceneMgr::Instance().OnUpdate(); }
 
 void GameManager::OnDestroy() {
+    FrameAnimation::Shared().destroyData();
     if (auto* network = Manager<NetworkManager>()) network->Unload();
     if (auto* host = Manager<LuaManager>()) {
         host->Close();

@@ -86,10 +86,6 @@ private:
     engine::Routine CaptureRect(engine::Vector3 bottomLeft, engine::Vector3 topRight,
                                 engine::Ref<engine::SceneObject> renderObj, script::LuaFunction callback);
     void StartScripts();
-    /// Steps whose owners join later: each is the one place their call goes.
-    void UpdateFrameAnimations() {}
-    void RequestPlatformExit() {}
-    void SampleFrameRate(int /*frame*/, float /*deltaTime*/) {}
 
     DelayCallFuncMgr* m_delayCallFunc = nullptr;
     TimeScaleMgr* m_timeScale = nullptr;

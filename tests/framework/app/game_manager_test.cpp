@@ -16,6 +16,7 @@
 #include "engine/render/renderer.h"
 #include "engine/render/texture.h"
 #include "framework/app/client_app.h"
+#include "framework/app/interface_manager.h"
 #include "framework/core/app_const.h"
 #include "framework/core/thread_manager.h"
 #include "support/content_folder.h"
@@ -39,10 +40,10 @@ public:
     }
 };
 
-/// Stands in for the command router: records the names it receives.
-class RecordingRouter final : public View {
+/// The command router with the scripts' side replaced: records the notices it hands them.
+class RecordingRouter final : public InterfaceManager {
 public:
-    void OnMessage(const Message& message) override { names.push_back(message.Name().value_or("")); }
+    void SendMessageToLua(std::string_view name) override { names.emplace_back(name); }
     std::vector<std::string> names;
 };
 
@@ -130,6 +131,7 @@ TEST_F(GameManagerTest, ADragOntoANewObjectOutsideTipsClosesTheTips) {
     auto* events = SceneObject::Find("EventSystem");
     events->GetComponent<engine::StandaloneInputModule>()->SetEnabled(false);
     auto& pointer = events->AddComponent<ScriptedPointer>();
+    AppFacade::Instance().RemoveManager(ManagerName::Interface);
     AppFacade::Instance().AddManager<RecordingRouter>(ManagerName::Interface);
     auto* router = AppFacade::Instance().GetManager<RecordingRouter>(ManagerName::Interface);
     ASSERT_TRUE(router);

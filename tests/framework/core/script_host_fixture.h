@@ -16,7 +16,9 @@ namespace kv::testing {
 class ScriptHost {
 public:
     /// beforeHost runs in the new client before the host is made (to add bindings, for example).
-    explicit ScriptHost(const std::function<void()>& beforeHost = {}) {
+    explicit ScriptHost(const std::function<void()>& beforeHost = {})
+        : ScriptHost(engine::EngineOptions{.fixedStep = true}, beforeHost) {}
+    ScriptHost(engine::EngineOptions options, const std::function<void()>& beforeHost) : engine(std::move(options)) {
         if (beforeHost) beforeHost();
         Add("runtime/start", "UpdateBeat, LateUpdateBeat, FixedUpdateBeat = {}, {}, {}");
         facade.AddManager<LuaManager>(ManagerName::Lua);
@@ -35,7 +37,7 @@ public:
     void Add(const std::string& path, std::string code) { cache[LuaLoader::CacheKey(path)] = std::move(code); }
     script::ValueList Lua(std::string_view code) { return host->lua()->DoString(code).value_or(script::ValueList{}); }
 
-    engine::Engine engine{engine::EngineOptions{.fixedStep = true}};
+    engine::Engine engine;
     engine::SceneObject& managers = engine::SceneObject::Create("GameManager");
     AppFacade& facade = AppFacade::Instance();
     LuaManager* host = nullptr;  // made in the constructor, after the members above
