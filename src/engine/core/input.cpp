@@ -63,6 +63,7 @@ void Input::MoveTouch(int fingerId, Vector2 position) { Queue({EventKind::TouchM
 void Input::EndTouch(int fingerId, Vector2 position) { Queue({EventKind::TouchUp, fingerId, position}); }
 void Input::CancelTouch(int fingerId) { Queue({EventKind::TouchCancel, fingerId}); }
 void Input::AddText(std::string_view utf8) { Queue({EventKind::Text, 0, {}, std::string(utf8)}); }
+void Input::SetFocused(bool focused) { Queue({EventKind::Focus, focused ? 1 : 0}); }
 
 void Input::AddSource(std::shared_ptr<InputSource> source) {
     if (source) m_sources.push_back(std::move(source));
@@ -141,6 +142,7 @@ bool Input::Apply(const Event& event) {
             return true;
         }
         case EventKind::Text: m_text += event.text; return true;
+        case EventKind::Focus: m_focused = event.code != 0; return true;
         default: return ApplyTouch(event);
     }
 }

@@ -84,6 +84,8 @@ public:
     /// The text typed this frame, UTF-8.
     const std::string& inputString() const { return m_text; }
     bool mouseIsFinger() const { return m_mouseIsFinger; }
+    /// Whether the application has the input focus (a window in front); true until told otherwise.
+    bool focused() const { return m_focused; }
 
     // Feeding.
     void PressKey(Key key);
@@ -96,6 +98,7 @@ public:
     void EndTouch(int fingerId, Vector2 position);
     void CancelTouch(int fingerId);
     void AddText(std::string_view utf8);
+    void SetFocused(bool focused);
 
     void AddSource(std::shared_ptr<InputSource> source);
     void RemoveSource(const InputSource* source);
@@ -114,7 +117,8 @@ private:
         TouchMove,
         TouchUp,
         TouchCancel,
-        Text
+        Text,
+        Focus
     };
     struct Event {
         EventKind kind;
@@ -144,6 +148,7 @@ private:
     std::optional<int> m_pointerFinger;  // the finger acting as mouse button 0
     bool m_mouseFingerDown = false;
     std::string m_text;
+    bool m_focused = true;
 };
 
 }  // namespace kv::engine

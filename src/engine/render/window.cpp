@@ -55,9 +55,14 @@ void HandOffEvent(const SDL_Event& event, Input& input, int width, int height) {
     switch (event.type) {
         case SDL_QUIT: Engine::Current().Quit(); break;
         case SDL_WINDOWEVENT:
-            if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+            if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                 if (auto* system = RenderSystem::Find())
                     system->SetResolution(event.window.data1, event.window.data2, system->fullScreen());
+            } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+                input.SetFocused(true);
+            } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                input.SetFocused(false);
+            }
             break;
         case SDL_KEYDOWN:
             if (!event.key.repeat && KeyOf(event.key.keysym.sym) != Key::None)

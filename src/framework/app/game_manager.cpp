@@ -224,6 +224,10 @@ void GameManager::OnUpdate() {
     FrameAnimation::Shared().updateFrameData();
     resUpdate->onUpdate();
     NetworkManager::UpdateEvent();
+    if (engine.input().focused() != m_focused) {
+        m_focused = engine.input().focused();
+        OnApplicationFocus(m_focused);
+    }
     if (engine.input().GetKeyDown(engine::Key::Escape)) {
         Util::Log("onRequestExit");
         Util::Log("QZ_SDK_ANDROID---------onRequestExit");

@@ -96,6 +96,7 @@ private:
     engine::Ref<engine::SceneObject> goEventSystem;
     Message messageCloseAllTips;
     bool m_secondTickScheduled = false;
+    bool m_focused = true;  // as the engine's input last reported it
 };
 
 /// How the client ends: 0 unless start-up could not go on (1).

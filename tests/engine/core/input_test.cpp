@@ -36,6 +36,18 @@ TEST(Input, KeyEdgesLastOneFrame) {
     EXPECT_EQ(KeyFromName("nokey"), std::nullopt);
 }
 
+TEST(Input, TheFocusChangesWithTheNextFrame) {
+    Input input;
+    EXPECT_TRUE(input.focused());
+    input.SetFocused(false);
+    EXPECT_TRUE(input.focused()) << "a frame sees one state throughout";
+    input.BeginFrame(0);
+    EXPECT_FALSE(input.focused());
+    input.SetFocused(true);
+    input.BeginFrame(0);
+    EXPECT_TRUE(input.focused());
+}
+
 TEST(Input, TouchesGoThroughTheirPhasesAndDriveThePrimaryButton) {
     Input input;
     // One row per frame: the events fed before it and what that frame shows of finger 7.
