@@ -1,9 +1,11 @@
 #include "assets/resource_manager.h"
 
+#include "assets/bundle_asset_forms.h"
 #include "base/error.h"
 #include "base/files.h"
 #include "base/log.h"
 #include "base/text.h"
+#include "engine/bundles/asset_forms.h"
 #include "engine/bundles/bundle_directory.h"
 #include "engine/core/engine.h"
 #include "framework/core/app_const.h"
@@ -35,6 +37,7 @@ void ResourceManager::OnCreate() {
             return release ? self->getLuaCodeAndReleaseBytes(key) : self->getLuaCode(key);
         });
     }
+    SetBundleAssetForms(engine::Engine::Current().Service<engine::AssetForms>());
     engine::Engine::Current().Service<engine::BundleDirectory>().SetFinder(
         [self = engine::Ref<ResourceManager>(this)](std::string_view key) -> engine::BundlePtr {
             if (!self) return nullptr;
