@@ -35,16 +35,23 @@ AssetPtr Model(const AssetPtr& asset, Bundle& owner) {
     return model;
 }
 
+// Images and clips are decoded on the reader threads; their makers take what was read as it is.
+AssetPtr ReadTexture(const EncodedAsset& asset) { return engine::Texture2D::FromImage(asset.name(), asset.bytes()); }
+AssetPtr ReadClip(const EncodedAsset& asset) { return engine::LoadClipFromJson(asset.bytes(), asset.name()); }
+
 AssetPtr Clip(const AssetPtr& asset, Bundle&) {
     auto encoded = std::dynamic_pointer_cast<EncodedAsset>(asset);
-    return encoded ? engine::LoadClipFromJson(encoded->bytes(), encoded->name()) : asset;
+    return encoded ? ReadClip(*encoded) : asset;
 }
 
 }  // namespace
 
 void SetBundleAssetForms(engine::AssetForms& forms) {
+    forms.SetReader(engine::AssetKind::Texture, &ReadTexture);
+    forms.SetReader(engine::AssetKind::Clip, &ReadClip);
     forms.Set(engine::AssetKind::Texture, &Texture);
     forms.Set(engine::AssetKind::Material, &Material);
+    // A model's materials find their shaders in the engine's library, so models are made on the main thread.
     forms.Set(engine::AssetKind::Model, &Model);
     forms.Set(engine::AssetKind::Clip, &Clip);
 }

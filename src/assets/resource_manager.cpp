@@ -90,7 +90,7 @@ engine::BundlePtr ResourceManager::LoadAssetBundle(std::string_view abname) {
     }
     engine::BundlePtr bundle;
     try {
-        bundle = engine::Bundle::Open(key, bytes);
+        bundle = engine::Bundle::Open(key, bytes, engine::Engine::Current().Service<engine::AssetForms>().readers());
     } catch (const Error& e) {
         log::Error(e.what());
     }

@@ -47,6 +47,7 @@ std::vector<Bundle::Entry> ReadIndex(const Json& index, std::vector<std::string>
 struct Bundle::Item {
     std::string bytes;
     std::optional<Json> document;  // JSON kinds, parsed and checked when the bundle was opened
+    AssetPtr read;                 // the form a reader made while the bundle was opened
     AssetPtr loaded;
     bool loading = false;
     bool damaged = false;  // its form could not be made; that was logged once
@@ -58,7 +59,7 @@ struct Bundle::Contents {
     std::vector<Entry> entries;
 };
 
-std::shared_ptr<Bundle> Bundle::Open(std::string name, std::string_view bytes) {
+std::shared_ptr<Bundle> Bundle::Open(std::string name, std::string_view bytes, const AssetForms::Readers& readers) {
     try {
         ZipReader archive(bytes);
         auto contents = std::make_unique<Contents>();
@@ -74,6 +75,12 @@ std::shared_ptr<Bundle> Bundle::Open(std::string name, std::string_view bytes) {
                     item.bytes.clear();
                 } else if (entry.kind != AssetKind::Text) {
                     CheckEncodedBytes(FormatOfFile(entry.path), item.bytes);
+                    if (auto reader = readers.find(entry.kind); reader != readers.end()) {
+                        item.read =
+                            reader->second(EncodedAsset(entry.name, entry.kind, FormatOfFile(entry.path), item.bytes));
+                        item.damaged = !item.read;
+                        item.bytes.clear();
+                    }
                 }
             } catch (const std::exception& e) {
                 throw Error("asset '{}' ({}): {}", entry.name, entry.path, e.what());
@@ -147,6 +154,8 @@ AssetPtr Bundle::MakeEntry(const Entry& entry, const Item& item) {
     AssetPtr made;
     if (entry.kind == AssetKind::Text) {
         made = std::make_shared<TextAsset>(entry.name, item.bytes);
+    } else if (item.read) {
+        made = item.read;
     } else if (!item.document) {
         made = std::make_shared<EncodedAsset>(entry.name, entry.kind, FormatOfFile(entry.path), item.bytes);
     } else {

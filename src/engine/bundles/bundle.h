@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/bundles/asset_forms.h"
 #include "engine/bundles/asset_kind.h"
 #include "engine/core/asset.h"
 
@@ -28,9 +29,10 @@ public:
     /// The name of the index entry of every bundle archive.
     static constexpr std::string_view kIndexEntry = "index.json";
 
-    /// Opens a bundle from its file's bytes. Any thread: it touches no engine state. Raises kv::Error naming the
-    /// bundle and what is wrong with it.
-    static std::shared_ptr<Bundle> Open(std::string name, std::string_view bytes);
+    /// Opens a bundle from its file's bytes, reading the encoded assets that have a reader into their form. Any
+    /// thread: it touches no engine state. Raises kv::Error naming the bundle and what is wrong with it.
+    static std::shared_ptr<Bundle> Open(std::string name, std::string_view bytes,
+                                        const AssetForms::Readers& readers = {});
 
     Bundle(const Bundle&) = delete;
     ~Bundle();
