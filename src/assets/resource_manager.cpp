@@ -1,9 +1,11 @@
 #include "assets/resource_manager.h"
 
+#include "assets/bundle_asset_forms.h"
 #include "base/error.h"
 #include "base/files.h"
 #include "base/log.h"
 #include "base/text.h"
+#include "engine/bundles/asset_forms.h"
 #include "engine/bundles/bundle_directory.h"
 #include "engine/core/engine.h"
 #include "framework/core/app_const.h"
@@ -35,6 +37,7 @@ void ResourceManager::OnCreate() {
             return release ? self->getLuaCodeAndReleaseBytes(key) : self->getLuaCode(key);
         });
     }
+    SetBundleAssetForms(engine::Engine::Current().Service<engine::AssetForms>());
     engine::Engine::Current().Service<engine::BundleDirectory>().SetFinder(
         [self = engine::Ref<ResourceManager>(this)](std::string_view key) -> engine::BundlePtr {
             if (!self) return nullptr;
@@ -87,7 +90,7 @@ engine::BundlePtr ResourceManager::LoadAssetBundle(std::string_view abname) {
     }
     engine::BundlePtr bundle;
     try {
-        bundle = engine::Bundle::Open(key, bytes);
+        bundle = engine::Bundle::Open(key, bytes, engine::Engine::Current().Service<engine::AssetForms>().readers());
     } catch (const Error& e) {
         log::Error(e.what());
     }

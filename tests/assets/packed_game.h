@@ -53,7 +53,7 @@ protected:
     }
     void Start(std::string data = "package/ANDROID/", std::string packaged = "packaged/ANDROID/") {
         Pack();
-        engine = std::make_unique<engine::Engine>(engine::EngineOptions{.fixedStep = true});
+        engine = std::make_unique<engine::Engine>(engineOptions);
         RegisterAssetComponentTypes(engine->Service<engine::ComponentTypes>());
         AppConst::Instance().SetCanDebug(true);  // the gated lines are written
         engine::SceneObject::Create("GameManager");
@@ -77,6 +77,7 @@ protected:
 
     ContentFolder content;
     LogCapture logs;
+    engine::EngineOptions engineOptions{.fixedStep = true};
     std::unique_ptr<engine::Engine> engine;
     ResourceManager* manager = nullptr;
     std::vector<std::string> atlasesRemoved;

@@ -1,7 +1,7 @@
 #include "assets/resource_manager.h"
 
 #include "base/error.h"
-#include "engine/bundles/material_asset.h"
+#include "engine/render/material.h"
 #include "packed_game.h"
 
 namespace kv::testing {
@@ -22,9 +22,9 @@ TEST_F(ResourceManagerTest, SyncLoadsFindKeysWithOrWithoutTheSuffixAndLoadDepend
     auto cell = manager->LoadAsset("UI/Bag", "Cell");
     ASSERT_TRUE(cell);
     EXPECT_EQ(cell->Instantiate().name(), "Cell");
-    auto frame = bag->LoadAsset<engine::MaterialAsset>("Frame");
+    auto frame = bag->LoadAsset<engine::Material>("Frame");
     ASSERT_TRUE(frame);
-    EXPECT_EQ(std::get<engine::AssetPtr>(*frame->Find("_MainTex")), manager->bundles["ui/common.ab"]->LoadAsset("Face"))
+    EXPECT_EQ(engine::AssetPtr(frame->GetTexture("_MainTex")), manager->bundles["ui/common.ab"]->LoadAsset("Face"))
         << "a reference into another bundle finds the registered one";
     EXPECT_EQ(manager->LoadAsset("ui/bag", "Nothing"), nullptr);
     EXPECT_EQ(manager->LoadAudioAsset("audio/sfx", "hit")->format(), "ogg");

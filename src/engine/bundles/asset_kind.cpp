@@ -8,7 +8,7 @@
 namespace kv::engine {
 namespace {
 
-constexpr std::array<std::pair<AssetKind, std::string_view>, 11> kNames{{
+constexpr std::array<std::pair<AssetKind, std::string_view>, 12> kNames{{
     {AssetKind::Text, "text"},
     {AssetKind::Texture, "texture"},
     {AssetKind::Model, "model"},
@@ -19,10 +19,11 @@ constexpr std::array<std::pair<AssetKind, std::string_view>, 11> kNames{{
     {AssetKind::Scene, "scene"},
     {AssetKind::Material, "material"},
     {AssetKind::Curve, "curve"},
+    {AssetKind::Clip, "clip"},
     {AssetKind::Manifest, "manifest"},
 }};
 
-constexpr std::array<std::pair<std::string_view, AssetKind>, 16> kEndings{{
+constexpr std::array<std::pair<std::string_view, AssetKind>, 17> kEndings{{
     {".bytes", AssetKind::Text},
     {".txt", AssetKind::Text},
     {".png", AssetKind::Texture},
@@ -39,6 +40,7 @@ constexpr std::array<std::pair<std::string_view, AssetKind>, 16> kEndings{{
     {".scene", AssetKind::Scene},
     {".material", AssetKind::Material},
     {".curve", AssetKind::Curve},
+    {".clip", AssetKind::Clip},
 }};
 
 }  // namespace

@@ -18,6 +18,7 @@ enum class AssetKind {
     Scene,     // .scene: root objects of a scene
     Material,  // .material
     Curve,     // .curve
+    Clip,      // .clip: an animation clip, JSON read by the animation layer
     Manifest,  // the dependency manifest of a bundle set
 };
 

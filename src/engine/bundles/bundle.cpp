@@ -1,9 +1,12 @@
 #include "engine/bundles/bundle.h"
 
 #include "base/error.h"
+#include "base/log.h"
+#include "engine/bundles/asset_forms.h"
 #include "engine/bundles/bundle_assets.h"
 #include "engine/bundles/bundle_directory.h"
 #include "engine/bundles/json_values.h"
+#include "engine/bundles/model_source.h"
 #include "engine/bundles/zip_archive.h"
 #include "engine/core/component_type.h"
 #include "engine/core/engine.h"
@@ -41,26 +44,29 @@ std::vector<Bundle::Entry> ReadIndex(const Json& index, std::vector<std::string>
 
 }  // namespace
 
+struct Bundle::Item {
+    std::string bytes;
+    std::optional<Json> document;  // JSON kinds, parsed and checked when the bundle was opened
+    AssetPtr read;                 // the form a reader made while the bundle was opened
+    AssetPtr loaded;
+    bool loading = false;
+    bool damaged = false;  // its form could not be made; that was logged once
+};
+
 struct Bundle::Contents {
-    struct Item {
-        std::string bytes;
-        std::optional<Json> document;  // JSON kinds, parsed and checked when the bundle was opened
-        AssetPtr loaded;
-        bool loading = false;
-    };
     std::vector<Item> items;
     std::vector<std::string> dependencies;
     std::vector<Entry> entries;
 };
 
-std::shared_ptr<Bundle> Bundle::Open(std::string name, std::string_view bytes) {
+std::shared_ptr<Bundle> Bundle::Open(std::string name, std::string_view bytes, const AssetForms::Readers& readers) {
     try {
         ZipReader archive(bytes);
         auto contents = std::make_unique<Contents>();
         Json index = ParseJson(archive.Read(std::string(kIndexEntry)));
         contents->entries = ReadIndex(index, contents->dependencies);
         for (auto& entry : contents->entries) {
-            Contents::Item item;
+            Item item;
             try {
                 item.bytes = archive.Read(entry.path);
                 if (IsJsonKind(entry.kind)) {
@@ -69,6 +75,12 @@ std::shared_ptr<Bundle> Bundle::Open(std::string name, std::string_view bytes) {
                     item.bytes.clear();
                 } else if (entry.kind != AssetKind::Text) {
                     CheckEncodedBytes(FormatOfFile(entry.path), item.bytes);
+                    if (auto reader = readers.find(entry.kind); reader != readers.end()) {
+                        item.read =
+                            reader->second(EncodedAsset(entry.name, entry.kind, FormatOfFile(entry.path), item.bytes));
+                        item.damaged = !item.read;
+                        item.bytes.clear();
+                    }
                 }
             } catch (const std::exception& e) {
                 throw Error("asset '{}' ({}): {}", entry.name, entry.path, e.what());
@@ -102,9 +114,8 @@ bool Bundle::Contains(std::string_view assetName) const {
 }
 
 AssetPtr Bundle::LoadAsset(std::string_view assetName, std::optional<AssetKind> kind) {
-    for (auto& entry : m_entries)
-        if (entry.name == assetName && (!kind || entry.kind == *kind)) return LoadEntry(entry);
-    return nullptr;
+    const Entry* entry = FindEntry(assetName, kind);
+    return entry ? LoadEntry(*entry) : nullptr;
 }
 
 AssetPtr Bundle::LoadAssetAtPath(std::string_view path) {
@@ -123,33 +134,11 @@ std::vector<AssetPtr> Bundle::LoadAllAssets() {
 AssetPtr Bundle::LoadEntry(const Entry& entry) {
     if (!m_loaded) return nullptr;
     auto& item = m_contents->items[&entry - m_entries.data()];
-    if (item.loaded) return item.loaded;
+    if (item.loaded || item.damaged) return item.loaded;
     if (item.loading) throw Error("bundle '{}', asset '{}': it refers to itself", m_name, entry.name);
     item.loading = true;
     try {
-        if (entry.kind == AssetKind::Text) {
-            item.loaded = std::make_shared<TextAsset>(entry.name, item.bytes);
-        } else if (!item.document) {
-            item.loaded = std::make_shared<EncodedAsset>(entry.name, entry.kind, FormatOfFile(entry.path), item.bytes);
-        } else {
-            auto resolve = [this](const AssetRef& ref) -> AssetPtr {
-                Bundle* owner = this;
-                std::shared_ptr<Bundle> other;
-                if (!ref.bundle.empty() && ref.bundle != m_name) {
-                    if (Engine::Running()) other = Engine::Current().Service<BundleDirectory>().Find(ref.bundle);
-                    if (!other) throw Error("refers to bundle '{}', which is not loaded", ref.bundle);
-                    owner = other.get();
-                }
-                AssetPtr asset = owner->LoadAsset(ref.asset, ref.kind);
-                if (!asset)
-                    throw Error("refers to asset '{}', which bundle '{}' does not hold", ref.asset, owner->name());
-                return asset;
-            };
-            bool tree = entry.kind == AssetKind::Template || entry.kind == AssetKind::Scene;
-            item.loaded = MakeJsonAsset(entry.kind, entry.name, *item.document, resolve,
-                                        tree ? &Engine::Current().Service<ComponentTypes>() : nullptr,
-                                        fmt::format("bundle '{}', asset '{}'", m_name, entry.name));
-        }
+        item.loaded = MakeEntry(entry, item);
     } catch (const std::exception& e) {
         item.loading = false;
         std::string what = e.what();
@@ -157,7 +146,56 @@ AssetPtr Bundle::LoadEntry(const Entry& entry) {
         throw Error("bundle '{}', asset '{}': {}", m_name, entry.name, what);
     }
     item.loading = false;
+    item.damaged = !item.loaded;
     return item.loaded;
+}
+
+AssetPtr Bundle::MakeEntry(const Entry& entry, const Item& item) {
+    AssetPtr made;
+    if (entry.kind == AssetKind::Text) {
+        made = std::make_shared<TextAsset>(entry.name, item.bytes);
+    } else if (item.read) {
+        made = item.read;
+    } else if (!item.document) {
+        made = std::make_shared<EncodedAsset>(entry.name, entry.kind, FormatOfFile(entry.path), item.bytes);
+    } else {
+        auto resolve = [this, &entry](const AssetRef& ref) { return Resolve(ref, entry.name); };
+        bool tree = entry.kind == AssetKind::Template || entry.kind == AssetKind::Scene;
+        made = MakeJsonAsset(entry.kind, entry.name, *item.document, resolve,
+                             tree ? &Engine::Current().Service<ComponentTypes>() : nullptr,
+                             fmt::format("bundle '{}', asset '{}'", m_name, entry.name));
+    }
+    if (!Engine::Running()) return made;
+    const auto* form = Engine::Current().Service<AssetForms>().Find(entry.kind);
+    return form ? (*form)(made, *this) : made;
+}
+
+AssetPtr Bundle::Resolve(const AssetRef& ref, const std::string& from) {
+    Bundle* owner = this;
+    std::shared_ptr<Bundle> other;
+    if (!ref.bundle.empty() && ref.bundle != m_name) {
+        if (Engine::Running()) other = Engine::Current().Service<BundleDirectory>().Find(ref.bundle);
+        if (!other) throw Error("refers to bundle '{}', which is not loaded", ref.bundle);
+        owner = other.get();
+    }
+    const Entry* entry = owner->FindEntry(ref.asset, ref.kind);
+    if (!entry) throw Error("refers to asset '{}', which bundle '{}' does not hold", ref.asset, owner->name());
+    // A damaged model, texture or clip has logged its line; the reference stays empty and the rest still loads.
+    AssetPtr asset = owner->LoadEntry(*entry);
+    if (!asset || ref.part.empty()) return asset;
+    auto model = std::dynamic_pointer_cast<ModelSource>(asset);
+    if (!model) throw Error("picks part '{}' out of asset '{}', which is not a model", ref.part, ref.asset);
+    AssetPtr part = model->FindPart(ref.part);
+    if (!part)
+        log::Error("bundle '{}', asset '{}': model '{}' has no mesh, material or clip '{}'", m_name, from, ref.asset,
+                   ref.part);
+    return part;
+}
+
+const Bundle::Entry* Bundle::FindEntry(std::string_view assetName, std::optional<AssetKind> kind) const {
+    for (auto& entry : m_entries)
+        if (entry.name == assetName && (!kind || entry.kind == *kind)) return &entry;
+    return nullptr;
 }
 
 void Bundle::Unload(bool /*unloadAllLoadedObjects*/) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/bundles/asset_forms.h"
 #include "engine/bundles/asset_kind.h"
 #include "engine/core/asset.h"
 
@@ -10,6 +11,8 @@
 #include <vector>
 
 namespace kv::engine {
+
+struct AssetRef;
 
 /// An asset bundle: a zip archive with an index of its assets and the bundles they refer to. Opening reads and
 /// checks the whole archive, so that a cut or damaged bundle is refused up front with an error naming it; loading
@@ -26,9 +29,10 @@ public:
     /// The name of the index entry of every bundle archive.
     static constexpr std::string_view kIndexEntry = "index.json";
 
-    /// Opens a bundle from its file's bytes. Any thread: it touches no engine state. Raises kv::Error naming the
-    /// bundle and what is wrong with it.
-    static std::shared_ptr<Bundle> Open(std::string name, std::string_view bytes);
+    /// Opens a bundle from its file's bytes, reading the encoded assets that have a reader into their form. Any
+    /// thread: it touches no engine state. Raises kv::Error naming the bundle and what is wrong with it.
+    static std::shared_ptr<Bundle> Open(std::string name, std::string_view bytes,
+                                        const AssetForms::Readers& readers = {});
 
     Bundle(const Bundle&) = delete;
     ~Bundle();
@@ -41,8 +45,9 @@ public:
     std::vector<std::string> GetAllAssetNames() const;
     bool Contains(std::string_view assetName) const;
 
-    /// The first asset of that name (and kind, when given), made on first use; null when the bundle has none or
-    /// is unloaded. Main thread. Raises kv::Error naming the bundle, the asset and the place of what does not fit.
+    /// The first asset of that name (and kind, when given), made on first use in the engine's form of its kind
+    /// (AssetForms); null when the bundle has none, is unloaded or the asset is damaged (logged once). Main thread.
+    /// Raises kv::Error naming the bundle, the asset and the place of what does not fit.
     AssetPtr LoadAsset(std::string_view assetName, std::optional<AssetKind> kind = std::nullopt);
     /// The first asset of that name whose type is A, or null.
     template <class A>
@@ -66,6 +71,11 @@ private:
     struct Contents;
     Bundle(std::string name, std::unique_ptr<Contents> contents);
     AssetPtr LoadEntry(const Entry& entry);
+    struct Item;
+    AssetPtr MakeEntry(const Entry& entry, const Item& item);
+    /// The asset a reference of asset `from` names; raises kv::Error when it names nothing.
+    AssetPtr Resolve(const AssetRef& ref, const std::string& from);
+    const Entry* FindEntry(std::string_view assetName, std::optional<AssetKind> kind) const;
 
     std::string m_name;
     std::vector<std::string> m_dependencies;

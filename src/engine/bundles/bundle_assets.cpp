@@ -26,6 +26,8 @@ void CheckEncodedBytes(std::string_view format, std::string_view bytes) {
     } else if (format == "gltf") {
         Json document = ParseJson(bytes);
         if (!document.is_object() || !document.contains("asset")) throw Error("not a glTF document");
+    } else if (format == "clip") {
+        if (!ParseJson(bytes).is_object()) throw Error("not a clip document");
     } else if (format == "ttf" || format == "otf") {
         if (!startsWith(std::string_view("\0\1\0\0", 4)) && !startsWith("OTTO") && !startsWith("true") &&
             !startsWith("ttcf"))

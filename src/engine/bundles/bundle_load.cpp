@@ -2,6 +2,7 @@
 
 #include "base/error.h"
 #include "base/files.h"
+#include "engine/bundles/asset_forms.h"
 #include "engine/core/engine.h"
 
 #include <algorithm>
@@ -83,22 +84,23 @@ BundleLoad::BundleLoad(std::string name, std::string path)
     : m_name(std::move(name)), m_path(std::move(path)), m_outcome(std::make_shared<Outcome>()) {
     auto& engine = Engine::Current();
     m_waitWhenAsked = engine.time().fixedStep();
-    engine.Service<BundleReaders>().Post([outcome = m_outcome, name = m_name, path = m_path] {
-        BundlePtr bundle;
-        std::string error;
-        try {
-            bundle = Bundle::Open(name, files::Read(path));
-        } catch (const std::exception& e) {
-            error = e.what();
-        }
-        {
-            std::lock_guard lock(outcome->mutex);
-            outcome->bundle = std::move(bundle);
-            outcome->error = std::move(error);
-            outcome->done = true;
-        }
-        outcome->ready.notify_all();
-    });
+    engine.Service<BundleReaders>().Post(
+        [outcome = m_outcome, name = m_name, path = m_path, readers = engine.Service<AssetForms>().readers()] {
+            BundlePtr bundle;
+            std::string error;
+            try {
+                bundle = Bundle::Open(name, files::Read(path), readers);
+            } catch (const std::exception& e) {
+                error = e.what();
+            }
+            {
+                std::lock_guard lock(outcome->mutex);
+                outcome->bundle = std::move(bundle);
+                outcome->error = std::move(error);
+                outcome->done = true;
+            }
+            outcome->ready.notify_all();
+        });
 }
 
 BundleLoad::~BundleLoad() = default;

@@ -155,7 +155,7 @@ bool IsAssetRef(const Json& value) { return value.is_object() && value.contains(
 AssetRef ReadAssetRef(const Json& value, const std::string& place) {
     if (!IsAssetRef(value) || !value["asset"].is_string() || value["asset"].get<std::string>().empty())
         Fail(place, "needs an asset reference {\"asset\": NAME}");
-    CheckKeys(value, {"asset", "bundle", "kind"}, place);
+    CheckKeys(value, {"asset", "bundle", "kind", "part"}, place);
     AssetRef ref;
     ref.asset = value["asset"].get<std::string>();
     if (value.contains("bundle")) {
@@ -166,6 +166,11 @@ AssetRef ReadAssetRef(const Json& value, const std::string& place) {
         auto kind = value["kind"].is_string() ? KindFromName(value["kind"].get<std::string>()) : std::nullopt;
         if (!kind) Fail(Below(place, "kind"), "needs the name of an asset kind");
         ref.kind = kind;
+    }
+    if (value.contains("part")) {
+        if (!value["part"].is_string() || value["part"].get<std::string>().empty())
+            Fail(Below(place, "part"), "needs the name of a part of the model");
+        ref.part = value["part"].get<std::string>();
     }
     return ref;
 }

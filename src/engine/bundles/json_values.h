@@ -21,12 +21,14 @@ using Json = nlohmann::json;
 /// Parses a JSON document; raises kv::Error with the line and column of a syntax error.
 Json ParseJson(std::string_view bytes);
 
-/// A reference to an asset, written {"asset": NAME, "bundle": KEY, "kind": KIND}; without "bundle" it names an
-/// asset of the same bundle, without "kind" the first asset of that name.
+/// A reference to an asset, written {"asset": NAME, "bundle": KEY, "kind": KIND, "part": NAME}; without "bundle" it
+/// names an asset of the same bundle, without "kind" the first asset of that name; "part" picks a mesh, material
+/// or clip out of a model.
 struct AssetRef {
     std::string bundle;
     std::string asset;
     std::optional<AssetKind> kind;
+    std::string part;
 };
 bool IsAssetRef(const Json& value);
 /// Reads an asset reference; raises kv::Error naming the place for a malformed one.

@@ -2,6 +2,7 @@
 
 #include "base/error.h"
 #include "engine/bundles/json_values.h"
+#include "engine/bundles/model_source.h"
 #include "engine/core/component_type.h"
 #include "engine/core/engine.h"
 #include "engine/core/scene_object.h"
@@ -31,6 +32,8 @@ struct ObjectTreePlan {
         Vector3 position{0, 0, 0}, euler{0, 0, 0}, scale{1, 1, 1};
         int parent = -1;  // index of an earlier object; -1 for a root
         std::vector<ComponentPlan> components;
+        const Json* model = nullptr;  // the reference of the model placed below the object
+        std::string modelPlace;
     };
 
     std::string origin;  // the bundle and asset, for errors
@@ -50,8 +53,12 @@ bool IsObjectRef(const Json& value) { return value.is_object() && value.contains
 
 void CheckNode(const Json& node, const std::string& place, std::map<std::string, std::string>& ids) {
     if (!node.is_object()) Fail(place, "a scene object is a JSON object");
-    CheckKeys(node, {"name", "id", "active", "layer", "tag", "position", "rotation", "scale", "components", "children"},
-              place);
+    CheckKeys(
+        node,
+        {"name", "id", "active", "layer", "tag", "position", "rotation", "scale", "model", "components", "children"},
+        place);
+    if (node.contains("model") && !IsAssetRef(node["model"]))
+        Fail(Below(place, "model"), "needs a model reference {\"asset\": NAME}");
     if (!node.contains("name") || !node["name"].is_string()) Fail(Below(place, "name"), "needs the object's name");
     if (node.contains("id")) {
         if (!node["id"].is_string() || node["id"].get<std::string>().empty()) Fail(Below(place, "id"), "needs a text");
@@ -112,6 +119,10 @@ void AddPlans(ObjectTreePlan& plan, const Json& node, const std::string& place, 
     if (node.contains("position")) object.position = Vector3(ReadNumbers(node["position"], 3, 3, place));
     if (node.contains("rotation")) object.euler = Vector3(ReadNumbers(node["rotation"], 3, 3, place));
     if (node.contains("scale")) object.scale = Vector3(ReadNumbers(node["scale"], 3, 3, place));
+    if (node.contains("model")) {
+        object.model = &node["model"];
+        object.modelPlace = Below(place, "model");
+    }
     if (node.contains("components")) {
         const Json& components = node["components"];
         for (size_t i = 0; i < components.size(); ++i) {
@@ -252,6 +263,17 @@ const ComponentType* TransformTypeOf(const ObjectTreePlan::ObjectPlan& object) {
     return nullptr;
 }
 
+/// Places the model an object names below it. A damaged model has logged its line and leaves the object empty.
+void PlaceModel(const ObjectTreePlan& plan, const ObjectTreePlan::ObjectPlan& object, SceneObject& holder) {
+    const AssetPtr& asset = plan.assets.at(object.model);
+    if (!asset) return;
+    auto model = std::dynamic_pointer_cast<ModelSource>(asset);
+    if (!model)
+        throw Error("at {}: object '{}' names asset '{}', which is not a model", object.modelPlace, object.path,
+                    asset->name());
+    model->PlaceUnder(holder);
+}
+
 /// Builds every object of the plan; returns the roots. Fields are set before any handler runs; nothing is left
 /// behind when a field does not fit.
 std::vector<SceneObject*> Build(const ObjectTreePlan& plan, Transform* parent) {
@@ -272,6 +294,7 @@ std::vector<SceneObject*> Build(const ObjectTreePlan& plan, Transform* parent) {
         for (auto& component : object.components)
             components[i].push_back(component.type->isTransform ? &made.transform()
                                                                 : &builder.AddComponent(made, *component.type));
+        if (object.model) PlaceModel(plan, object, made);
     }
     FieldReader reader(plan, objects, types);
     for (size_t i = 0; i < objects.size(); ++i) {

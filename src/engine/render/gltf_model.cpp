@@ -272,118 +272,137 @@ std::shared_ptr<GltfModel> Build(const tinygltf::Model& model, std::string_view 
     return result;
 }
 
-/// Places a node's object as the node says, mirrored into the engine's space.
-void Place(Transform& transform, const tinygltf::Node& node) {
-    Vector3 position(0), scale(1);
-    Quaternion rotation(1, 0, 0, 0);
+/// A node's placement, mirrored into the engine's space.
+void ReadPlacement(const tinygltf::Node& node, GltfModel::Node& out) {
     if (node.matrix.size() == 16) {
         std::array<float, 16> values{};
         for (size_t i = 0; i < 16; ++i) values[i] = static_cast<float>(node.matrix[i]);
         Vector3 skew;
         Vector4 perspective;
-        glm::decompose(Mirrored(glm::make_mat4(values.data())), scale, rotation, position, skew, perspective);
+        glm::decompose(Mirrored(glm::make_mat4(values.data())), out.scale, out.rotation, out.position, skew,
+                       perspective);
     } else {
         if (node.translation.size() == 3)
-            position = {-static_cast<float>(node.translation[0]), static_cast<float>(node.translation[1]),
-                        static_cast<float>(node.translation[2])};
+            out.position = {-static_cast<float>(node.translation[0]), static_cast<float>(node.translation[1]),
+                            static_cast<float>(node.translation[2])};
         if (node.rotation.size() == 4)  // x, y, z, w
-            rotation = Quaternion(static_cast<float>(node.rotation[3]), static_cast<float>(node.rotation[0]),
-                                  -static_cast<float>(node.rotation[1]), -static_cast<float>(node.rotation[2]));
+            out.rotation = Quaternion(static_cast<float>(node.rotation[3]), static_cast<float>(node.rotation[0]),
+                                      -static_cast<float>(node.rotation[1]), -static_cast<float>(node.rotation[2]));
         if (node.scale.size() == 3)
-            scale = {static_cast<float>(node.scale[0]), static_cast<float>(node.scale[1]),
-                     static_cast<float>(node.scale[2])};
+            out.scale = {static_cast<float>(node.scale[0]), static_cast<float>(node.scale[1]),
+                         static_cast<float>(node.scale[2])};
     }
-    if (!IsFinite(position) || !IsFinite(scale))
+    if (!IsFinite(out.position) || !IsFinite(out.scale))
         throw Error("node '{}' has a placement that is not a number", node.name);
-    transform.SetLocalPosition(position);
-    transform.SetLocalRotation(glm::normalize(rotation));
-    transform.SetLocalScale(scale);
+    out.rotation = glm::normalize(out.rotation);
 }
 
-}  // namespace
-
-std::shared_ptr<GltfModel> LoadGltfModel(std::string_view bytes, std::string_view name) {
-    tinygltf::Model model;
-    std::string error;
-    if (!Parse(bytes, model, error)) {
-        log::Error("model {} is damaged: {}", name, error);
-        return nullptr;
-    }
-    try {
-        return Build(model, name);
-    } catch (const std::exception& e) {
-        log::Error("model {} has a damaged mesh: {}", name, e.what());
-        return nullptr;
-    }
-}
-
-SceneObject* InstantiateGltfModel(std::string_view bytes, std::string_view name) {
-    tinygltf::Model model;
-    std::string error;
-    if (!Parse(bytes, model, error)) {
-        log::Error("model {} is damaged: {}", name, error);
-        return nullptr;
-    }
-    std::shared_ptr<GltfModel> parts;
-    try {
-        parts = Build(model, name);
-    } catch (const std::exception& e) {
-        log::Error("model {} has a damaged mesh: {}", name, e.what());
-        return nullptr;
-    }
-
-    std::string rootName(name);
-    if (auto dot = rootName.rfind('.'); dot != std::string::npos && dot > 0) rootName.resize(dot);
-    auto& root = SceneObject::Create(rootName);
+/// The model's nodes, parents before children, with their meshes and skins checked.
+void ReadNodes(const tinygltf::Model& model, GltfModel& result) {
     const size_t count = model.nodes.size();
-    std::vector<SceneObject*> objects(count, nullptr);
     std::vector<int> parent(count, -1);
     for (size_t i = 0; i < count; ++i)
         for (int child : model.nodes[i].children)
             if (child >= 0 && static_cast<size_t>(child) < count && parent[child] < 0 &&
                 static_cast<size_t>(child) != i)
                 parent[child] = static_cast<int>(i);
-    try {
-        // Parents before children: make each node after walking up to the first one already made.
-        std::vector<int> chain;
-        for (size_t i = 0; i < count; ++i) {
-            chain.clear();
-            for (int at = static_cast<int>(i); at >= 0 && !objects[at] && chain.size() <= count; at = parent[at])
-                chain.push_back(at);
-            if (chain.size() > count) throw Error("the nodes form a loop");
-            for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-                const auto& node = model.nodes[*it];
-                Transform* above = parent[*it] >= 0 ? &objects[parent[*it]]->transform() : &root.transform();
-                auto& object = SceneObject::Create(node.name.empty() ? "node" + std::to_string(*it) : node.name, above);
-                Place(object.transform(), node);
-                objects[*it] = &object;
+    // Each node goes after walking up to the first one already placed.
+    std::vector<int> order(count, -1), chain;
+    for (size_t i = 0; i < count; ++i) {
+        chain.clear();
+        for (int at = static_cast<int>(i); at >= 0 && order[at] < 0 && chain.size() <= count; at = parent[at])
+            chain.push_back(at);
+        if (chain.size() > count) throw Error("the nodes form a loop");
+        for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+            const auto& source = model.nodes[*it];
+            GltfModel::Node node;
+            node.name = source.name.empty() ? "node" + std::to_string(*it) : source.name;
+            node.parent = parent[*it] >= 0 ? order[parent[*it]] : -1;
+            ReadPlacement(source, node);
+            if (source.mesh >= 0 && static_cast<size_t>(source.mesh) < result.meshes.size()) node.mesh = source.mesh;
+            if (node.mesh >= 0 && source.skin >= 0 && !result.meshes[node.mesh]->bindposes().empty()) {
+                if (static_cast<size_t>(source.skin) >= model.skins.size())
+                    throw Error("skin {} is missing", source.skin);
+                node.skin = source.skin;
             }
+            order[*it] = static_cast<int>(result.nodes.size());
+            result.nodes.push_back(std::move(node));
         }
-        for (size_t i = 0; i < count; ++i) {
-            const auto& node = model.nodes[i];
-            if (node.mesh < 0 || static_cast<size_t>(node.mesh) >= parts->meshes.size()) continue;
-            const auto& mesh = parts->meshes[node.mesh];
-            if (node.skin >= 0 && !mesh->bindposes().empty()) {
-                auto& skinned = objects[i]->AddComponent<SkinnedMeshRenderer>();
-                skinned.sharedMesh = mesh;
-                for (int joint : model.skins[node.skin].joints) {
-                    if (joint < 0 || static_cast<size_t>(joint) >= count) throw Error("a joint is not a node");
-                    skinned.bones.emplace_back(objects[joint]->transform());
-                }
-                const int skeleton = model.skins[node.skin].skeleton;
-                if (skeleton >= 0 && static_cast<size_t>(skeleton) < count)
-                    skinned.rootBone = objects[skeleton]->transform();
-                skinned.SetSharedMaterials(parts->materials[node.mesh]);
-            } else {
-                objects[i]->AddComponent<MeshFilter>().sharedMesh = mesh;
-                objects[i]->AddComponent<MeshRenderer>().SetSharedMaterials(parts->materials[node.mesh]);
-            }
+    }
+    for (size_t i = 0; i < count; ++i) {
+        auto& node = result.nodes[order[i]];
+        if (node.skin < 0) continue;
+        const auto& skin = model.skins[node.skin];
+        for (int joint : skin.joints) {
+            if (joint < 0 || static_cast<size_t>(joint) >= count) throw Error("a joint is not a node");
+            node.joints.push_back(order[joint]);
         }
-    } catch (const std::exception& e) {
-        log::Error("model {} has a damaged node: {}", name, e.what());
-        root.Destroy();
+        if (skin.skeleton >= 0 && static_cast<size_t>(skin.skeleton) < count) node.skeleton = order[skin.skeleton];
+    }
+}
+
+/// Parses and reads a model; null, with one log line naming it, when it is damaged.
+std::shared_ptr<GltfModel> Read(std::string_view bytes, std::string_view name) {
+    tinygltf::Model model;
+    std::string error;
+    if (!Parse(bytes, model, error)) {
+        log::Error("model {} is damaged: {}", name, error);
         return nullptr;
     }
+    std::shared_ptr<GltfModel> result;
+    try {
+        result = Build(model, name);
+    } catch (const std::exception& e) {
+        log::Error("model {} has a damaged mesh: {}", name, e.what());
+        return nullptr;
+    }
+    try {
+        ReadNodes(model, *result);
+    } catch (const std::exception& e) {
+        log::Error("model {} has a damaged node: {}", name, e.what());
+        return nullptr;
+    }
+    return result;
+}
+
+}  // namespace
+
+std::shared_ptr<GltfModel> LoadGltfModel(std::string_view bytes, std::string_view name) { return Read(bytes, name); }
+
+void PlaceGltfModel(const GltfModel& model, SceneObject& holder) {
+    std::vector<SceneObject*> objects;
+    for (const auto& node : model.nodes) {
+        Transform* above = node.parent >= 0 ? &objects[node.parent]->transform() : &holder.transform();
+        auto& object = SceneObject::Create(node.name, above);
+        object.transform().SetLocalPosition(node.position);
+        object.transform().SetLocalRotation(node.rotation);
+        object.transform().SetLocalScale(node.scale);
+        objects.push_back(&object);
+    }
+    for (size_t i = 0; i < model.nodes.size(); ++i) {
+        const auto& node = model.nodes[i];
+        if (node.mesh < 0) continue;
+        const auto& mesh = model.meshes[node.mesh];
+        if (node.skin >= 0) {
+            auto& skinned = objects[i]->AddComponent<SkinnedMeshRenderer>();
+            skinned.sharedMesh = mesh;
+            for (int joint : node.joints) skinned.bones.emplace_back(objects[joint]->transform());
+            if (node.skeleton >= 0) skinned.rootBone = objects[node.skeleton]->transform();
+            skinned.SetSharedMaterials(model.materials[node.mesh]);
+        } else {
+            objects[i]->AddComponent<MeshFilter>().sharedMesh = mesh;
+            objects[i]->AddComponent<MeshRenderer>().SetSharedMaterials(model.materials[node.mesh]);
+        }
+    }
+}
+
+SceneObject* InstantiateGltfModel(std::string_view bytes, std::string_view name) {
+    auto model = Read(bytes, name);
+    if (!model) return nullptr;
+    std::string rootName(name);
+    if (auto dot = rootName.rfind('.'); dot != std::string::npos && dot > 0) rootName.resize(dot);
+    auto& root = SceneObject::Create(rootName);
+    PlaceGltfModel(*model, root);
     return &root;
 }
 

@@ -4,6 +4,7 @@
 #include "engine/render/mesh.h"
 
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -21,16 +22,35 @@ struct GltfModel {
     std::vector<MeshPtr> meshes;
     /// For each mesh, the material of each sub-mesh: the glTF material's base colour on the lit diffuse shader.
     std::vector<std::vector<MaterialPtr>> materials;
+
+    /// A node, placed in its parent's space.
+    struct Node {
+        std::string name;
+        int parent = -1;  // an earlier node; -1 for a top node
+        Vector3 position{0, 0, 0};
+        Quaternion rotation{1, 0, 0, 0};
+        Vector3 scale{1, 1, 1};
+        int mesh = -1;            // into meshes
+        int skin = -1;            // the glTF skin, when the mesh is skinned
+        std::vector<int> joints;  // the nodes that bend a skinned mesh, one per bind pose
+        int skeleton = -1;        // the skin's root node
+    };
+    /// Parents before children.
+    std::vector<Node> nodes;
 };
 
-/// Reads the meshes and materials of a glTF or GLB model; only what is inside the file is read. A damaged model
-/// logs one line naming it and gives null.
+/// Reads the meshes, materials and nodes of a glTF or GLB model; only what is inside the file is read. A damaged
+/// model logs one line naming it and gives null.
 std::shared_ptr<GltfModel> LoadGltfModel(std::string_view bytes, std::string_view name);
 
-/// Builds a model's scene: a root object named after the model holding the nodes as objects named after them,
-/// with their placement, their meshes on a MeshFilter and MeshRenderer, and skinned meshes on a
-/// SkinnedMeshRenderer whose bones are the objects of the skin's joints. Clips read from the same file play on
-/// the root. A damaged model logs one line naming it and gives null.
+/// Builds the model's nodes below the holder as objects named after them, with their placement, their meshes on a
+/// MeshFilter and MeshRenderer, and skinned meshes on a SkinnedMeshRenderer whose bones are the objects of the
+/// skin's joints.
+void PlaceGltfModel(const GltfModel& model, SceneObject& holder);
+
+/// Builds a model's scene: a root object named after the model (without its file ending) holding its nodes, as
+/// PlaceGltfModel does. Clips of the same file (LoadClipsFromGltf) play on the root. A damaged model logs one line
+/// naming it and gives null.
 SceneObject* InstantiateGltfModel(std::string_view bytes, std::string_view name);
 
 }  // namespace kv::engine

@@ -33,7 +33,9 @@ MaterialPtr MaterialFromAsset(const MaterialAsset& asset) {
             } else {
                 material->SetVector(name, *vector);
             }
-        } else if (auto texture = TextureFromAsset(std::get<AssetPtr>(value))) {
+        } else if (const auto& asset = std::get<AssetPtr>(value); !asset) {
+            continue;  // a damaged texture, which said so when it was read
+        } else if (auto texture = TextureFromAsset(asset)) {
             material->SetTexture(name, std::move(texture));
         }
     }
