@@ -9,6 +9,14 @@ function(kv_library name)
     set_property(GLOBAL APPEND PROPERTY KV_LIBRARIES ${name})
 endfunction()
 
+# kv_test_draws_in_software(NAME): a test program whose drawing goes through the software drawing library, whose
+# thread-local storage trips the leak checker's walk at exit; the program gets the checker's options for that.
+function(kv_test_draws_in_software name)
+    set(sanitizer ${PROJECT_SOURCE_DIR}/tests/support/sanitizer)
+    target_sources(${name} PRIVATE ${sanitizer}/sanitizer_options.cpp)
+    target_compile_definitions(${name} PRIVATE KV_LSAN_SUPPRESSIONS="${sanitizer}/lsan.supp")
+endfunction()
+
 # kv_test(NAME SOURCES ... DEPS ...): a GoogleTest program whose tests ctest runs one by one.
 include(GoogleTest)
 function(kv_test name)
