@@ -1,13 +1,13 @@
 // The binary files that come from the resource server and the package: bundles and the manifest bundle, both maps
 // and the zip packages of the older updater, each made by its real writer and fed to its reader cut and mutated.
 #include "hostile_copies.h"
+#include "hostile_package.h"
 
 #include "assets/height_map.h"
 #include "base/error.h"
 #include "base/files.h"
 #include "engine/bundles/bundle.h"
 #include "engine/bundles/bundle_writer.h"
-#include "engine/bundles/content_packer.h"
 #include "engine/bundles/zip_archive.h"
 #include "entities/navigation/navigation_map.h"
 #include "update/compress_util.h"
@@ -54,25 +54,6 @@ TEST(HostileFiles, NavigationMapsGiveAGraphOrNone) {
         for (float at : {-1e30f, 0.0f, 12.5f, 63.9f, 1e30f}) graph->GetNearest({at, 0, at});
     });
 }
-
-/// A small package made by the packer: one bundle of every kind that needs no engine, and the manifest bundle.
-struct Package {
-    Package() {
-        folder.Write("content/lua/Main.lua", "print('hello')\n");
-        folder.Write("content/bundles/ui/common.ab/readme.txt", "shared words");
-        folder.Write("content/bundles/ui/bag.ab/readme.txt", "plain words");
-        folder.Write("content/bundles/ui/bag.ab/frame.material",
-                     R"({"shader": "UI/Default", "properties": {"_Color": [1, 0.5, 0, 1], "_Glow": 2,)"
-                     R"( "_MainTex": {"asset": "pulse"}}})");
-        folder.Write("content/bundles/ui/bag.ab/pulse.curve", R"({"keys": [[0, 0], [0.5, 3], [1, 10]]})");
-        folder.Write("content/files/config.txt", "key=value\n");
-        engine::PackContent({.roots = {folder / "content"}, .out = folder / "out", .checkScript = [](auto&, auto&) {
-                                 return std::optional<std::string>();
-                             }});
-    }
-    std::string Read(std::string_view file) const { return folder.Read("out/ANDROID/" + std::string(file)); }
-    ContentFolder folder;
-};
 
 /// Opens a bundle and makes each of its assets: what opens must load or be refused with an error.
 void OpenAndLoad(const std::string& name, const std::string& bytes) {

@@ -1,8 +1,9 @@
 // Frames from a server, cut and mutated on the wire: the connection delivers whole frames or closes, and a body
-// read the way the scripts read it gives values or a clear error.
+// read the way the scripts read it, or deciphered, gives values or a clear error.
 #include "hostile_copies.h"
 
 #include "base/error.h"
+#include "net/message_cipher.h"
 #include "net/net_fixture.h"
 
 #include <gtest/gtest.h>
@@ -69,6 +70,7 @@ TEST(HostileBodies, DamagedBodiesReadAsValuesOrErrors) {
         received.iServerDataLength = static_cast<int32_t>(bytes.size());
         received.ReadBuffer(false);
         received.ReadBytes();
+        DecryptBody(bytes, CipherKeys::Defaults());
     });
 }
 

@@ -1,6 +1,7 @@
 // The text records that come from servers, the platform side and the scripts' data, each fed to its reader cut and
 // mutated: a clear error or the reader's neutral result, never a crash, a hang or a runaway allocation.
 #include "hostile_copies.h"
+#include "hostile_package.h"
 
 #include "base/text.h"
 #include "combat/combat_bindings.h"
@@ -24,15 +25,13 @@ namespace kv::testing {
 namespace {
 
 TEST(HostileText, VersionRecordsAreReadOrRefused) {
-    const std::string record = devserver::BuildVersionRecord("", {.codeVersion = "1.0.2",
-                                                                  .resVersion = "1.0.17",
-                                                                  .updateRes = true,
-                                                                  .resWebUrl = "http://127.0.0.1:1/res/",
-                                                                  .filesMD5 = "d41d8cd98f00b204e9800998ecf8427e",
-                                                                  .androidLink = "market://details?id=7",
-                                                                  .describute = "新版本",
-                                                                  .serverListUrl = "http://127.0.0.1:1/list",
-                                                                  .noticeUrl = "http://127.0.0.1:1/n"});
+    const std::string record = devserver::BuildVersionRecord(Package().Read("game_version.txt"),
+                                                             {.codeVersion = "1.0.2",
+                                                              .resVersion = "1.0.17",
+                                                              .updateRes = true,
+                                                              .resWebUrl = "http://127.0.0.1:1/res/",
+                                                              .filesMD5 = "d41d8cd98f00b204e9800998ecf8427e",
+                                                              .describute = "新版本"});
     ASSERT_TRUE(GameVersionInfo::FromJson(record));
     auto copies = HostileCopies(record, 11);
     // Found here: the record's reader copied a deep tree by recursion and ran out of stack.
@@ -45,12 +44,11 @@ TEST(HostileText, VersionRecordsAreReadOrRefused) {
 }
 
 TEST(HostileText, ResourceManifestsAreReadLineByLine) {
-    const std::string local =
-        "lua/main.lua|0cc175b9c0f1b6a831c399e269772661\r\nab|92eb5ffee6ae2fec3ad71c777531578f\n"
-        "game_version.txt|4a8a08f09d37b73795649038408b5f33\nui/bag.ab|8277e0910d750195b448797616e091ad\n";
-    const std::string remote =
-        "lua/main.lua|0cc175b9c0f1b6a831c399e269772661\nab|e1671797c52e15f763380b45e841ec32\n"
-        "files/config.txt|8fa14cdd754f91cc6554c9e71929cce7\nui/bag.ab|8277e0910d750195b448797616e091ad\n";
+    Package package;
+    const std::string remote = package.Read("files.txt");
+    std::string local = remote;
+    local.replace(local.find('|') + 1, 4, "0000");  // one changed entry
+    ASSERT_EQ(CompareManifests(local, ReadManifest(remote)).download.size(), 1u);
     FeedHostileCopies(HostileCopies(remote, 12), [&](const std::string& bytes) {
         auto entries = ReadManifest(bytes);
         auto changes = CompareManifests(local, entries);
