@@ -109,6 +109,28 @@ TEST(HostileFiles, DamagedIndexesManifestsAndAssetsInsideSoundArchivesAreRefused
     }
 }
 
+/// A scene object whose children nest `depth` deep.
+std::string NestedTemplate(size_t depth) {
+    std::string tree;
+    for (size_t i = 0; i < depth; ++i) tree += R"({"name": "Node", "children": [)";
+    tree += R"({"name": "Leaf"})";
+    for (size_t i = 0; i < depth; ++i) tree += "]}";
+    return tree;
+}
+
+TEST(HostileFiles, TemplatesNestedTooDeepAreRefused) {
+    auto bundleOf = [](size_t depth) {
+        engine::BundleWriter writer("ui/tree.ab");
+        writer.AddAsset("Tree", "assets/ui/tree/tree.template", AssetKind::Template, NestedTemplate(depth));
+        return writer.Write();
+    };
+    EXPECT_NO_THROW(Bundle::Open("ui/tree.ab", bundleOf(100)));
+    // Found here: checking the tree recursed once per level, making each level's place anew, past the stack.
+    EXPECT_EQ(FeedHostileCopies({{"children 100000 deep", bundleOf(100000)}},
+                                [](const std::string& bytes) { Bundle::Open("ui/tree.ab", bytes); }),
+              1u);
+}
+
 /// The names of everything below a folder.
 std::vector<std::string> Tree(const fs::path& folder) {
     std::vector<std::string> names;
