@@ -242,4 +242,25 @@ std::string SubstringByCodePoints(std::string_view text, size_t start, size_t co
     return std::string(text.substr(begin, at - begin));
 }
 
+bool JsonNestsTooDeep(std::string_view json) {
+    size_t depth = 0;
+    bool inString = false;
+    for (size_t i = 0; i < json.size(); ++i) {
+        const char c = json[i];
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > kJsonDepthLimit) return true;
+        } else if ((c == ']' || c == '}') && depth > 0) {
+            --depth;
+        }
+    }
+    return false;
+}
+
 }  // namespace kv::text

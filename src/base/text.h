@@ -45,4 +45,10 @@ size_t CodePointCount(std::string_view text);
 /// Code points [start, start + count) of text, clamped to its length.
 std::string SubstringByCodePoints(std::string_view text, size_t start, size_t count = std::string_view::npos);
 
+/// Whether a JSON text nests arrays and objects more than kJsonDepthLimit deep (brackets inside strings do not
+/// count). The JSON library copies and prints a parsed tree by recursion, so readers of outside JSON refuse such a
+/// text before parsing it rather than run out of stack.
+inline constexpr size_t kJsonDepthLimit = 512;
+bool JsonNestsTooDeep(std::string_view json);
+
 }  // namespace kv::text

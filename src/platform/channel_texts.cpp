@@ -35,13 +35,16 @@ void Redact(nlohmann::json& value) {
 }  // namespace
 
 std::string WithoutCredentials(std::string_view json) {
-    auto parsed = nlohmann::json::parse(json, nullptr, false);
+    // Too deep a tree is not shown either: redacting and printing it would recurse past the stack.
+    auto parsed = text::JsonNestsTooDeep(json) ? nlohmann::json(nlohmann::json::value_t::discarded)
+                                               : nlohmann::json::parse(json, nullptr, false);
     if (parsed.is_discarded()) return fmt::format("({} bytes that are not JSON)", json.size());
     Redact(parsed);
     return parsed.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
 std::optional<JsonTexts> ReadJsonObject(std::string_view json) {
+    if (text::JsonNestsTooDeep(json)) return std::nullopt;
     auto parsed = nlohmann::json::parse(json, nullptr, false);
     if (!parsed.is_object()) return std::nullopt;
     JsonTexts texts;

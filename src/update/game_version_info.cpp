@@ -1,5 +1,7 @@
 #include "update/game_version_info.h"
 
+#include "base/text.h"
+
 #include <nlohmann/json.hpp>
 
 #include <utility>
@@ -32,6 +34,7 @@ void EachMember(Record& record, Visit&& visit) {
 }  // namespace
 
 std::optional<GameVersionInfo> GameVersionInfo::FromJson(std::string_view text) {
+    if (kv::text::JsonNestsTooDeep(text)) return std::nullopt;
     Json json = Json::parse(text, nullptr, false);
     if (!json.is_object()) return std::nullopt;
     GameVersionInfo record;

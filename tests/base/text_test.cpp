@@ -48,5 +48,21 @@ TEST(Text, CountsAndCutsByCodePoint) {
     EXPECT_EQ(EncodeUtf8(DecodeUtf8(mixed)), mixed);
 }
 
+TEST(Text, MeasuresJsonNestingOutsideStrings) {
+    const std::string limit(kJsonDepthLimit, '['), over(kJsonDepthLimit + 1, '{');
+    const struct {
+        std::string json;
+        bool tooDeep;
+    } cases[] = {
+        {limit + std::string(kJsonDepthLimit, ']'), false},
+        {over, true},
+        {"[" + std::string(kJsonDepthLimit * 2, ']') + limit, false},  // closers beyond the top count for nothing
+        {"\"" + over + "\"", false},
+        {"\"\\\"" + over + "\"", false},  // an escaped quote does not end the string
+        {"\"\\\\\"" + over, true},        // an escaped backslash does
+    };
+    for (auto& c : cases) EXPECT_EQ(JsonNestsTooDeep(c.json), c.tooDeep) << c.json.substr(0, 12);
+}
+
 }  // namespace
 }  // namespace kv::text

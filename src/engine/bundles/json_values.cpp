@@ -1,6 +1,7 @@
 #include "engine/bundles/json_values.h"
 
 #include "base/error.h"
+#include "base/text.h"
 #include "engine/bundles/bundle_manifest.h"
 #include "engine/bundles/curve_asset.h"
 #include "engine/bundles/material_asset.h"
@@ -104,6 +105,8 @@ AssetPtr MakeManifest(std::string name, const Json& document) {
 }  // namespace
 
 Json ParseJson(std::string_view bytes) {
+    // Checking and building a document recurse once per level.
+    if (text::JsonNestsTooDeep(bytes)) throw Error("nested more than {} deep", text::kJsonDepthLimit);
     try {
         return Json::parse(bytes.begin(), bytes.end());
     } catch (const Json::parse_error& e) {
