@@ -1,6 +1,7 @@
 #include "ui/hud_root.h"
 
 #include "base/error.h"
+#include "base/text.h"
 #include "engine/core/engine.h"
 #include "engine/core/scene_object.h"
 
@@ -126,6 +127,8 @@ struct Writer {
 }  // namespace
 
 HUDTextAnimationDefines ParseAnimationDefines(std::string_view json) {
+    if (text::JsonNestsTooDeep(json))
+        throw Error("the floating-text definitions are nested more than {} deep", text::kJsonDepthLimit);
     Json root;
     try {
         root = Json::parse(json);

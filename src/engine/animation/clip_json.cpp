@@ -2,6 +2,7 @@
 
 #include "base/error.h"
 #include "base/log.h"
+#include "base/text.h"
 
 #include <nlohmann/json.hpp>
 
@@ -113,6 +114,10 @@ ClipPtr ParseClip(const Json& root, std::string_view name) {
 }  // namespace
 
 ClipPtr LoadClipFromJson(std::string_view json, std::string_view name) {
+    if (text::JsonNestsTooDeep(json)) {
+        log::Error("clip {} is damaged: nested more than {} deep", name, text::kJsonDepthLimit);
+        return nullptr;
+    }
     try {
         return ParseClip(Json::parse(json), name);
     } catch (const std::exception& e) {
@@ -122,6 +127,7 @@ ClipPtr LoadClipFromJson(std::string_view json, std::string_view name) {
 }
 
 Curve ParseCurveJson(std::string_view json) {
+    if (text::JsonNestsTooDeep(json)) throw Error("curve is nested more than {} deep", text::kJsonDepthLimit);
     Json root;
     try {
         root = Json::parse(json);

@@ -308,6 +308,7 @@ void InterfaceManager::SetCanvasScale(float scale) {
 void InterfaceManager::SetOrderExtensionInfo(const std::string& text) {
     Util::Log("Game SDK_SET_ORDER_EXTENSION_INFO:" + text);
     // The members are walked in the order the text gives them, which a sorted object would lose.
+    if (text::JsonNestsTooDeep(text)) throw Error("SDK_SET_ORDER_EXTENSION_INFO: the JSON nests too deep");
     auto parsed = nlohmann::ordered_json::parse(text, nullptr, false);
     if (parsed.is_discarded() || parsed.is_null()) return;
     if (!parsed.is_object()) throw Error("SDK_SET_ORDER_EXTENSION_INFO takes a JSON object");

@@ -91,6 +91,7 @@ TEST(InterfaceManager, TheExtensionInfoIsTheExtensionMemberWrittenAsJson) {
     EXPECT_FALSE(log.Contains("key:b"));
     EXPECT_THROW(client.Send("SDK_SET_ORDER_EXTENSION_INFO", "[1]"), Error);
     EXPECT_NO_THROW(client.Send("SDK_SET_ORDER_EXTENSION_INFO", "not json"));
+    EXPECT_THROW(client.Send("SDK_SET_ORDER_EXTENSION_INFO", std::string(200000, '[')), Error) << "no deep recursion";
 }
 
 TEST(InterfaceManager, APaymentNeedsAllTwelveFields) {
