@@ -1,6 +1,7 @@
 #include "assets/asset_manager.h"
 #include "combat/camera_shake_data.h"
 #include "combat/combat_bindings.h"
+#include "combat/combat_parts.h"
 #include "combat/skill_info.h"
 #include "entities/entity_manager.h"
 #include "framework/core/game_entrance.h"
@@ -9,6 +10,7 @@
 namespace kv {
 
 void RegisterCombat() {
+    RegisterCombatParts();
     ScriptBindings::Instance().Add("SkillInfo", BindSkillInfo);
     ScriptBindings::Instance().Add("CameraShakeData", BindCameraShakeData);
     CameraMakers::Instance().shakeDataInit = [](const script::LuaTable* records) {

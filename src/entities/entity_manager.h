@@ -24,6 +24,8 @@ struct CameraMakers {
     std::function<MonoEntity&(engine::SceneObject& camera, engine::Ref<engine::Transform> target)> followCamera;
     /// Adds the cut-scene camera to the object and starts it.
     std::function<MonoEntity&(engine::SceneObject& camera)> cgCamera;
+    /// Turns the follow camera to a new target ("CHANGE_CAMERA_TARGET").
+    std::function<void(MonoEntity& camera, engine::Ref<engine::Transform> target)> changeTarget;
     /// Fills the camera-shake records from a script table, or from none.
     std::function<void(const script::LuaTable* records)> shakeDataInit;
 };
@@ -74,6 +76,7 @@ private:
     void CreateCgCamera(const Message& message);
     void RemoveEntityMessage(const Message& message);
     void CreateAStar(const Message& message);
+    void ChangeCameraTarget(const Message& message);
     void RouteToEntity(const Message& message);
     void ToCurrentCamera(const Message& message);
     template <class Visit>

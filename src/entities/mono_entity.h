@@ -3,6 +3,7 @@
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
+#include "engine/physics/trigger_receiver.h"
 #include "entities/part.h"
 #include "framework/core/message.h"
 #include "script/lua_handles.h"
@@ -10,7 +11,12 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
+
+namespace kv::engine {
+class ClipPlayer;
+}
 
 namespace kv {
 
@@ -41,7 +47,7 @@ enum class EntityType : int32_t {
 ///
 /// A script callback run from a part may remove this entity, or a part of it, at any time: parts removed are kept
 /// alive until no part code can still be running, and the ticks re-read the part order at every step.
-class MonoEntity : public engine::Component {
+class MonoEntity : public engine::Component, public engine::TriggerReceiver {
 public:
     ~MonoEntity() override;
 
@@ -50,6 +56,8 @@ public:
     void OnEnable() override { OnActivated(); }
     void OnDisable() override { OnDeactivated(); }
     void OnDestroy() override;
+    /// Another collider entered a trigger of this object: the trigger part, when there is one, hears of it.
+    void OnTriggerEnter(engine::Collider& other) override;
 
     virtual void Init() { _bDead = false; }
     virtual void OnActivated() { isActive = true; }
@@ -85,6 +93,21 @@ public:
     void AddMovePart(float speed);
     void AddFollowPart(float speed, engine::Ref<engine::Transform> target, engine::Vector3 relativePos);
     void AddFindPathPart(const script::LuaTable& args);
+    /// A kind held already is reset and takes the new flag.
+    void AddAnimationPart(engine::ClipPlayer& animation, bool autoChangeToIdle);
+    /// A kind held already stays, with a logged error.
+    void AddSkillPart();
+    void AddTriggerPart(script::LuaFunction callback);
+    /// A kind held already is reset. Then the visibility part (not for interface models and the main player) and
+    /// the shadow mode of the render quality follow.
+    void AddSkinRenderPart(int32_t shaderType);
+    void AddCanBeTouchPart(script::LuaFunction callback);
+    void AddGhostPart();
+    /// These two add nothing when the kind is held.
+    void AddBillboardPart();
+    void AddCheckVisiblePart();
+    /// Clip events on the entity's own clip player reach the skill part through this.
+    void callSkillEventTrigger(std::string_view args);
 
     void changeDefaultAnimationName(const std::string& data);
     void SetActiveEnitity(const std::string& value);
@@ -131,6 +154,11 @@ public:
 
 private:
     void StorePart(PartName kind, std::unique_ptr<Part> part);
+    /// Makes a part with the maker (when there is one) and stores it, unless its constructor made one meanwhile.
+    template <class Make, class... Args>
+    void MakePart(PartName kind, const Make& make, Args&&... args);
+    void AddAnimatePartMessage(const Message& message);
+    void AddRenderPartMessage(const Message& message);
     void RequireAbsent(PartName kind) const;
     void RetirePart(std::unique_ptr<Part> part);
     void HandleBeingHit(const Message& message);

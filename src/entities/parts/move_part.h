@@ -32,6 +32,9 @@ public:
     bool IsMoving() const override { return m_bMoving; }
 
     void StopMoving();
+    /// A ray from start towards end, as long as their distance, on the layers "Default" and "Terrain": on a hit,
+    /// hitPoint is one unit short of it along the ray; otherwise zero.
+    static bool RayCastCheck(const engine::Vector3& start, const engine::Vector3& end, engine::Vector3& hitPoint);
     void EndHitBack();
     void EndJumping();
 
