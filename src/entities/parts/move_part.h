@@ -42,6 +42,8 @@ public:
     bool jumping() const { return m_bJumping; }
     bool rushing() const { return m_bRushing; }
     bool hitBack() const { return m_bHitBack; }
+    /// Whether the animation part reported the run clip as playing.
+    bool playingRunAnim() const { return isPlayRunAnim; }
     const engine::Vector3& targetPosition() const { return m_vec3TargetPos; }
     const engine::Vector3& velocity() const { return jumpVelocity; }
     float reachingTime() const { return m_fReachingTime; }
