@@ -18,6 +18,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 
 namespace kv::testing {
@@ -50,8 +51,10 @@ class EntityWorld {
 public:
     static constexpr int kSide = 32;
 
-    EntityWorld() {
+    /// registerLayers adds the layers above the entities (their makers and bindings) before the scripts start.
+    explicit EntityWorld(const std::function<void()>& registerLayers = {}) {
         RegisterEntityParts();
+        if (registerLayers) registerLayers();
         AppConst::Instance().InitPath();
         AppConst::Instance().SetCanDebug(true);
         facade.AddManager<LuaManager>(ManagerName::Lua);
