@@ -120,6 +120,9 @@ void BindUtil(script::State& state) {
     BindValues(util);
 }
 
-void RegisterToolkitBindings() { ScriptBindings::Instance().Add("Util", BindUtil); }
+void RegisterToolkitBindings() {
+    ScriptBindings::Instance().Add("Util", BindUtil);
+    ScriptBindings::Instance().Add("Util.sceneObjects", BindSceneObjectToolkit);
+}
 
 }  // namespace kv
