@@ -101,6 +101,20 @@ void AddOwnComponent(const ComponentKey& entry, SceneObject& go, const script::L
     if (auto setup = setups.find(entry.typeName); setup != setups.end()) setup->second(*component, added, callback);
 }
 
+/// Gets or adds the component of a type name and hands it the arguments; logs when this client lacks either.
+void CallOwnComponent(SceneObject& go, std::string_view typeName, script::ValueList args) {
+    auto& types = engine::Engine::Current().Service<engine::ComponentTypes>();
+    const auto& calls = ComponentKeyHooks::Instance().calls;
+    auto call = calls.find(typeName);
+    if (!types.Find(typeName) || call == calls.end()) {
+        log::Error("the component {} is not in this client", typeName);
+        return;
+    }
+    engine::Component* component = FindComponent(go, typeName);
+    if (!component) component = &go.AddComponent(typeName);
+    call->second(*component, args);
+}
+
 }  // namespace
 
 ComponentKeyHooks& ComponentKeyHooks::Instance() { return engine::Engine::Current().Service<ComponentKeyHooks>(); }
@@ -324,6 +338,30 @@ void SetFogValue(float start, float end) {
     auto& settings = engine::RenderSystem::Get().settings();
     settings.fogStartDistance = start;
     settings.fogEndDistance = end;
+}
+
+// ---- effect components ----
+
+void AddLookTarget(SceneObject& go, const script::Value& target) { CallOwnComponent(go, "ELooker", {target}); }
+
+void AddLineEffectControler(SceneObject& go, const script::Value& target, float height) {
+    CallOwnComponent(go, "LineEffectControler", {target, script::Value(double(height))});
+}
+
+void AddLineEffectControlerByPos(SceneObject& go, const engine::Vector3& position) {
+    CallOwnComponent(go, "LineEffectControler", {script::Value(position)});
+}
+
+void InitCg(SceneObject& go, const script::LuaFunction& update) {
+    CallOwnComponent(go, "CgCtrollerMgr", {script::Value(update)});
+}
+
+void AddChangeCameraView(SceneObject& go, const script::Value& camera, float factor) {
+    CallOwnComponent(go, "CGChangeView", {camera, script::Value(double(factor))});
+}
+
+void PlayQueue(SceneObject& go, const std::string& names) {
+    CallOwnComponent(go, "CGQueuePlayAnimation", {script::Value(names)});
 }
 
 // ---- clips ----

@@ -89,6 +89,18 @@ void BindComponents(script::Module util) {
                   });
 }
 
+void BindEffectComponents(script::Module util) {
+    util.Function("AddLookTarget", [](Value go, Value target) { Util::AddLookTarget(Need(go), target); })
+        .Function("AddLineEffectControler",
+                  [](Value go, Value target, float height) { Util::AddLineEffectControler(Need(go), target, height); })
+        .Function("AddLineEffectControlerByPos",
+                  [](Value go, engine::Vector3 position) { Util::AddLineEffectControlerByPos(Need(go), position); })
+        .Function("InitCg", [](Value go, script::LuaFunction update) { Util::InitCg(Need(go), update); })
+        .Function("AddChangeCameraView",
+                  [](Value go, Value camera, float factor) { Util::AddChangeCameraView(Need(go), camera, factor); })
+        .Function("PlayQueue", [](Value go, std::string names) { Util::PlayQueue(Need(go), names); });
+}
+
 void BindPools(script::Module util) {
     util.Function("AssetPoolHasPool", [](std::string name) { return AssetPool::Instance().HasPool(name); })
         .Function("AssetPoolInitPool",
@@ -107,6 +119,7 @@ void BindSceneObjectToolkit(script::State& state) {
     auto util = state.Global().Sub("Util");
     BindChildrenAndLayers(util);
     BindComponents(util);
+    BindEffectComponents(util);
     BindPools(util);
 }
 

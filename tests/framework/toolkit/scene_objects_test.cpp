@@ -37,6 +37,10 @@ public:
     int inits = 0;
     script::LuaFunction callback;
 };
+class Looker final : public engine::Component {
+public:
+    std::vector<script::ValueList> calls;
+};
 
 /// A client whose scripts reach the toolkit, with the engine's component types and the stand-ins registered by
 /// the names the keys use. Scripts make objects; the test looks at them through `Find`.
@@ -51,6 +55,11 @@ protected:
         types.Register<ParticleEnder>("DestoryParticleWhenOver");
         types.Register<JoyStick>("UI_JoyStick");
         types.Register<PageCentre>("UICenterOnChild");
+        types.Register<Looker>("ELooker");
+        Util::ComponentKeyHooks::Instance().calls["ELooker"] = [](engine::Component& component,
+                                                                  const script::ValueList& args) {
+            static_cast<Looker&>(component).calls.push_back(args);
+        };
         Util::ComponentKeyHooks::Instance().setups["UICenterOnChild"] = [](engine::Component& component, bool added,
                                                                            const script::LuaFunction& callback) {
             auto& centre = static_cast<PageCentre&>(component);
@@ -235,6 +244,22 @@ TEST_F(SceneObjectToolkit, ShadersAreSwitchedOnEachRenderersOwnCopiesAndEffectsA
     const auto& settings = engine::RenderSystem::Get().settings();
     EXPECT_TRUE(settings.fog);
     EXPECT_EQ(settings.fogEndDistance, 40);
+}
+
+TEST_F(SceneObjectToolkit, EffectComponentsAreFoundOrAddedOnceAndHandedTheirArguments) {
+    testing::LogCapture logs;
+    Lua(R"lua(
+        eye, target = New("eye"), New("target")
+        Util.AddLookTarget(eye, target)
+        Util.AddLookTarget(eye, nil)
+        Util.PlayQueue(eye, "Open|Close")
+    )lua");
+    EXPECT_EQ(Find("eye").GetComponents<Looker>().size(), 1u);
+    const auto& calls = Find("eye").GetComponent<Looker>()->calls;
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[0].front(), Value(&Find("target")));
+    EXPECT_EQ(calls[1].front(), Value());
+    EXPECT_TRUE(logs.Contains("the component CGQueuePlayAnimation is not in this client"));
 }
 
 TEST_F(SceneObjectToolkit, ClipsPlayOnTheModelOrTheFirstClipPlayerBelowIt) {
