@@ -174,5 +174,16 @@ TEST(AnimatePart, ADeathWithoutItsClipIsReportedAndASoundTextOfTooFewFieldsIsRef
     EXPECT_FALSE(entity.sceneObject().GetComponent<EntityAnimationHelper>()) << "no relay on the entity's own object";
 }
 
+TEST(AnimatePart, AFinishCallbackMayRemoveItsOwnEntity) {
+    EntityWorld world;
+    Fighter fighter(world);
+    world.Lua(R"lua(
+        send("ADD_ANIMATION_FINISH_CALLBACK", function(name) send("REMOVE_ENTITY", nil, "2_1") return "Slash" end, "2_1")
+        send("PLAY_ANIMATION", "Attack", "2_1")
+    )lua");
+    world.Frames(30);
+    EXPECT_FALSE(world.manager->Find("2_1"));
+}
+
 }  // namespace
 }  // namespace kv
