@@ -60,6 +60,10 @@ void MonoEntity::OnDestroy() {
 
 void MonoEntity::OnTriggerEnter(engine::Collider& other) {
     if (!dic_Parts[Slot(PartName::Trigger)]) return;
+    // The engine also reports this object's collider entering another's trigger; only its own triggers count.
+    const auto colliders = sceneObject().GetComponents<engine::Collider>();
+    if (std::none_of(colliders.begin(), colliders.end(), [](const engine::Collider* own) { return own->isTrigger; }))
+        return;
     Message enter(std::string("ENTITY_TRIGGERPART_TRIGGER_ENTER"),
                   script::Value(engine::Ref<engine::Object>(&other.sceneObject())));
     SendMessageToPart(PartName::Trigger, enter);

@@ -92,6 +92,17 @@ TEST(ScriptRelayParts, TouchesAndTriggerEntriesReachTheirScriptFunctions) {
     stone.transform().SetPosition({0, 3, 0});
     stone.AddComponent<engine::SphereCollider>().radius = 0.25f;
     stone.AddComponent<engine::Rigidbody>();
+    // An entity whose own collider falls into another object's trigger hears nothing: only its triggers count.
+    world.Lua("send('ENTITY_ADD_TRIGGER_PART', function(other) entered[#entered + 1] = 'walker' end, '3_2')");
+    MonoEntity& walker = *world.manager->Find("3_2");
+    walker.transform().SetPosition({6, 3, 0});
+    walker.sceneObject().AddComponent<engine::SphereCollider>().radius = 0.25f;
+    walker.sceneObject().AddComponent<engine::Rigidbody>();
+    auto& pit = engine::SceneObject::Create("pit");
+    pit.transform().SetPosition({6, 0, 0});
+    auto& pitZone = pit.AddComponent<engine::BoxCollider>();
+    pitZone.size = Vector3(2);
+    pitZone.isTrigger = true;
     world.Frames(40);
     EXPECT_EQ(world.Eval("table.concat(entered, ',')"), Value("stone"));
 
