@@ -1,3 +1,4 @@
+#include "assets/scene_mgr.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/camera.h"
@@ -130,6 +131,28 @@ TEST(BillboardPart, AnEntityFacesTheCameraItFoundWhenItWasMade) {
     EXPECT_LT(glm::distance(sign.transform().forward(), -camera.forward()), 1e-5f);
     EXPECT_LT(glm::distance(sign.transform().up(), camera.up()), 1e-5f);
     EXPECT_EQ(sign.partOrder().size(), 1u);
+}
+
+TEST(SceneCentre, TheMainPlayerAndTheCameraTargetCentreTheSceneryCulling) {
+    CameraWorld world;
+    world.Lua("spawn('CREATE_ROLE_MODEL', '4_1') spawn('CREATE_NPC', '3_1')");
+    EXPECT_FALSE(SceneMgr::Instance().MainPlayer) << "a role model is no centre";
+    world.Lua("hero = spawn('CREATE_MAIN_PLAYER', '1_1')");
+    EXPECT_EQ(SceneMgr::Instance().MainPlayer.get(), world.manager->Find("1_1"));
+    int turned = 0;
+    CameraMakers::Instance().changeTarget = [&turned](MonoEntity&, engine::Ref<engine::Transform>) { ++turned; };
+    world.Lua("send('CHANGE_CAMERA_TARGET', Engine.SceneObject.Find('3_1'))");
+    EXPECT_EQ(SceneMgr::Instance().MainPlayer.get(), world.manager->MainPlayer()) << "no follow camera, no change";
+    EXPECT_EQ(turned, 0);
+
+    CameraMakers::Instance().followCamera = [](engine::SceneObject& camera,
+                                               engine::Ref<engine::Transform>) -> MonoEntity& {
+        return camera.AddComponent<MonoEntity>();
+    };
+    world.Lua("follow = Engine.SceneObject.New('follow') send('CREATE_MAIN_CAMERA', follow)");
+    world.Lua("send('CHANGE_CAMERA_TARGET', Engine.SceneObject.Find('3_1'))");
+    EXPECT_EQ(turned, 1);
+    EXPECT_EQ(SceneMgr::Instance().MainPlayer.get(), world.manager->Find("3_1"));
 }
 
 }  // namespace
