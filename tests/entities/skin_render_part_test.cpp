@@ -208,6 +208,10 @@ TEST(SkinRenderPart, HiddenOtherPlayersLoseTheirParticlesAndTheirRenderersOnlyUn
         if (c.team) world.Lua("send('ENTITY_OTER_PLAYER_TEAM_STATE', true, '1_3')");
         auto& sparks = engine::SceneObject::Create("sparks", &player.transform());
         sparks.AddComponent<engine::ParticleSystem>();
+        auto& aura = engine::SceneObject::Create("aura", &player.transform());
+        RenderEffectMakers::Instance().isMaterialAnimation = [](const engine::SceneObject& object) {
+            return object.name() == "aura";
+        };
         auto& body = engine::SceneObject::Create("body", &player.transform());
         auto& renderer = body.AddComponent<engine::SkinnedMeshRenderer>();
         renderer.SetSharedMaterial(world.template_);
@@ -215,6 +219,7 @@ TEST(SkinRenderPart, HiddenOtherPlayersLoseTheirParticlesAndTheirRenderersOnlyUn
         world.Frames(2);
         EXPECT_EQ(renderer.enabled(), c.renderersOn) << c.optimisation << c.team;
         EXPECT_EQ(sparks.activeSelf(), c.particlesOn) << c.optimisation << c.team;
+        EXPECT_EQ(aura.activeSelf(), c.particlesOn) << "material animations hide with the particles";
     }
 }
 

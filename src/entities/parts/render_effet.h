@@ -7,6 +7,10 @@
 #include <memory>
 #include <vector>
 
+namespace kv::engine {
+class SceneObject;
+}
+
 namespace kv {
 
 /// The shader family that an entity's render part puts on its material copies.
@@ -57,6 +61,8 @@ struct RenderEffectMakers {
     static RenderEffectMakers& Instance();
 
     std::function<std::unique_ptr<RenderEffet>(eRenderEffectType type)> make;
+    /// Whether an object carries a material animator, which is hidden with the entity's particle effects.
+    std::function<bool(const engine::SceneObject& object)> isMaterialAnimation;
 };
 
 }  // namespace kv

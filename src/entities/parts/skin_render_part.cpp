@@ -12,6 +12,8 @@
 #include "framework/core/app_const.h"
 #include "framework/core/util_log.h"
 
+#include <vector>
+
 namespace kv {
 namespace {
 
@@ -208,8 +210,21 @@ void SkinRenderPart::ResetRenderersVisible() {
 
 void SkinRenderPart::ShowParticles(bool show) {
     // Hiding touches only what shows now; showing brings back every particle system, hidden ones included.
-    for (auto* particles : m_MyEntity->sceneObject().GetComponentsInChildren<engine::ParticleSystem>(!show))
+    engine::SceneObject& root = m_MyEntity->sceneObject();
+    for (auto* particles : root.GetComponentsInChildren<engine::ParticleSystem>(!show))
         particles->sceneObject().SetActive(show);
+    auto& animated = RenderEffectMakers::Instance().isMaterialAnimation;
+    if (show || !animated) return;
+    std::vector<engine::SceneObject*> shown{&root};
+    for (size_t i = 0; i < shown.size(); ++i) {
+        engine::SceneObject& object = *shown[i];
+        if (!object.activeSelf()) continue;
+        if (animated(object)) {
+            object.SetActive(false);
+            continue;
+        }
+        for (auto* child : object.transform().children()) shown.push_back(&child->sceneObject());
+    }
 }
 
 // ---- effects ----
