@@ -10,20 +10,20 @@
 
 namespace kv::testing {
 
-struct ClipSpec {
+struct ClipShape {
     std::string name;
     float length;
     engine::WrapMode wrap;
 };
 
 /// Gives the object a clip player holding empty clips of these names, lengths and wrap modes; nothing plays yet.
-inline engine::ClipPlayer& AddClips(engine::SceneObject& object, std::initializer_list<ClipSpec> clips) {
+inline engine::ClipPlayer& AddClips(engine::SceneObject& object, std::initializer_list<ClipShape> clips) {
     auto& player = object.AddComponent<engine::ClipPlayer>();
     player.playAutomatically = false;
-    for (const auto& spec : clips) {
-        auto clip = std::make_shared<engine::AnimationClip>(spec.name);
-        clip->SetLength(spec.length);
-        clip->SetWrapMode(spec.wrap);
+    for (const auto& shape : clips) {
+        auto clip = std::make_shared<engine::AnimationClip>(shape.name);
+        clip->SetLength(shape.length);
+        clip->SetWrapMode(shape.wrap);
         player.AddClip(clip);
     }
     return player;
