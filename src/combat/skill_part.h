@@ -23,6 +23,7 @@ public:
     void OnMessage(const Message& message) override;
     /// The skill id that the first PlaySkill action of the skill names; 0 when there is none or it is no integer.
     int32_t GetNextAutoPlaySkillId(int32_t skillid) const override;
+    int32_t CastingSkillId() const override { return lastSkillInfo ? lastSkillInfo->_id : 0; }
 
     const SkillMap& skills() const { return mySkills; }
 

@@ -3,6 +3,7 @@
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
+#include "engine/core/routine.h"
 #include "engine/physics/trigger_receiver.h"
 #include "entities/part.h"
 #include "framework/core/message.h"
@@ -117,6 +118,26 @@ public:
     void callLuaSkillBegin(int32_t skillID);
     void callLuaSkillOver(int32_t skillID);
 
+    /// Plays the battle sound "audio/battle_clip/NAME" at the entity once its bundle has loaded.
+    void PlaySound(const std::string& assetsName);
+    /// Where and how a timed effect appears: after delayTime seconds of game time, at deltaPos in the entity's own
+    /// space (and under it when bindObj), uniformly scaled, turned rotate_y degrees, and back to its pool after
+    /// destroyTime seconds.
+    struct EffectPlacement {
+        float delayTime = 0;
+        engine::Vector3 deltaPos{0};
+        float scaleSize = 1;
+        float rotate_y = 0;
+        bool bindObj = false;
+        float destroyTime = 0;
+    };
+    /// A pooled effect at the entity; nothing while the entity's object is inactive.
+    void LoadEffect(const std::string& bundleName, const std::string& assetName, EffectPlacement placement);
+    /// The same for a skill: it takes the entity's layer and the scripts hear of it while a skill is being cast.
+    void LoadSkillEffect(const std::string& bundleName, const std::string& assetName, EffectPlacement placement);
+    /// The routine of LoadSkillEffect, for a caller that starts it itself.
+    engine::Routine LoadSkillEffectPrefab(std::string bundleName, std::string assetName, EffectPlacement placement);
+
     bool IsDead() const { return _bDead; }
     bool IsMoving() const;
 
@@ -164,6 +185,9 @@ private:
     void HandleBeingHit(const Message& message);
     void HandleDeath(const Message& message);
     void CallSkillNotice(const char* function, int32_t skillID);
+    static engine::Routine EffectRoutine(engine::Ref<MonoEntity> self, std::string bundleName, std::string assetName,
+                                         EffectPlacement placement, bool skill);
+    void PlaceEffect(engine::SceneObject& effect, const EffectPlacement& placement, bool skill);
 
     std::array<std::unique_ptr<Part>, kPartNameCount> dic_Parts;
     std::vector<int32_t> _lstKeyForParts;
