@@ -23,14 +23,7 @@ using script::Value;
 struct EffectWorld : testing::EntityWorld {
     EffectWorld() : EntityWorld(RegisterCombat) {
         content.Write("game/bundles/effect/fight.ab/Blast.template", R"({"name": "Blast"})");
-        engine::ContentPackOptions options;
-        options.roots = {content / "game"};
-        options.out = content / "package";
-        engine::PackContent(options);
-        facade.AddManager<ResourceManager>(ResourceManager::kManagerName);
-        ResourceManager::Current()->SetBundleFolders(
-            {(content / "package/ANDROID/").string(), (content / "none/").string()});
-        facade.AddManager<AssetManager>(AssetManager::kManagerName);
+        ServePackage(content.path(), true);
         engine.AddFrameHook(engine::Engine::FramePoint::AfterUpdate, [] { AssetPool::Instance().OnUpdate(); });
         Lua(R"lua(
             playing = {}

@@ -26,13 +26,8 @@ struct PackedMaps : EntityWorld {
         town.Block(5, 2);
         content.Write("game/bundles/maps/hills.ab/hills.bytes", TransposedSamples(hills));
         content.Write("game/bundles/maps/town.ab/town.bytes", town.Bytes());
-        engine::ContentPackOptions options;
-        options.roots = {content / "game"};
-        options.out = content / "package";
-        engine::PackContent(options);
-        facade.AddManager<ResourceManager>(ResourceManager::kManagerName);
+        ServePackage(content.path());
         resources = ResourceManager::Current();
-        resources->SetBundleFolders({(content / "package/ANDROID/").string(), (content / "none/").string()});
     }
 
     /// The same samples with x and z swapped: the ground rises along z.

@@ -58,14 +58,7 @@ struct DrawnWorld : testing::EntityWorld {
                                                            "content/base/shaders");
         engine::RegisterRenderTypes(engine.Service<engine::ComponentTypes>());
         content.Write("game/bundles/model/others/fake_shadow.ab/fake_shadow.template", R"({"name": "fake_shadow"})");
-        engine::ContentPackOptions options;
-        options.roots = {content / "game"};
-        options.out = content / "package";
-        engine::PackContent(options);
-        facade.AddManager<ResourceManager>(ResourceManager::kManagerName);
-        ResourceManager::Current()->SetBundleFolders(
-            {(content / "package/ANDROID/").string(), (content / "none/").string()});
-        facade.AddManager<AssetManager>(AssetManager::kManagerName);
+        ServePackage(content.path(), true);
 
         auto& cameraObject = engine::SceneObject::Create("cam");
         cameraObject.transform().SetPosition({0, 4, -7});
