@@ -179,12 +179,41 @@ TEST(SkinRenderPart, RealShadowsFallOnTheGroundAndFakeOnesReplaceThem) {
     EXPECT_FALSE(world.Part("1_7").fakeShadow()) << "real shadows drop the fake one";
 }
 
-TEST(SkinRenderPart, AnAlphaTestMonsterKeepsItsFakeShadowAtTheHighestQuality) {
+TEST(SkinRenderPart, AnAlphaTestMonsterKeepsItsFakeShadowAtTheHighestQualityAndHidesItWhenDead) {
     DrawnWorld world;
     AppConst::Instance().RenderQuality = 2;
     world.Spawn("CREATE_MONSTER", "2_1", {0, 0, 0}, 2);
     world.Frames(3);
-    EXPECT_TRUE(world.Part("2_1").fakeShadow());
+    engine::SceneObject* shadow = world.Part("2_1").fakeShadow();
+    ASSERT_TRUE(shadow);
+    world.Lua("send('ENTITY_DEAD', nil, '2_1')");
+    EXPECT_FALSE(shadow->activeSelf());
+    world.Lua("send('ENTITY_REALIVE', nil, '2_1')");
+    EXPECT_FALSE(shadow->activeSelf()) << "only the end of a jump shows it again";
+    world.manager->Find("2_1")->SendMessageToPart(PartName::SkinRender,
+                                                  Message(std::string("ENTITY_UPDATE_FAKE_SHADOW"), true));
+    EXPECT_TRUE(shadow->activeSelf());
+}
+
+TEST(SkinRenderPart, AMountsEffectMaterialsTakeTheMountShaderOnTheirOwnInstances) {
+    DrawnWorld world;
+    world.Spawn("CREATE_MAIN_PLAYER", "1_1", {0, 0, 0}, 5);
+    auto& mount = engine::SceneObject::Create("horse");
+    auto& saddle =
+        engine::SceneObject::Create("saddle", &mount.transform()).AddComponent<engine::SkinnedMeshRenderer>();
+    auto& glow = engine::SceneObject::Create("mane", &mount.transform()).AddComponent<engine::SkinnedMeshRenderer>();
+    auto plain = DrawnWorld::Material("ShaderLevel/SL_Charactor/AlphaTest", {1, 1, 1, 1});
+    auto effect = std::make_shared<engine::Material>(*plain, "mane_effect");
+    saddle.SetSharedMaterial(plain);
+    glow.SetSharedMaterial(effect);
+    world.manager->Find("1_1")->OnMessage(
+        Message(std::string("ENTITY_SET_MOUNT_EFFECT_SHADER"), engine::Ref<engine::Object>(&mount)));
+    EXPECT_EQ(glow.sharedMaterial()->shader()->name(), SkinRenderPart::kMainPlayerEffectMount);
+    EXPECT_EQ(effect->shader()->name(), "ShaderLevel/SL_Charactor/AlphaTest") << "the asset is not changed";
+    EXPECT_EQ(saddle.sharedMaterial(), plain);
+    testing::LogCapture logs;
+    world.manager->Find("1_1")->OnMessage(Message(std::string("ENTITY_SET_MOUNT_EFFECT_SHADER")));
+    EXPECT_TRUE(logs.Contains("no this main player amount gameobject err"));
 }
 
 TEST(SkinRenderPart, HiddenOtherPlayersLoseTheirParticlesAndTheirRenderersOnlyUnderTheOptimisation) {
