@@ -1,0 +1,28 @@
+#include "combat/combat_parts.h"
+
+#include "combat/ghost_part.h"
+#include "combat/skill_info.h"
+#include "combat/skill_part.h"
+#include "entities/mono_entity.h"
+#include "entities/part_makers.h"
+#include "entities/parts/animate_part.h"
+
+namespace kv {
+
+void RegisterCombatParts() {
+    auto& makers = PartMakers::Instance();
+    makers.skill = [](MonoEntity& entity) { return std::make_unique<SkillPart>(SkillPart::SkillMap{}, entity); };
+    makers.ghost = [](MonoEntity& entity) { return std::make_unique<GhostPart>(entity); };
+    AnimationHooks::Instance().skillEvents = [](const MessageBody& body) -> std::optional<SkillClipEvents> {
+        auto* record = body.Get<script::NativeObject>();
+        auto skill = record ? record->As<SkillInfo>() : nullptr;
+        if (!skill) return std::nullopt;
+        SkillClipEvents events{skill->_id, {}};
+        if (skill->_actionSkillData)
+            for (const auto& action : *skill->_actionSkillData)
+                events.triggerTimes.push_back(action ? action->m_fTriggerTime : 0);
+        return events;
+    };
+}
+
+}  // namespace kv
