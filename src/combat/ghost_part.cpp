@@ -3,8 +3,10 @@
 #include "assets/render_layers.h"
 #include "base/error.h"
 #include "base/text.h"
+#include "combat/animate_for_material.h"
+#include "combat/animate_for_transform.h"
+#include "combat/ghost_motion_blur.h"
 #include "combat/skill_info.h"
-#include "engine/core/engine.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/renderer.h"
 #include "engine/render/skinned_mesh_renderer.h"
@@ -27,19 +29,23 @@ std::array<float, N> NumberFields(std::string_view text) {
     return values;
 }
 
-bool Qualifies(const engine::Renderer& renderer, const AfterImageHooks& hooks) {
+/// Objects driven by an effect animator are left without after-images.
+bool IsAnimatedEffect(const engine::SceneObject& object) {
+    return object.GetComponent<AnimateForMaterial>() || object.GetComponent<AnimateForShader>() ||
+           object.GetComponent<AnimateForTransform>();
+}
+
+bool Qualifies(const engine::Renderer& renderer) {
     const engine::SceneObject& object = renderer.sceneObject();
     const bool mesh = dynamic_cast<const engine::SkinnedMeshRenderer*>(&renderer) ||
                       object.GetComponent<engine::MeshFilter>() != nullptr;
     const int layer = object.layer();
     if (!mesh || (layer != RenderLayers::MainEntity && layer != RenderLayers::Entity)) return false;
     if (object.name() == "fakeShadow" || dynamic_cast<const engine::ParticleSystem*>(&renderer)) return false;
-    return !(hooks.isAnimatedEffect && hooks.isAnimatedEffect(object));
+    return !IsAnimatedEffect(object);
 }
 
 }  // namespace
-
-AfterImageHooks& AfterImageHooks::Instance() { return engine::Engine::Current().Service<AfterImageHooks>(); }
 
 GhostPart::GhostPart(MonoEntity& entity) {
     SetEntity(entity);
@@ -47,14 +53,13 @@ GhostPart::GhostPart(MonoEntity& entity) {
 }
 
 void GhostPart::UpdateGhostRenderer() {
-    std::erase_if(ghostMotionList, [](const engine::Ref<engine::Component>& ghost) { return !ghost; });
-    const AfterImageHooks& hooks = AfterImageHooks::Instance();
-    if (!hooks.equip) return;
+    std::erase_if(ghostMotionList, [](const engine::Ref<GhostMotionBlur>& ghost) { return !ghost; });
     for (auto* renderer : m_MyEntity->sceneObject().GetComponentsInChildren<engine::Renderer>()) {
-        if (!Qualifies(*renderer, hooks)) continue;
-        engine::Component* ghost = hooks.equip(renderer->sceneObject());
-        if (!ghost) continue;
-        engine::Ref<engine::Component> held(ghost);
+        if (!Qualifies(*renderer)) continue;
+        engine::SceneObject& object = renderer->sceneObject();
+        auto* ghost = object.GetComponent<GhostMotionBlur>();
+        if (!ghost) ghost = &object.AddComponent<GhostMotionBlur>();
+        engine::Ref<GhostMotionBlur> held(ghost);
         if (std::find(ghostMotionList.begin(), ghostMotionList.end(), held) == ghostMotionList.end())
             ghostMotionList.push_back(held);
     }
@@ -73,13 +78,11 @@ engine::Color GhostPart::ParseColor(std::string_view text) {
 }
 
 void GhostPart::CreateGhost(const engine::Vector3& vel, const std::string& timeParam, const engine::Color& col) {
-    auto& create = AfterImageHooks::Instance().create;
-    if (!create) return;
     // By index and handle: a ghost's set-up may destroy components of the model.
     for (size_t i = 0; i < ghostMotionList.size(); ++i) {
-        engine::Component* ghost = ghostMotionList[i].get();
+        GhostMotionBlur* ghost = ghostMotionList[i].get();
         if (ghost && !ghost->IsDestroying() && ghost->sceneObject().activeInHierarchy())
-            create(*ghost, vel, timeParam, col);
+            ghost->CreateGhosts(vel, timeParam, col);
     }
 }
 

@@ -1,33 +1,17 @@
 #pragma once
 
-#include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
 #include "engine/core/scene_object.h"
 #include "entities/part.h"
 
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace kv {
 
-/// What the ghost part needs of the after-image components, which the effect layer defines: it fills these in;
-/// without them no renderer is equipped.
-struct AfterImageHooks {
-    static AfterImageHooks& Instance();
-
-    /// The after-image component on the object of a renderer, added when missing; null when none can be made.
-    std::function<engine::Component*(engine::SceneObject& object)> equip;
-    /// Spawns one after-image of the component's renderer: it drifts with velocity, lives and moves as the time
-    /// text says ("life" or "life,move") and fades out from colour.
-    std::function<void(engine::Component& ghost, const engine::Vector3& velocity, const std::string& timeParam,
-                       const engine::Color& colour)>
-        create;
-    /// Whether the object is driven by one of the effect animators that after-images leave alone.
-    std::function<bool(const engine::SceneObject& object)> isAnimatedEffect;
-};
+class GhostMotionBlur;
 
 /// Leaves after-images of an entity during skills: it equips the entity's visible mesh renderers with an
 /// after-image component and, when a skill action asks, has every one of them spawn an after-image.
@@ -49,7 +33,7 @@ public:
 private:
     void UpdateGhostRenderer();
 
-    std::vector<engine::Ref<engine::Component>> ghostMotionList;
+    std::vector<engine::Ref<GhostMotionBlur>> ghostMotionList;
 };
 
 }  // namespace kv

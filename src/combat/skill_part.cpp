@@ -2,7 +2,6 @@
 
 #include "base/error.h"
 #include "base/text.h"
-#include "engine/core/engine.h"
 #include "entities/entity_message_name.h"
 #include "entities/mono_entity.h"
 #include "framework/core/util_log.h"
@@ -37,12 +36,7 @@ std::vector<int32_t> IntegerFields(const Message& message) {
 
 }  // namespace
 
-SkillActionRunners& SkillActionRunners::Instance() { return engine::Engine::Current().Service<SkillActionRunners>(); }
-
-SkillPart::SkillPart(SkillMap skills, MonoEntity& entity) : mySkills(std::move(skills)) {
-    SetEntity(entity);
-    if (auto& make = SkillActionRunners::Instance().make) skillAction = make();
-}
+SkillPart::SkillPart(SkillMap skills, MonoEntity& entity) : mySkills(std::move(skills)) { SetEntity(entity); }
 
 void SkillPart::actionSkill(const SkillInfo& info) {
     MonoEntity& entity = *m_MyEntity;
@@ -107,7 +101,7 @@ void SkillPart::SkillEvent(const Message& message) {
     const SkillActionList& actions = *found->second->_actionSkillData;
     // An event of an older record of the skill, with more actions than the one held now, is dropped.
     if (actionIndex < 0 || static_cast<size_t>(actionIndex) >= actions.size()) return;
-    if (skillAction) skillAction->doAction(skillId, actions[actionIndex], *m_MyEntity);
+    skillAction.doAction(skillId, actions[actionIndex], m_MyEntity);
 }
 
 void SkillPart::OnMessage(const Message& message) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "combat/skill_action_runner.h"
+#include "combat/skill_action_manager.h"
 #include "combat/skill_info.h"
 #include "entities/part.h"
 
@@ -39,7 +39,7 @@ private:
     void AddSkill(const Message& message);
     void SkillEvent(const Message& message);
 
-    std::unique_ptr<SkillActionRunner> skillAction;
+    SkillActionManager skillAction;
     Message m_stopMoving{std::string("MOVE_PART_STOP_MOVING")};
     Message m_playSkill{std::string("PLAY_SKILL_ANIMATION")};
 };

@@ -121,12 +121,12 @@ public:
     /// Plays the battle sound "audio/battle_clip/NAME" at the entity once its bundle has loaded.
     void PlaySound(const std::string& assetsName);
     /// Where and how a timed effect appears: after delayTime seconds of game time, at deltaPos in the entity's own
-    /// space (and under it when bindObj), uniformly scaled, turned rotate_y degrees, and back to its pool after
-    /// destroyTime seconds.
+    /// space (and under it when bindObj), at local scale scaleSize, turned rotate_y degrees, and back to its pool
+    /// after destroyTime seconds.
     struct EffectPlacement {
         float delayTime = 0;
         engine::Vector3 deltaPos{0};
-        float scaleSize = 1;
+        engine::Vector3 scaleSize{1};
         float rotate_y = 0;
         bool bindObj = false;
         float destroyTime = 0;

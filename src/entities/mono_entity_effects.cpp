@@ -62,7 +62,7 @@ void MonoEntity::PlaceEffect(engine::SceneObject& effect, const EffectPlacement&
     engine::Transform& own = transform();
     engine::Transform& placed = effect.transform();
     if (placement.bindObj) placed.SetParent(&own, true);
-    placed.SetLocalScale(engine::Vector3(placement.scaleSize));
+    placed.SetLocalScale(placement.scaleSize);
     placed.SetPosition(own.TransformPoint(placement.deltaPos));
     placed.SetLocalEulerAngles({0, placement.rotate_y, 0});
     if (skill) RenderLayers::SetLayerRecursively(effect, sceneObject().layer());

@@ -65,7 +65,7 @@ TEST(EntityEffects, ASkillEffectAppearsAfterItsDelayInTheEntitysSpaceAndTellsThe
     MonoEntity::EffectPlacement placement;
     placement.delayTime = 0.2f;
     placement.deltaPos = {0, 1, 2};
-    placement.scaleSize = 2;
+    placement.scaleSize = {2, 2, 3};
     placement.rotate_y = 30;
     placement.destroyTime = 0.5f;
     world.entity->LoadSkillEffect("effect/fight.ab", "Blast", placement);
@@ -75,7 +75,7 @@ TEST(EntityEffects, ASkillEffectAppearsAfterItsDelayInTheEntitysSpaceAndTellsThe
     engine::SceneObject* blast = world.Blast();
     ASSERT_TRUE(blast);
     EXPECT_LT(glm::distance(blast->transform().position(), world.entity->transform().TransformPoint({0, 1, 2})), 1e-4f);
-    EXPECT_EQ(blast->transform().localScale(), Vector3(2));
+    EXPECT_EQ(blast->transform().localScale(), Vector3(2, 2, 3));
     EXPECT_EQ(blast->layer(), RenderLayers::Entity);
     EXPECT_EQ(world.Eval("playing[1]"), Value("2_1:1001:Blast"));
     world.Frames(40);  // the pools look at their returns once a second

@@ -1,6 +1,8 @@
 #include "combat/ghost_part.h"
 #include "assets/render_layers.h"
+#include "combat/animate_for_transform.h"
 #include "combat/combat_bindings.h"
+#include "combat/ghost_motion_blur.h"
 #include "engine/render/mesh.h"
 #include "engine/render/renderer.h"
 #include "engine/render/skinned_mesh_renderer.h"
@@ -15,36 +17,17 @@ using engine::Color;
 using engine::Vector3;
 using testing::EntityWorld;
 
-/// Stands in for the after-image component: it writes down what it is asked to spawn.
-class TestGhost final : public engine::Component {
-public:
-    struct Spawned {
-        Vector3 velocity;
-        std::string time;
-        Color colour;
-    };
-    std::vector<Spawned> spawned;
+/// What the after-images of one renderer were spawned with: velocity, life and moving time, colour.
+struct Spawned {
+    Vector3 velocity;
+    float life, moving;
+    Color colour;
 };
-
-/// An animated effect object that after-images leave alone.
-class TestAnimator final : public engine::Component {};
 
 /// A monster "2_1" whose model has a skinned body, a sword, a "fakeShadow" plate, an effect-driven wing, a
 /// renderer on the interface layer and a hidden cape, all on the entity layer unless said otherwise.
 struct GhostWorld : EntityWorld {
     GhostWorld() : EntityWorld(RegisterCombat) {
-        auto& hooks = AfterImageHooks::Instance();
-        hooks.equip = [](engine::SceneObject& object) -> engine::Component* {
-            auto* ghost = object.GetComponent<TestGhost>();
-            return ghost ? ghost : &object.AddComponent<TestGhost>();
-        };
-        hooks.create = [](engine::Component& ghost, const Vector3& velocity, const std::string& time,
-                          const Color& colour) {
-            static_cast<TestGhost&>(ghost).spawned.push_back({velocity, time, colour});
-        };
-        hooks.isAnimatedEffect = [](const engine::SceneObject& object) {
-            return object.GetComponent<TestAnimator>() != nullptr;
-        };
         Lua(R"lua(
             spawn("CREATE_MONSTER", "2_1")
             ghostly = SkillInfo.New({_id = 7, _ani_name = "Slash", _actions = [[ [
@@ -58,7 +41,7 @@ struct GhostWorld : EntityWorld {
         sword = &Part("sword", false);
         Part("fakeShadow", false);
         auto& wing = Part("wing", false);
-        wing.sceneObject().AddComponent<TestAnimator>();
+        wing.sceneObject().AddComponent<AnimateForTransform>();
         Part("badge", false).sceneObject().SetLayer(RenderLayers::UI);
         cape = &Part("cape", false);
         cape->sceneObject().SetActive(false);
@@ -67,15 +50,26 @@ struct GhostWorld : EntityWorld {
         MonoEntity& entity = *manager->Find("2_1");
         auto& object = engine::SceneObject::Create(name, &entity.transform());
         object.SetLayer(RenderLayers::Entity);
-        if (skinned) return object.AddComponent<engine::SkinnedMeshRenderer>();
+        if (skinned) {
+            auto& renderer = object.AddComponent<engine::SkinnedMeshRenderer>();
+            renderer.sharedMesh = engine::Mesh::Cube(0.5f);
+            return renderer;
+        }
         object.AddComponent<engine::MeshFilter>().sharedMesh = engine::Mesh::Cube(0.2f);
         return object.AddComponent<engine::MeshRenderer>();
     }
     std::vector<std::string> Equipped() {
         std::vector<std::string> names;
-        for (auto* ghost : manager->Find("2_1")->sceneObject().GetComponentsInChildren<TestGhost>(true))
+        for (auto* ghost : manager->Find("2_1")->sceneObject().GetComponentsInChildren<GhostMotionBlur>(true))
             names.push_back(ghost->sceneObject().name());
         return names;
+    }
+    static std::vector<Spawned> SpawnedBy(const engine::Renderer& renderer) {
+        std::vector<Spawned> made;
+        if (auto* blur = renderer.sceneObject().GetComponent<GhostMotionBlur>())
+            for (const auto& ghost : blur->m_oActiveGhosts)
+                if (ghost) made.push_back({ghost->velocity, ghost->lifeTime, ghost->moveTime, ghost->initCol});
+        return made;
     }
     engine::Renderer* body = nullptr;
     engine::Renderer* sword = nullptr;
@@ -103,13 +97,15 @@ TEST(GhostPart, AnActionSpawnsOneAfterImageARendererWithTheVelocityTurnedIntoThe
     entity.transform().SetLocalScale(Vector3(2));
     world.sword->sceneObject().SetActive(false);  // hidden when the action fires: skipped
     world.Lua("for i = 1, 3 do send('ENTITY_CREATE_GHOST', ghostly[i], '2_1') end");
-    auto& made = world.body->sceneObject().GetComponent<TestGhost>()->spawned;
+    const auto made = GhostWorld::SpawnedBy(*world.body);
     ASSERT_EQ(made.size(), 3u);
-    EXPECT_TRUE(world.sword->sceneObject().GetComponent<TestGhost>()->spawned.empty());
+    EXPECT_TRUE(GhostWorld::SpawnedBy(*world.sword).empty());
     const Vector3 along = entity.transform().TransformDirection({2, 0, 0});
     EXPECT_LT(glm::distance(made[0].velocity, along), 1e-5f) << "the entity's own x, scaled, not world x";
     EXPECT_LT(std::abs(made[0].velocity.x), 1e-5f);
-    EXPECT_EQ(made[0].time, "0.5,0.2");
+    EXPECT_EQ(made[0].life, 0.5f);
+    EXPECT_EQ(made[0].moving, 0.2f);
+    EXPECT_EQ(made[1].moving, 1.0f) << "one time is both";
     EXPECT_EQ(made[0].colour, Color(1, 1, 1, 1)) << "no colour text is white";
     EXPECT_EQ(made[1].colour, Color(1, 0, 0, 0.5f));
     EXPECT_EQ(made[1].velocity, Vector3(0)) << "an unparsable field is 0";

@@ -1,6 +1,5 @@
 #include "combat/skill_part.h"
 #include "combat/combat_bindings.h"
-#include "combat/skill_action_runner.h"
 #include "entities/clip_fixture.h"
 #include "entities/entity_world.h"
 #include "support/log_capture.h"
@@ -13,27 +12,17 @@ namespace {
 using script::Value;
 using testing::EntityWorld;
 
-/// Writes down every action it is handed: "SKILL:TYPE@FRAME by ENTITY".
-class RecordingRunner final : public SkillActionRunner {
-public:
-    explicit RecordingRunner(std::vector<std::string>& log) : m_log(log) {}
-    void doAction(int32_t skillid, const std::shared_ptr<SkillActionData>& action, MonoEntity& caster) override {
-        auto* skills = static_cast<SkillPart*>(caster.GetPart(static_cast<int32_t>(PartName::Skill)));
-        m_log.push_back(std::to_string(skillid) + ":" + std::to_string(static_cast<int>(action->m_type)) + " by " +
-                        caster.ID() + " xinfa " + std::to_string(skills->m_iXinfaId));
-    }
-
-private:
-    std::vector<std::string>& m_log;
-};
-
 /// A world with the skill layer, whose entities "2_1" (a monster) and "1_1" (the main player) have clips, an
-/// animation part, a skill part and the skill 1001: a slash of three actions, the last naming skill 2005.
+/// animation part, a skill part and the skill 1001: a slash of three actions, the last naming skill 2005. The
+/// actions are sounds, which the action player hands to the scripts: "SKILL:SOUND by ENTITY" is written down.
 struct SkillWorld : EntityWorld {
     SkillWorld() : EntityWorld(RegisterCombat) {
-        SkillActionRunners::Instance().make = [this] { return std::make_unique<RecordingRunner>(actions); };
         Lua(R"lua(
             notices = {}
+            actions = {}
+            AudioManager = {
+                PlaySkillFightSound = function(a, b, at, id, skill) actions[#actions + 1] = skill .. ":" .. a .. " by " .. id end,
+            }
             BattleMgr = {
                 SkillBeginCallBack = function(a, b, id) notices[#notices + 1] = "begin " .. a .. " " .. b .. " " .. id end,
                 SkillOverCallBack = function(a, b, id) notices[#notices + 1] = "over " .. a .. " " .. b .. " " .. id end,
@@ -41,8 +30,10 @@ struct SkillWorld : EntityWorld {
             function skill(id, command, actions)
                 return SkillInfo.New({_id = id, _command_index = command, _ani_name = "Slash", _actions = actions})
             end
-            slash = skill(1001, 1, [[ [{"m_type": 1, "m_fTriggerTime": 0.1}, {"m_type": 2, "m_fTriggerTime": 0.3},
-                                       {"m_type": 6, "m_fTriggerTime": 0.4, "m_strData": "2005"}] ]])
+            slash = skill(1001, 1, [[ [{"m_type": 1, "m_fTriggerTime": 0.1, "m_strData": "swing|air"},
+                                       {"m_type": 1, "m_fTriggerTime": 0.3, "m_strData": "clash|steel"},
+                                       {"m_type": 6, "m_fTriggerTime": 0.4, "m_strData": "2005"},
+                                       {"m_type": 1, "m_fTriggerTime": 0.45, "m_strData": "end|air"}] ]])
         )lua");
         for (const char* verb : {"CREATE_MONSTER 2_1", "CREATE_MAIN_PLAYER 1_1"}) {
             const std::string text(verb);
@@ -57,8 +48,7 @@ struct SkillWorld : EntityWorld {
         return *static_cast<SkillPart*>(manager->Find(key)->GetPart(static_cast<int32_t>(PartName::Skill)));
     }
     std::string Notices() { return Eval("table.concat(notices, ',')").ToText(); }
-
-    std::vector<std::string> actions;
+    std::string Actions() { return Eval("table.concat(actions, ',')").ToText(); }
 };
 
 TEST(SkillPart, ACastPlaysTheClipHandsOverEachActionAtItsTimeAndEndsWithTheClip) {
@@ -70,10 +60,9 @@ TEST(SkillPart, ACastPlaysTheClipHandsOverEachActionAtItsTimeAndEndsWithTheClip)
     EXPECT_EQ(world.Skills("2_1").m_iXinfaId, 3);
     EXPECT_TRUE(world.manager->Find("2_1")->sceneObject().GetComponent<engine::ClipPlayer>()->IsPlaying("Slash"));
     world.Frames(4);  // 0.13 s
-    EXPECT_EQ(world.actions, std::vector<std::string>{"1001:1 by 2_1 xinfa 3"});
+    EXPECT_EQ(world.Actions(), "1001:swing by 2_1");
     world.Frames(20);
-    EXPECT_EQ(world.actions,
-              (std::vector<std::string>{"1001:1 by 2_1 xinfa 3", "1001:2 by 2_1 xinfa 3", "1001:6 by 2_1 xinfa 3"}));
+    EXPECT_EQ(world.Actions(), "1001:swing by 2_1,1001:clash by 2_1,1001:end by 2_1");
     EXPECT_EQ(world.Notices(), "begin 2 1 1001,over 2 1 1001");
     EXPECT_FALSE(world.Skills("2_1").lastSkillInfo);
     EXPECT_EQ(world.manager->GetEntityNextAutoPlaySkillId("2_1", 1001), 2005);
@@ -89,7 +78,7 @@ TEST(SkillPart, AOneShotClipThatCutsTheSkillShortEndsItAndItsLaterActionsNeverFi
     world.Frames(4);
     world.Lua("send('PLAY_ANIMATION', 'Attack', '2_1')");
     world.Frames(30);
-    EXPECT_EQ(world.actions.size(), 1u);
+    EXPECT_EQ(world.Actions(), "1001:swing by 2_1");
     EXPECT_EQ(world.Notices(), "begin 2 1 1001,over 2 1 1001");
 }
 
@@ -125,10 +114,13 @@ TEST(SkillPart, UnknownSkillsAreLoggedAndBadBodiesAreTheCallersError) {
     EXPECT_EQ(world.Skills("2_1").skills().size(), 1u) << "the first part and its skills stay";
 
     // A record of the skill with fewer actions replaces the one whose events the clip still carries.
-    world.Lua("send('ENTITY_ADD_SKILL', skill(1001, 1, [[ [{\"m_type\": 3, \"m_fTriggerTime\": 0.1}] ]]), '2_1')");
+    world.Lua("actions = {}");
+    world.Lua(
+        "send('ENTITY_ADD_SKILL', skill(1001, 1, [[ [{\"m_type\": 1, \"m_fTriggerTime\": 0.1, \"m_strData\": "
+        "\"new|air\"}] ]]), '2_1')");
     world.Lua("send('ENTITY_CAST_SKILL', '1001', '2_1')");
     world.Frames(20);
-    EXPECT_EQ(world.actions, (std::vector<std::string>{"1001:3 by 2_1 xinfa 0"})) << "stale indices are dropped";
+    EXPECT_EQ(world.Actions(), "1001:new by 2_1") << "stale indices are dropped";
 }
 
 }  // namespace
