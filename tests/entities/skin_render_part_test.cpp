@@ -11,6 +11,7 @@
 #include "engine/render/render_types.h"
 #include "engine/render/shader.h"
 #include "entities/entity_world.h"
+#include "entities/parts/shader_tool.h"
 #include "framework/core/app_const.h"
 #include "support/content_folder.h"
 #include "support/log_capture.h"
@@ -26,9 +27,9 @@ using engine::Vector3;
 /// A hit flash of the kind the effect layer makes: every copy glows for 0.35 s.
 class TestFlash final : public RenderEffet {
 public:
-    void Init(const MaterialList& meshMats, const MaterialList& skinMats, ShaderType) override {
-        m_materials = skinMats;
-        m_materials.insert(m_materials.end(), meshMats.begin(), meshMats.end());
+    void Init(const MaterialList* meshMats, const MaterialList* skinMats, ShaderType) override {
+        if (skinMats) m_materials = *skinMats;
+        if (meshMats) m_materials.insert(m_materials.end(), meshMats->begin(), meshMats->end());
     }
     void Start() override { Glow(0.85f); }
     void OnUpdate() override {
@@ -49,6 +50,9 @@ private:
     MaterialList m_materials;
     float m_time = 0;
 };
+
+/// Stands in for the effect layer's material animator, known to the particle switch by its registered name.
+class TestMaterialAnimation final : public engine::Component {};
 
 /// An entity world that draws: the built-in shaders, a camera looking at the origin from behind and above, a
 /// sun, a grey ground, and a bundle manager and typed loader that find the fake shadow's template.
@@ -156,7 +160,7 @@ TEST(SkinRenderPart, RealShadowsFallOnTheGroundAndFakeOnesReplaceThem) {
     const float lit = world.Brightness(world.PixelAt(open));
     EXPECT_LT(world.Brightness(world.PixelAt(shadowed)), lit * 0.7f) << "a real shadow";
     EXPECT_FALSE(world.Part("1_7").fakeShadow());
-    EXPECT_EQ(world.Part("1_7").skinMaterials()[0]->shader()->name(), SkinRenderPart::kSimpleRimAlphaTest);
+    EXPECT_EQ(world.Part("1_7").skinMaterials()[0]->shader(), ShaderTool::SimpleRimAlphaTest());
 
     AppConst::Instance().RenderQuality = 0;
     world.Lua("send('ENTITY_SET_FAKE_SHADOW_SIZE', 2.5, '1_7')");
@@ -171,7 +175,7 @@ TEST(SkinRenderPart, RealShadowsFallOnTheGroundAndFakeOnesReplaceThem) {
     int shadows = 0;
     for (auto* child : player.transform().children()) shadows += child->sceneObject().name() == "fake_shadow";
     EXPECT_EQ(shadows, 1) << "never two fake shadows";
-    EXPECT_EQ(world.Part("1_7").skinMaterials()[0]->shader()->name(), SkinRenderPart::kAlphaTest);
+    EXPECT_EQ(world.Part("1_7").skinMaterials()[0]->shader(), ShaderTool::AlphaTest());
 
     AppConst::Instance().RenderQuality = 2;
     world.manager->ResetRenderQualityToAllEntity();
@@ -208,7 +212,7 @@ TEST(SkinRenderPart, AMountsEffectMaterialsTakeTheMountShaderOnTheirOwnInstances
     glow.SetSharedMaterial(effect);
     world.manager->Find("1_1")->OnMessage(
         Message(std::string("ENTITY_SET_MOUNT_EFFECT_SHADER"), engine::Ref<engine::Object>(&mount)));
-    EXPECT_EQ(glow.sharedMaterial()->shader()->name(), SkinRenderPart::kMainPlayerEffectMount);
+    EXPECT_EQ(glow.sharedMaterial()->shader(), ShaderTool::MainPlayerEffectMount());
     EXPECT_EQ(effect->shader()->name(), "ShaderLevel/SL_Charactor/AlphaTest") << "the asset is not changed";
     EXPECT_EQ(saddle.sharedMaterial(), plain);
     testing::LogCapture logs;
@@ -230,10 +234,10 @@ TEST(SkinRenderPart, HiddenOtherPlayersLoseTheirParticlesAndTheirRenderersOnlyUn
         if (c.team) world.Lua("send('ENTITY_OTER_PLAYER_TEAM_STATE', true, '1_3')");
         auto& sparks = engine::SceneObject::Create("sparks", &player.transform());
         sparks.AddComponent<engine::ParticleSystem>();
+        auto& types = world.engine.Service<engine::ComponentTypes>();
+        if (!types.Find("AnimateForMaterial")) types.Register<TestMaterialAnimation>("AnimateForMaterial");
         auto& aura = engine::SceneObject::Create("aura", &player.transform());
-        RenderEffectMakers::Instance().isMaterialAnimation = [](const engine::SceneObject& object) {
-            return object.name() == "aura";
-        };
+        aura.AddComponent<TestMaterialAnimation>();
         auto& body = engine::SceneObject::Create("body", &player.transform());
         auto& renderer = body.AddComponent<engine::SkinnedMeshRenderer>();
         renderer.SetSharedMaterial(world.template_);
@@ -263,7 +267,7 @@ TEST(SkinRenderPart, WeaponsAreChosenByNameAndShaderAndRemovalGivesEveryMaterial
     const auto swordOwn = sword.sharedMaterial();
     world.Lua("send('ENTITY_UPDATE_RENDERER_PART', nil, '2_1')");
     EXPECT_NE(sword.sharedMaterial(), swordOwn);
-    EXPECT_EQ(sword.sharedMaterial()->shader()->name(), SkinRenderPart::kSimpleRimAlphaTest);
+    EXPECT_EQ(sword.sharedMaterial()->shader(), ShaderTool::SimpleRimAlphaTest());
     EXPECT_EQ(flat.sharedMaterial(), flatOwn);
     EXPECT_EQ(marked.sharedMaterial(), markedOwn);
     EXPECT_EQ(glow.sharedMaterial(), glowOwn);

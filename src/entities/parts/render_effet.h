@@ -7,13 +7,9 @@
 #include <memory>
 #include <vector>
 
-namespace kv::engine {
-class SceneObject;
-}
-
 namespace kv {
 
-/// The shader family that an entity's render part puts on its material copies.
+/// The shader family on an entity's material copies, as its render part chose it.
 enum class ShaderType : int32_t {
     Transparent = 1,
     AlphaTest = 2,
@@ -23,46 +19,59 @@ enum class ShaderType : int32_t {
     SimpleRim = 7,
 };
 
-enum class eRenderEffectStatus : int32_t { Preparing = 0, Running = 1, Done = 2 };
 enum class eRenderEffectType : int32_t { Normal = 0, BeginHit = 1, FadeIn = 2, FadeOut = 3 };
+enum class eRenderEffectStatus : int32_t { Preparing = 0, Running = 1, Done = 2 };
 
 using MaterialList = std::vector<engine::MaterialPtr>;
 
-/// A timed change of an entity's material copies (a hit flash, a fade), run one at a time by the render part.
-/// The plain effect does nothing and never ends by itself; the render part installs it between two others.
+/// A short timed change of an entity's materials, run by its render part one at a time: Init with the part's
+/// material copies (changed in place), Start, OnUpdate once a frame until IsDone, End when replaced. The plain
+/// effect does nothing and never ends by itself. Times are scaled game time, so a time freeze slows them.
 class RenderEffet {
 public:
     virtual ~RenderEffet() = default;
 
-    /// Takes the render part's copies: those of the plain meshes and those of the skinned meshes (a slot may be
-    /// empty).
-    virtual void Init(const MaterialList& /*meshMats*/, const MaterialList& /*skinMats*/, ShaderType /*shaderType*/) {}
+    /// Either list may be missing (null).
+    virtual void Init(const MaterialList* meshMats, const MaterialList* skinMats, ShaderType shaderType);
     virtual void Start() {}
-    /// One tick, while the effect is current.
     virtual void OnUpdate() {}
-    /// Stops the effect; the render part replaces an ended effect by a plain one.
-    virtual void End() {
-        _bRunning = false;
-        _bEnd = true;
-    }
+    virtual void End();
     virtual eRenderEffectStatus GetStatus() const { return eRenderEffectStatus::Preparing; }
     virtual eRenderEffectType Type() const { return eRenderEffectType::Normal; }
 
-    bool ended() const { return _bEnd; }
+    bool IsDone() const { return _bEnd; }
+
+    MaterialList _meshMats;
+    MaterialList _skinMats;
+    ShaderType _shaderType = ShaderType::AlphaTest;
+    int32_t _iMeshMatCount = 0;
+    int32_t _iSkinMatCount = 0;
+    bool _bRunning = false;
+    bool _bInit = false;
+    bool _bEnd = false;
 
 protected:
-    bool _bRunning = false;
-    bool _bEnd = false;
+    /// Keeps the lists and their lengths.
+    void Keep(const MaterialList* meshMats, const MaterialList* skinMats);
+    /// Calls visit on every material present in both lists.
+    template <class Visit>
+    void ForEachMaterial(const Visit& visit) const {
+        for (int32_t i = 0; i < _iMeshMatCount && i < static_cast<int32_t>(_meshMats.size()); ++i)
+            if (_meshMats[static_cast<size_t>(i)]) visit(*_meshMats[static_cast<size_t>(i)]);
+        for (int32_t i = 0; i < _iSkinMatCount && i < static_cast<int32_t>(_skinMats.size()); ++i)
+            if (_skinMats[static_cast<size_t>(i)]) visit(*_skinMats[static_cast<size_t>(i)]);
+    }
+    void SetShaderOnAll(const engine::ShaderPtr& shader);
+    void SetFloatOnAll(const char* property, float value);
+    static float FrameTime();
 };
 
-/// How the render part makes the effects that the skill and effect layer above defines. That layer fills it in;
-/// without it every effect is a plain one.
+/// How the render part makes the hit flash and the fades, which the skill and effect layer above defines. That
+/// layer fills it in when it registers; without it every effect is a plain one.
 struct RenderEffectMakers {
     static RenderEffectMakers& Instance();
 
     std::function<std::unique_ptr<RenderEffet>(eRenderEffectType type)> make;
-    /// Whether an object carries a material animator, which is hidden with the entity's particle effects.
-    std::function<bool(const engine::SceneObject& object)> isMaterialAnimation;
 };
 
 }  // namespace kv

@@ -9,6 +9,7 @@
 #include "entities/entity_message_name.h"
 #include "entities/message_body.h"
 #include "entities/mono_entity.h"
+#include "entities/parts/shader_tool.h"
 #include "framework/core/app_const.h"
 #include "framework/core/util_log.h"
 
@@ -19,29 +20,30 @@ namespace {
 
 using engine::MaterialPtr;
 
-/// A character shader by name; a missing one is logged and given as none.
-engine::ShaderPtr FindShader(std::string_view name) {
-    auto shader = engine::Shader::Find(name);
-    if (!shader) log::Error("the shader {} is missing", name);
-    return shader;
-}
+/// One of the shader registry's lookups; a missing shader is logged there and given as none.
+using ShaderLookup = engine::ShaderPtr (*)();
 
 bool ShaderNamed(const MaterialPtr& material, std::string_view name) {
     return material && material->shader() && material->shader()->name() == name;
 }
 
-void SetShader(const MaterialPtr& material, std::string_view name) {
-    if (material) material->SetShader(FindShader(name));
+bool HasShader(const MaterialPtr& material, ShaderLookup lookup) {
+    const engine::ShaderPtr shader = lookup();
+    return shader && ShaderNamed(material, shader->name());
+}
+
+void SetShader(const MaterialPtr& material, ShaderLookup lookup) {
+    if (material) material->SetShader(lookup());
 }
 
 /// The shader a skinned renderer's copy gets for the entity's shader type, or none to keep its own.
-std::string_view SkinShaderFor(ShaderType type) {
+ShaderLookup SkinShaderFor(ShaderType type) {
     switch (type) {
-        case ShaderType::AlphaTest: return SkinRenderPart::kAlphaTest;
-        case ShaderType::DiffuseAlphaTest: return SkinRenderPart::kDiffuseAlphaCut;
-        case ShaderType::MainPlayer: return SkinRenderPart::kMainPlayerShader;
-        case ShaderType::SimpleRim: return SkinRenderPart::kSimpleRimAlphaTest;
-        default: return {};
+        case ShaderType::AlphaTest: return &ShaderTool::AlphaTest;
+        case ShaderType::DiffuseAlphaTest: return &ShaderTool::DiffuseAlphaCut;
+        case ShaderType::MainPlayer: return &ShaderTool::MainPlayerShader;
+        case ShaderType::SimpleRim: return &ShaderTool::SimpleRimAlphaTest;
+        default: return nullptr;
     }
 }
 
@@ -61,8 +63,6 @@ R* Alive(const engine::Ref<R>& renderer) {
 }
 
 }  // namespace
-
-RenderEffectMakers& RenderEffectMakers::Instance() { return engine::Engine::Current().Service<RenderEffectMakers>(); }
 
 SkinRenderPart::SkinRenderPart(MonoEntity& entity, ShaderType shaderType)
     : curRenderEffect(std::make_unique<RenderEffet>()),
@@ -88,14 +88,13 @@ void SkinRenderPart::UpdateRendererPart() {
     m_iSkinMeshCount = static_cast<int32_t>(found.size());
     m_lstSkinMats.assign(found.size(), nullptr);
     m_lstSkinOriginMats.assign(found.size(), nullptr);
-    const std::string_view wanted = SkinShaderFor(_enumShaderType);
+    const ShaderLookup wanted = SkinShaderFor(_enumShaderType);
     for (size_t i = 0; i < found.size(); ++i) {
         auto [copy, origin] = CopyMaterial(*found[i]);
         if (!copy) continue;
         m_lstSkinMats[i] = copy;
         m_lstSkinOriginMats[i] = origin;
-        if (!wanted.empty() && (_enumShaderType == ShaderType::MainPlayer || !ShaderNamed(copy, wanted)))
-            SetShader(copy, wanted);
+        if (wanted && (_enumShaderType == ShaderType::MainPlayer || !HasShader(copy, wanted))) SetShader(copy, wanted);
     }
 }
 
@@ -105,7 +104,7 @@ bool SkinRenderPart::shouldChangeShader(const engine::Renderer& renderer) {
     const MaterialPtr material = renderer.sharedMaterial();
     if (!material || !material->shader()) return false;
     const std::string& shader = material->shader()->name();
-    return shader.find("Particle") == std::string::npos && shader.find("Super") == std::string::npos;
+    return shader.find("Particle") == std::string::npos && !ShaderTool::IsMountEffectShader(*material->shader());
 }
 
 void SkinRenderPart::UpdateWeaponRendererPart() {
@@ -116,7 +115,8 @@ void SkinRenderPart::UpdateWeaponRendererPart() {
     m_lstMesh.assign(chosen.begin(), chosen.end());
     m_lstMeshMats.assign(chosen.size(), nullptr);
     m_lstMeshOriginMats.assign(chosen.size(), nullptr);
-    const std::string_view shader = _enumShaderType == ShaderType::MainPlayer ? kMainPlayerShader : kSimpleRimAlphaTest;
+    const ShaderLookup shader =
+        _enumShaderType == ShaderType::MainPlayer ? &ShaderTool::MainPlayerShader : &ShaderTool::SimpleRimAlphaTest;
     for (size_t i = 0; i < chosen.size(); ++i) {
         auto [copy, origin] = CopyMaterial(*chosen[i]);
         m_lstMeshMats[i] = copy;
@@ -145,7 +145,7 @@ void SkinRenderPart::OnUpdate() {
     if (!m_lstSkinMesh.empty()) checkRenderersVisible();
     if (removed) return;
     curRenderEffect->OnUpdate();
-    if (curRenderEffect->ended()) curRenderEffect = std::make_unique<RenderEffet>();
+    if (curRenderEffect->IsDone()) curRenderEffect = std::make_unique<RenderEffet>();
 }
 
 bool SkinRenderPart::FirstSkinAlive() const { return !m_lstSkinMesh.empty() && Alive(m_lstSkinMesh.front()); }
@@ -210,21 +210,10 @@ void SkinRenderPart::ResetRenderersVisible() {
 
 void SkinRenderPart::ShowParticles(bool show) {
     // Hiding touches only what shows now; showing brings back every particle system, hidden ones included.
-    engine::SceneObject& root = m_MyEntity->sceneObject();
-    for (auto* particles : root.GetComponentsInChildren<engine::ParticleSystem>(!show))
-        particles->sceneObject().SetActive(show);
-    auto& animated = RenderEffectMakers::Instance().isMaterialAnimation;
-    if (show || !animated) return;
-    std::vector<engine::SceneObject*> shown{&root};
-    for (size_t i = 0; i < shown.size(); ++i) {
-        engine::SceneObject& object = *shown[i];
-        if (!object.activeSelf()) continue;
-        if (animated(object)) {
-            object.SetActive(false);
-            continue;
-        }
-        for (auto* child : object.transform().children()) shown.push_back(&child->sceneObject());
-    }
+    if (show)
+        ParticleTool::ShowAllPartices(m_MyEntity->sceneObject());
+    else
+        ParticleTool::HideAllPartices(m_MyEntity->sceneObject());
 }
 
 // ---- effects ----
@@ -236,7 +225,7 @@ void SkinRenderPart::StartEffect(eRenderEffectType type) {
     auto& make = RenderEffectMakers::Instance().make;
     auto effect = make ? make(type) : nullptr;
     curRenderEffect = effect ? std::move(effect) : std::make_unique<RenderEffet>();
-    curRenderEffect->Init(m_lstMeshMats, m_lstSkinMats, _enumShaderType);
+    curRenderEffect->Init(&m_lstMeshMats, &m_lstSkinMats, _enumShaderType);
     curRenderEffect->Start();
 }
 
@@ -255,7 +244,7 @@ void SkinRenderPart::FakeShadowMode() {
     if (entity.IsMonster() || entity.IsNPC() || entity.isGuildWarMaster() || entity.IsOtherPlayer()) {
         if (m_lstSkinMats.empty()) return;
         for (auto& copy : m_lstSkinMats)
-            if (copy && !ShaderNamed(copy, m_strAlphaCutShaderName)) SetShader(copy, kAlphaTest);
+            if (copy && !ShaderNamed(copy, m_strAlphaCutShaderName)) SetShader(copy, &ShaderTool::AlphaTest);
     }
     SetSkinShadows(false);
     LoadFakeShadow();
@@ -268,7 +257,7 @@ void SkinRenderPart::RealShadowMode() {
     }
     switch (_enumShaderType) {
         case ShaderType::AlphaTest:
-            for (auto& copy : m_lstSkinMats) SetShader(copy, kAlphaTest);
+            for (auto& copy : m_lstSkinMats) SetShader(copy, &ShaderTool::AlphaTest);
             LoadFakeShadow();  // these entities keep the fake shadow at every quality
             return;
         case ShaderType::SimpleRim:
@@ -276,7 +265,7 @@ void SkinRenderPart::RealShadowMode() {
                 auto* renderer = Alive(m_lstSkinMesh[i]);
                 if (m_lstSkinMats[i] && renderer &&
                     !ShaderNamed(renderer->sharedMaterial(), m_strDiffuseAlphaCutShaderName))
-                    SetShader(m_lstSkinMats[i], kSimpleRimAlphaTest);
+                    SetShader(m_lstSkinMats[i], &ShaderTool::SimpleRimAlphaTest);
             }
             break;
         default: break;
@@ -329,7 +318,7 @@ void SkinRenderPart::SetMountEffectShader(const Message& message) {
     for (auto* renderer : mount.GetComponentsInChildren<engine::SkinnedMeshRenderer>()) {
         auto shared = renderer->sharedMaterial();
         if (renderer->enabled() && shared && shared->name().find("effect") != std::string::npos)
-            renderer->material()->SetShader(FindShader(kMainPlayerEffectMount));
+            renderer->material()->SetShader(ShaderTool::MainPlayerEffectMount());
     }
 }
 

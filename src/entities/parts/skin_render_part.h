@@ -23,11 +23,6 @@ class SkinRenderPart final : public Part {
 public:
     static constexpr std::string_view m_strAlphaCutShaderName = "Unlit/Transparent Cutout";
     static constexpr std::string_view m_strDiffuseAlphaCutShaderName = "ShaderLevel/SL_Charactor/SL_8_DiffuseAlphaTest";
-    static constexpr std::string_view kAlphaTest = "ShaderLevel/SL_Charactor/AlphaTest";
-    static constexpr std::string_view kDiffuseAlphaCut = "ShaderLevel/SL_Charactor/SL_8_DiffuseAlphaTest";
-    static constexpr std::string_view kSimpleRimAlphaTest = "ShaderLevel/SL_Charactor/SimpleRim";
-    static constexpr std::string_view kMainPlayerShader = "ShaderLevel/MainPlayerMainLight";
-    static constexpr std::string_view kMainPlayerEffectMount = "ShaderLevel/MainPlayerSuperMount";
     static constexpr std::string_view kFakeShadowBundle = "model/others/fake_shadow.ab";
     static constexpr std::string_view kFakeShadowName = "fake_shadow";
 
