@@ -4,6 +4,8 @@
 #include "assets/resource_manager.h"
 #include "base/error.h"
 #include "base/log.h"
+#include "combat/cut_scene_components.h"
+#include "combat/effect_finishers.h"
 #include "engine/animation/clip_player.h"
 #include "engine/core/clone.h"
 #include "engine/core/component_type.h"
@@ -18,6 +20,12 @@
 #include "engine/render/shader.h"
 #include "framework/core/facade.h"
 #include "framework/core/util_log.h"
+#include "ui/hud_text_entity.h"
+#include "ui/scroll_listeners.h"
+#include "ui/touch_listeners.h"
+#include "ui/ui_canvas_renderer_ctrl.h"
+#include "ui/ui_center_on_child.h"
+#include "ui/ui_joy_stick.h"
 
 #include <vector>
 
@@ -65,59 +73,56 @@ std::vector<SceneObject*> DirectChildren(const SceneObject& parent) {
 
 // ---- the component keys ----
 
-enum class AddRule { WhenAbsent, Always, GetOrAdd };
-
-struct ComponentKey {
-    std::string_view key;
-    std::string_view typeName;
-    AddRule rule;
-};
-
-// The program's own components, which the layers that define them register by name.
-constexpr ComponentKey kOwnComponents[] = {
-    {"UICenterOnChild", "UICenterOnChild", AddRule::GetOrAdd},
-    {"UICenterOnChildV2", "UICenterOnChildV2", AddRule::GetOrAdd},
-    {"UIModelDrag", "UIModelDrag", AddRule::WhenAbsent},
-    {"UI_JoyStick", "UI_JoyStick", AddRule::Always},
-    {"UIPageEnterExitCallback", "UIPageEnterExitCallback", AddRule::WhenAbsent},
-    {"DestroyParticleWhenOver", "DestoryParticleWhenOver", AddRule::WhenAbsent},
-    {"DestoryParticleWhenOver", "DestoryParticleWhenOver", AddRule::WhenAbsent},
-    {"DeactiveGoWhenParticleOver", "DeactiveGoWhenParticleOver", AddRule::WhenAbsent},
-    {"UIMessageAnimation", "UIMessageAnimation", AddRule::GetOrAdd},
-    {"UICanvasRendererCtrl", "UICanvasRendererCtrl", AddRule::WhenAbsent},
-};
-
-void AddOwnComponent(const ComponentKey& entry, SceneObject& go, const script::LuaFunction& callback) {
-    auto& types = engine::Engine::Current().Service<engine::ComponentTypes>();
-    if (!types.Find(entry.typeName)) {
-        log::Error("AddComponentByKey: the component {} of the key {} is not in this client", entry.typeName,
-                   entry.key);
-        return;
-    }
-    engine::Component* component = entry.rule == AddRule::Always ? nullptr : FindComponent(go, entry.typeName);
-    const bool added = component == nullptr;
-    if (added) component = &go.AddComponent(entry.typeName);
-    const auto& setups = ComponentKeyHooks::Instance().setups;
-    if (auto setup = setups.find(entry.typeName); setup != setups.end()) setup->second(*component, added, callback);
+template <class T>
+T& GetOrAdd(SceneObject& go) {
+    auto* held = go.GetComponent<T>();
+    return held ? *held : go.AddComponent<T>();
 }
 
-/// Gets or adds the component of a type name and hands it the arguments; logs when this client lacks either.
-void CallOwnComponent(SceneObject& go, std::string_view typeName, script::ValueList args) {
-    auto& types = engine::Engine::Current().Service<engine::ComponentTypes>();
-    const auto& calls = ComponentKeyHooks::Instance().calls;
-    auto call = calls.find(typeName);
-    if (!types.Find(typeName) || call == calls.end()) {
-        log::Error("the component {} is not in this client", typeName);
-        return;
+template <class T>
+void AddWhenAbsent(SceneObject& go) {
+    if (!go.GetComponent<T>()) go.AddComponent<T>();
+}
+
+/// A paged view is re-initialised when present; a new function replaces the held one.
+template <class View>
+void CentreOnChild(SceneObject& go, const script::LuaFunction& callback) {
+    auto* view = go.GetComponent<View>();
+    if (view)
+        view->Init();
+    else
+        view = &go.AddComponent<View>();
+    if (callback) view->SetFuncCallback(callback);
+}
+
+/// The keys of the program's own components; false for a key that is none of them.
+bool AddOwnComponent(std::string_view key, SceneObject& go, const script::LuaFunction& callback) {
+    if (key == "UICenterOnChild") {
+        CentreOnChild<UICenterOnChild>(go, callback);
+    } else if (key == "UICenterOnChildV2") {
+        CentreOnChild<UICenterOnChildV2>(go, callback);
+    } else if (key == "UIModelDrag") {
+        AddWhenAbsent<UIModelDrag>(go);
+    } else if (key == "UI_JoyStick") {
+        go.AddComponent<UI_JoyStick>();
+    } else if (key == "UIPageEnterExitCallback") {
+        if (!go.GetComponent<UIPageEnterExitCallback>()) go.AddComponent<UIPageEnterExitCallback>().Init(callback);
+    } else if (key == "DestroyParticleWhenOver" || key == "DestoryParticleWhenOver") {
+        AddWhenAbsent<DestoryParticleWhenOver>(go);
+    } else if (key == "DeactiveGoWhenParticleOver") {
+        AddWhenAbsent<DeactiveGoWhenParticleOver>(go);
+    } else if (key == "UIMessageAnimation") {
+        auto& animation = GetOrAdd<UIMessageAnimation>(go);
+        if (callback) animation.SetFuncCallback(callback);
+    } else if (key == "UICanvasRendererCtrl") {
+        AddWhenAbsent<UICanvasRendererCtrl>(go);
+    } else {
+        return false;
     }
-    engine::Component* component = FindComponent(go, typeName);
-    if (!component) component = &go.AddComponent(typeName);
-    call->second(*component, args);
+    return true;
 }
 
 }  // namespace
-
-ComponentKeyHooks& ComponentKeyHooks::Instance() { return engine::Engine::Current().Service<ComponentKeyHooks>(); }
 
 // ---- children ----
 
@@ -245,9 +250,7 @@ void AddComponentByKey(std::string_view key, SceneObject* go, const script::LuaF
         auto* player = go->GetComponent<engine::ClipPlayer>();
         if (!player) player = &go->AddComponent<engine::ClipPlayer>();
         player->playAutomatically = false;
-    } else {
-        for (const auto& entry : kOwnComponents)
-            if (entry.key == key) return AddOwnComponent(entry, *go, callback);
+    } else if (!AddOwnComponent(key, *go, callback)) {
         log::Error("AddComponentByKey,没有识别的key:{}", key);
     }
 }
@@ -342,27 +345,24 @@ void SetFogValue(float start, float end) {
 
 // ---- effect components ----
 
-void AddLookTarget(SceneObject& go, const script::Value& target) { CallOwnComponent(go, "ELooker", {target}); }
+void AddLookTarget(SceneObject& go, SceneObject* target) { GetOrAdd<ELooker>(go).SetTarget(target); }
 
-void AddLineEffectControler(SceneObject& go, const script::Value& target, float height) {
-    CallOwnComponent(go, "LineEffectControler", {target, script::Value(double(height))});
+void AddLineEffectControler(SceneObject& go, SceneObject* target, float height) {
+    GetOrAdd<LineEffectControler>(go).SetTarget(
+        target ? engine::Ref<engine::Transform>(target->transform()) : engine::Ref<engine::Transform>(), height);
 }
 
 void AddLineEffectControlerByPos(SceneObject& go, const engine::Vector3& position) {
-    CallOwnComponent(go, "LineEffectControler", {script::Value(position)});
+    GetOrAdd<LineEffectControler>(go).SetTargetPos(position);
 }
 
-void InitCg(SceneObject& go, const script::LuaFunction& update) {
-    CallOwnComponent(go, "CgCtrollerMgr", {script::Value(update)});
+void InitCg(SceneObject& go, const script::LuaFunction& update) { CutSceneTools::InitCg(go, update); }
+
+void AddChangeCameraView(SceneObject& go, SceneObject* camera, float factor) {
+    CutSceneTools::AddChangeCameraView(go, camera, factor);
 }
 
-void AddChangeCameraView(SceneObject& go, const script::Value& camera, float factor) {
-    CallOwnComponent(go, "CGChangeView", {camera, script::Value(double(factor))});
-}
-
-void PlayQueue(SceneObject& go, const std::string& names) {
-    CallOwnComponent(go, "CGQueuePlayAnimation", {script::Value(names)});
-}
+void PlayQueue(SceneObject& go, const std::string& names) { CutSceneTools::PlayQueue(go, names); }
 
 // ---- clips ----
 

@@ -51,18 +51,6 @@ void SetActiveWithLayer(engine::SceneObject* parent, engine::SceneObject& go, bo
 
 // Components, physics and rendering.
 
-/// How the layers that define the program's own components take part in AddComponentByKey: for a key, what to do
-/// with the component of that type once it is found or added (added tells which), and the function given.
-struct ComponentKeyHooks {
-    static ComponentKeyHooks& Instance();
-    using Setup = std::function<void(engine::Component& component, bool added, const script::LuaFunction& callback)>;
-    std::map<std::string, Setup, std::less<>> setups;
-    /// For a type name, what the effect members (AddLookTarget and the others below) call on the component once it
-    /// is found or added, with the member's arguments after the object.
-    using Call = std::function<void(engine::Component& component, const script::ValueList& args)>;
-    std::map<std::string, Call, std::less<>> calls;
-};
-
 /// Adds or sets up one of the components named by key; an absent object is warned about, an unknown key logged.
 void AddComponentByKey(std::string_view key, engine::SceneObject* go, const script::LuaFunction& callback);
 /// The component of a registered type name, or null.
@@ -86,18 +74,17 @@ void ChangeShaderByKey(engine::SceneObject& go, std::string_view key);
 void ToggleFog(bool on);
 void SetFogValue(float start, float end);
 
-// Effect and cut-scene components: each gets or adds the component of its type name on go and hands it the
-// arguments through ComponentKeyHooks::calls.
+// Effect and cut-scene components: each gets or adds its component on go and hands it the arguments.
 
 /// "ELooker": turns go to face target.
-void AddLookTarget(engine::SceneObject& go, const script::Value& target);
+void AddLookTarget(engine::SceneObject& go, engine::SceneObject* target);
 /// "LineEffectControler": the line's far end at target (raised by height), or at a position.
-void AddLineEffectControler(engine::SceneObject& go, const script::Value& target, float height);
+void AddLineEffectControler(engine::SceneObject& go, engine::SceneObject* target, float height);
 void AddLineEffectControlerByPos(engine::SceneObject& go, const engine::Vector3& position);
 /// "CgCtrollerMgr": calls update every frame.
 void InitCg(engine::SceneObject& go, const script::LuaFunction& update);
 /// "CGChangeView": the camera's view angle follows go's scale.
-void AddChangeCameraView(engine::SceneObject& go, const script::Value& camera, float factor);
+void AddChangeCameraView(engine::SceneObject& go, engine::SceneObject* camera, float factor);
 /// "CGQueuePlayAnimation": plays the clips named, separated by '|', one after another.
 void PlayQueue(engine::SceneObject& go, const std::string& names);
 

@@ -90,14 +90,17 @@ void BindComponents(script::Module util) {
 }
 
 void BindEffectComponents(script::Module util) {
-    util.Function("AddLookTarget", [](Value go, Value target) { Util::AddLookTarget(Need(go), target); })
+    util.Function("AddLookTarget", [](Value go, Value target) { Util::AddLookTarget(Need(go), ObjectOf(target)); })
         .Function("AddLineEffectControler",
-                  [](Value go, Value target, float height) { Util::AddLineEffectControler(Need(go), target, height); })
+                  [](Value go, Value target, float height) {
+                      Util::AddLineEffectControler(Need(go), ObjectOf(target), height);
+                  })
         .Function("AddLineEffectControlerByPos",
                   [](Value go, engine::Vector3 position) { Util::AddLineEffectControlerByPos(Need(go), position); })
         .Function("InitCg", [](Value go, script::LuaFunction update) { Util::InitCg(Need(go), update); })
-        .Function("AddChangeCameraView",
-                  [](Value go, Value camera, float factor) { Util::AddChangeCameraView(Need(go), camera, factor); })
+        .Function(
+            "AddChangeCameraView",
+            [](Value go, Value camera, float factor) { Util::AddChangeCameraView(Need(go), ObjectOf(camera), factor); })
         .Function("PlayQueue", [](Value go, std::string names) { Util::PlayQueue(Need(go), names); });
 }
 

@@ -1,3 +1,6 @@
+#include "combat/combat_bindings.h"
+#include "combat/cut_scene_components.h"
+#include "combat/effect_finishers.h"
 #include "engine/animation/clip_player.h"
 #include "engine/core/component_type.h"
 #include "engine/gui/button.h"
@@ -16,6 +19,13 @@
 #include "framework/toolkit/toolkit_bindings.h"
 #include "framework/toolkit/util_scene_objects.h"
 #include "support/log_capture.h"
+#include "ui/hud_text_entity.h"
+#include "ui/scroll_listeners.h"
+#include "ui/touch_listeners.h"
+#include "ui/ui_canvas_renderer_ctrl.h"
+#include "ui/ui_center_on_child.h"
+#include "ui/ui_component_types.h"
+#include "ui/ui_joy_stick.h"
 
 #include <gtest/gtest.h>
 
@@ -29,21 +39,8 @@ using engine::SceneObject;
 using script::Value;
 using script::ValueList;
 
-/// Stand-ins for components that other layers define and register by name.
-class ParticleEnder final : public engine::Component {};
-class JoyStick final : public engine::Component {};
-class PageCentre final : public engine::Component {
-public:
-    int inits = 0;
-    script::LuaFunction callback;
-};
-class Looker final : public engine::Component {
-public:
-    std::vector<script::ValueList> calls;
-};
-
-/// A client whose scripts reach the toolkit, with the engine's component types and the stand-ins registered by
-/// the names the keys use. Scripts make objects; the test looks at them through `Find`.
+/// A client whose scripts reach the toolkit, with the engine's and the game layers' component types registered. Scripts
+/// make objects; the test looks at them through `Find`.
 class SceneObjectToolkit : public ::testing::Test {
 protected:
     SceneObjectToolkit() {
@@ -52,20 +49,8 @@ protected:
         engine::RegisterPhysicsComponents(types);
         engine::RegisterGuiComponentTypes(types);
         engine::RegisterAnimationComponents(types);
-        types.Register<ParticleEnder>("DestoryParticleWhenOver");
-        types.Register<JoyStick>("UI_JoyStick");
-        types.Register<PageCentre>("UICenterOnChild");
-        types.Register<Looker>("ELooker");
-        Util::ComponentKeyHooks::Instance().calls["ELooker"] = [](engine::Component& component,
-                                                                  const script::ValueList& args) {
-            static_cast<Looker&>(component).calls.push_back(args);
-        };
-        Util::ComponentKeyHooks::Instance().setups["UICenterOnChild"] = [](engine::Component& component, bool added,
-                                                                           const script::LuaFunction& callback) {
-            auto& centre = static_cast<PageCentre&>(component);
-            if (!added) ++centre.inits;
-            if (callback) centre.callback = callback;
-        };
+        RegisterUiComponentTypes(types);
+        RegisterCombatComponentTypes(types);
         AppConst::Instance().SetCanDebug(true);
         Lua("function New(name, parent) local go = Engine.SceneObject.New(name) "
             "if parent then go.transform:SetParent(parent.transform) end return go end");
@@ -125,33 +110,54 @@ TEST_F(SceneObjectToolkit, ChildrenAreFoundRecycledAndPutAway) {
     EXPECT_EQ(Eval("Util.GetChildCount(pool)"), Value(0));
 }
 
-TEST_F(SceneObjectToolkit, ComponentsAreAddedByKeyOnceOrEveryTimeAsTheKeySays) {
+TEST_F(SceneObjectToolkit, EachKeyAddsItsComponentOnceOrEveryTimeAsTheKeySays) {
     testing::LogCapture logs;
-    Lua(R"lua(
-        go = New("go")
-        Util.AddComponentByKey("DestroyParticleWhenOver", go)
-        Util.AddComponentByKey("DestoryParticleWhenOver", go)
-        Util.AddComponentByKey("UI_JoyStick", go)
-        Util.AddComponentByKey("UI_JoyStick", go)
-        Util.AddComponentByKey("Nope", go)
-        Util.AddComponentByKey("Button", nil)
-        boxed = 0
-        Util.AddComponentByKey("BoxCollider", go, function() boxed = boxed + 1 end)
-        Util.AddComponentByKey("BoxCollider", go, function() boxed = boxed + 1 end)
-        first = function() end
-        Util.AddComponentByKey("UICenterOnChild", go, first)
-        Util.AddComponentByKey("UICenterOnChild", go)
-    )lua");
-    SceneObject& go = Find("go");
-    EXPECT_EQ(go.GetComponents<ParticleEnder>().size(), 1u);
-    EXPECT_EQ(go.GetComponents<JoyStick>().size(), 2u);
-    EXPECT_EQ(go.GetComponents<engine::BoxCollider>().size(), 1u);
-    EXPECT_EQ(Eval("boxed"), Value(2));
-    auto* centre = go.GetComponent<PageCentre>();
-    EXPECT_EQ(centre->inits, 1) << "a second request re-initialises";
-    EXPECT_TRUE(centre->callback) << "and keeps the function without a new one";
+    using Count = size_t (*)(const SceneObject&);
+    const struct {
+        const char* key;
+        Count count;
+        size_t afterTwo;
+    } cases[] = {
+        {"UICenterOnChild", [](const SceneObject& go) { return go.GetComponents<UICenterOnChild>().size(); }, 1},
+        {"UICenterOnChildV2", [](const SceneObject& go) { return go.GetComponents<UICenterOnChildV2>().size(); }, 1},
+        {"UIModelDrag", [](const SceneObject& go) { return go.GetComponents<UIModelDrag>().size(); }, 1},
+        {"UI_JoyStick", [](const SceneObject& go) { return go.GetComponents<UI_JoyStick>().size(); }, 2},
+        {"Camera", [](const SceneObject& go) { return go.GetComponents<engine::Camera>().size(); }, 2},
+        {"BoxCollider", [](const SceneObject& go) { return go.GetComponents<engine::BoxCollider>().size(); }, 1},
+        {"Button", [](const SceneObject& go) { return go.GetComponents<engine::Button>().size(); }, 1},
+        {"UIPageEnterExitCallback",
+         [](const SceneObject& go) { return go.GetComponents<UIPageEnterExitCallback>().size(); }, 1},
+        {"DestroyParticleWhenOver",
+         [](const SceneObject& go) { return go.GetComponents<DestoryParticleWhenOver>().size(); }, 1},
+        {"DestoryParticleWhenOver",
+         [](const SceneObject& go) { return go.GetComponents<DestoryParticleWhenOver>().size(); }, 1},
+        {"DeactiveGoWhenParticleOver",
+         [](const SceneObject& go) { return go.GetComponents<DeactiveGoWhenParticleOver>().size(); }, 1},
+        {"UIMessageAnimation", [](const SceneObject& go) { return go.GetComponents<UIMessageAnimation>().size(); }, 1},
+        {"Animation", [](const SceneObject& go) { return go.GetComponents<engine::ClipPlayer>().size(); }, 1},
+        {"UICanvasRendererCtrl", [](const SceneObject& go) { return go.GetComponents<UICanvasRendererCtrl>().size(); },
+         1},
+    };
+    Lua("called = 0 function note() called = called + 1 end");
+    for (const auto& c : cases) {
+        const std::string key = c.key;
+        Lua("local go = New('" + key + "') Util.AddComponentByKey('" + key + "', go, note) Util.AddComponentByKey('" +
+            key + "', go)");
+        EXPECT_EQ(c.count(Find(c.key)), c.afterTwo) << key;
+    }
+    EXPECT_EQ(Eval("called"), Value(1)) << "only the box collider calls its function at once";
+    EXPECT_FALSE(Find("Animation").GetComponent<engine::ClipPlayer>()->playAutomatically);
+    EXPECT_EQ(Find("Camera").GetComponent<engine::Camera>()->clearFlags, engine::CameraClearFlags::Depth);
+
+    Lua("go = New('go') Util.AddComponentByKey('Nope', go) Util.AddComponentByKey('Button', nil)");
     EXPECT_TRUE(logs.Contains("AddComponentByKey,没有识别的key:Nope"));
     EXPECT_TRUE(logs.Contains("AddComponentByKey: the object to add to is missing"));
+    Lua(R"lua(
+        Util.AddComponentByKey("UI_JoyStick", go)
+        Util.AddComponentByKey("BoxCollider", go)
+        Util.AddComponentByKey("DestoryParticleWhenOver", go)
+    )lua");
+    SceneObject& go = Find("go");
 
     // A button already there keeps its image's raycast flag.
     Lua("plain = New('plain') Util.AddComponentByKey('Button', plain)");
@@ -166,7 +172,43 @@ TEST_F(SceneObjectToolkit, ComponentsAreAddedByKeyOnceOrEveryTimeAsTheKeySays) {
               (ValueList{true, false}));
     Lua("Util.SetComponentEnable(go, 'BoxCollider', false) Util.RemoveComponent(go, 'DestoryParticleWhenOver')");
     EXPECT_FALSE(go.GetComponent<engine::BoxCollider>()->enabled());
-    EXPECT_FALSE(go.GetComponent<ParticleEnder>());
+    EXPECT_FALSE(go.GetComponent<DestoryParticleWhenOver>());
+}
+
+TEST_F(SceneObjectToolkit, TheEffectMembersGetOrAddTheirComponentAndHandItTheArguments) {
+    Lua(R"lua(
+        fx = New("fx")
+        target = New("target")
+    )lua");
+    Find("target").transform().SetPosition({0, 0, 5});
+    Lua(R"lua(
+        eye = New("eye")
+        eye:AddComponent("Camera")
+        ticks = 0
+        Util.AddLookTarget(fx, target)
+        Util.AddLookTarget(fx, target)
+        Util.AddLineEffectControler(fx, target, 2)
+        Util.AddLineEffectControlerByPos(fx, target.transform.position)
+        Util.InitCg(fx, function() ticks = ticks + 1 end)
+        Util.AddChangeCameraView(fx, eye, 3)
+        Util.PlayQueue(fx, "Idle|Attack")
+    )lua");
+    SceneObject& fx = Find("fx");
+    ASSERT_EQ(fx.GetComponents<ELooker>().size(), 1u) << "a second call reuses the component";
+    EXPECT_EQ(fx.GetComponent<ELooker>()->mLookTarget.get(), &Find("target").transform());
+    EXPECT_EQ(fx.GetComponents<LineEffectControler>().size(), 1u);
+    ASSERT_TRUE(fx.GetComponent<CGChangeView>());
+    EXPECT_EQ(fx.GetComponent<CGChangeView>()->mul, 3);
+    EXPECT_EQ(fx.GetComponent<CGChangeView>()->_camera.get(), Find("eye").GetComponent<engine::Camera>());
+    ASSERT_TRUE(fx.GetComponent<CGQueuePlayAnimation>());
+    EXPECT_EQ(fx.GetComponent<CGQueuePlayAnimation>()->lstQueueAnimation, (std::vector<std::string>{"Idle", "Attack"}));
+    m_host.engine.RunFrame();
+    m_host.engine.RunFrame();
+    EXPECT_EQ(Eval("ticks"), Value(2)) << "the cut scene's function runs every frame";
+    m_host.engine.RunFrame();
+    EXPECT_NEAR(fx.transform().forward().z, 1, 1e-4) << "the looker faces its target";
+    Lua("Util.AddLookTarget(fx, nil)");
+    EXPECT_FALSE(fx.GetComponent<ELooker>()->mLookTarget) << "no target, nothing to look at";
 }
 
 TEST_F(SceneObjectToolkit, ModelsGetTheirBodiesCapsulesLayersAndLiveness) {
@@ -244,22 +286,6 @@ TEST_F(SceneObjectToolkit, ShadersAreSwitchedOnEachRenderersOwnCopiesAndEffectsA
     const auto& settings = engine::RenderSystem::Get().settings();
     EXPECT_TRUE(settings.fog);
     EXPECT_EQ(settings.fogEndDistance, 40);
-}
-
-TEST_F(SceneObjectToolkit, EffectComponentsAreFoundOrAddedOnceAndHandedTheirArguments) {
-    testing::LogCapture logs;
-    Lua(R"lua(
-        eye, target = New("eye"), New("target")
-        Util.AddLookTarget(eye, target)
-        Util.AddLookTarget(eye, nil)
-        Util.PlayQueue(eye, "Open|Close")
-    )lua");
-    EXPECT_EQ(Find("eye").GetComponents<Looker>().size(), 1u);
-    const auto& calls = Find("eye").GetComponent<Looker>()->calls;
-    ASSERT_EQ(calls.size(), 2u);
-    EXPECT_EQ(calls[0].front(), Value(&Find("target")));
-    EXPECT_EQ(calls[1].front(), Value());
-    EXPECT_TRUE(logs.Contains("the component CGQueuePlayAnimation is not in this client"));
 }
 
 TEST_F(SceneObjectToolkit, ClipsPlayOnTheModelOrTheFirstClipPlayerBelowIt) {
