@@ -18,6 +18,7 @@
 #include "engine/render/render_system.h"
 #include "engine/render/renderer.h"
 #include "engine/render/shader.h"
+#include "entities/parts/shader_tool.h"
 #include "framework/core/facade.h"
 #include "framework/core/util_log.h"
 #include "ui/hud_text_entity.h"
@@ -33,24 +34,6 @@ namespace kv::Util {
 namespace {
 
 using engine::SceneObject;
-
-constexpr std::string_view kUIModelShader = "ShaderLevel/UI/UIModel";
-constexpr std::string_view kMainPlayerEffectMount = "ShaderLevel/MainPlayerSuperMount";
-constexpr std::string_view kSimpleRimAlphaTest = "ShaderLevel/SL_Charactor/SimpleRim";
-constexpr std::string_view kMainPlayerShader = "ShaderLevel/MainPlayerMainLight";
-
-/// Effect shaders, which the switches of character shaders leave alone.
-bool IsNotParticleShader(const engine::Shader& shader) {
-    const std::string& name = shader.name();
-    return name != "ShaderLevel/ETC1Alpha/AdditiveNoSoft" && name != "ShaderLevel/ETC1Alpha/AlphaBlendedNoSoft" &&
-           name.find("Particle") == std::string::npos && name.find("Super") == std::string::npos;
-}
-
-engine::ShaderPtr FindShader(std::string_view name) {
-    auto shader = engine::Shader::Find(name);
-    if (!shader) log::Error("the shader {} is missing", name);
-    return shader;
-}
 
 /// Calls change on each material copy of every renderer of go and its active descendants.
 template <class Change>
@@ -314,24 +297,23 @@ void SetRenderDisplay(SceneObject& go, bool enabled) {
 
 void ChangeModelUIShader(SceneObject& go) {
     ForEachOwnMaterial(go, [](engine::Material& material) {
-        const std::string& name = material.shader()->name();
-        if (IsNotParticleShader(*material.shader()))
-            material.SetShader(FindShader(kUIModelShader));
-        else if (name.find("Super") != std::string::npos)
-            material.SetShader(FindShader(kMainPlayerEffectMount));
+        if (ShaderTool::IsNotParticleShader(*material.shader()))
+            material.SetShader(ShaderTool::UIModelShader());
+        else if (ShaderTool::IsMountEffectShader(*material.shader()))
+            material.SetShader(ShaderTool::MainPlayerEffectMount());
     });
 }
 
 void ChangeShaderByKey(SceneObject& go, std::string_view key) {
-    std::string_view target;
+    engine::ShaderPtr (*target)();
     if (key == "simple_rim")
-        target = kSimpleRimAlphaTest;
+        target = &ShaderTool::SimpleRimAlphaTest;
     else if (key == "main_player")
-        target = kMainPlayerShader;
+        target = &ShaderTool::MainPlayerShader;
     else
         return;
     ForEachOwnMaterial(go, [target](engine::Material& material) {
-        if (IsNotParticleShader(*material.shader())) material.SetShader(FindShader(target));
+        if (ShaderTool::IsNotParticleShader(*material.shader())) material.SetShader(target());
     });
 }
 
