@@ -1,13 +1,16 @@
-// Frames of 200 entities that cast without pause, nothing drawn: each one's skill shows an effect, shoots a
-// bullet at its opponent, runs a damage check whose hit effect lands on the opponent, and leaves an
-// after-image, once a second, the casts spread over the second. Reports the frame time and whether the number of
-// live objects and the process's memory stay flat once the pools are warm.
+// Frames of 200 entities that cast without pause, nothing drawn. Each casts once a second through its skill part
+// ("ENTITY_CAST_SKILL", the casts spread over the second): the skill's clip fires its actions, which show an
+// effect, shoot a bullet at the opponent, run a damage check whose hit effect lands on the opponent, and leave an
+// after-image through the ghost part. Reports the frame time and whether the number of live objects and the
+// process's memory stay flat once the pools are warm.
 #include "assets/asset_manager.h"
 #include "assets/asset_pool.h"
+#include "assets/render_layers.h"
 #include "combat/combat_bindings.h"
 #include "combat/ghost_motion_blur.h"
-#include "combat/skill_action_manager.h"
 #include "combat/skill_info.h"
+#include "engine/animation/animation_clip.h"
+#include "engine/animation/clip_player.h"
 #include "engine/core/engine.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/transform.h"
@@ -29,6 +32,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -40,13 +44,25 @@ constexpr int kCasters = 200;
 
 const char* kScripts = R"lua(
     opponents = {}
+    seen = {effects = 0, checks = 0, hits = 0}
     BattleMgr = {
-        SkillCallBack = function(kind, number) return {opponents[number]}, 2 end,
+        SkillBeginCallBack = function() end,
+        SkillOverCallBack = function() end,
+        SkillCallBack = function(kind, number) seen.checks = seen.checks + 1 return {opponents[number]}, 2 end,
         GetMonsterCurrentTarget = function(number) return opponents[number] end,
-        BulletHitTarget = function() end,
+        BulletHitTarget = function() seen.hits = seen.hits + 1 end,
     }
     AudioManager = { PlayFightSound = function() end }
-    EntityMgr = { EntitySkillEffectPlaying = function() end }
+    EntityMgr = { EntitySkillEffectPlaying = function() seen.effects = seen.effects + 1 end }
+    -- An effect, a bullet at the opponent, a damage check with a hit effect and a sound, an after-image.
+    cast = SkillInfo.New({_id = 7, _ani_name = "Cast", _actions = [[ [
+        {"m_type": 2, "m_fTriggerTime": 0.05, "m_fDuration": 800, "m_strData": "fx/fx.ab|fx"},
+        {"m_type": 8, "m_fTriggerTime": 0.1, "m_fDuration": 2000, "m_strData": "orb/orb.ab|orb",
+         "m_strData1": "[{\"m_type\":1,\"m_strData\":\"a|b\"}]", "m_strData2": "15", "m_strData3": "1"},
+        {"m_type": 0, "m_fTriggerTime": 0.15,
+         "m_strData": "[{\"m_type\":2,\"m_fDelay\":0.1,\"m_strData\":\"hit/hit.ab|hit\"},{\"m_type\":1,\"m_strData\":\"a|b\"}]"},
+        {"m_type": 7, "m_fTriggerTime": 0.2, "m_strData": "1,0,0", "m_strData1": "0.5", "m_strData2": "1,1,1,0.5"}
+    ] ]]})
 )lua";
 
 /// The base content of the source tree: KV_SOURCE_DIR, or the working folder.
@@ -72,7 +88,7 @@ struct CastingWorld {
         facade.AddManager<LuaManager>(ManagerName::Lua);
         facade.AddManager<AssetManager>(ManagerName::Asset);
         facade.AddManager<EntityManager>(ManagerName::Entity);
-        auto* host = facade.GetManager<LuaManager>(ManagerName::Lua);
+        host = facade.GetManager<LuaManager>(ManagerName::Lua);
         host->SetCodeSource([](const std::string& key, bool) -> std::optional<std::string> {
             constexpr std::string_view prefix = "assets/lua/", suffix = ".lua.bytes";
             if (!key.starts_with(prefix) || !key.ends_with(suffix)) return std::nullopt;
@@ -98,60 +114,47 @@ struct CastingWorld {
         for (int i = 0; i < kCasters; ++i) {
             const std::string key = "2_" + std::to_string(i);
             auto& object = engine::SceneObject::Create(key);
+            object.SetLayer(RenderLayers::Entity);
             object.transform().SetPosition(Vector3(static_cast<float>(i % 20) * 3, 0, static_cast<float>(i / 20) * 6));
             object.AddComponent<engine::MeshFilter>().sharedMesh = mesh;
             object.AddComponent<engine::MeshRenderer>().SetSharedMaterial(material);
-            blurs.push_back(&object.AddComponent<GhostMotionBlur>());
+            auto& clips = object.AddComponent<engine::ClipPlayer>();
+            clips.playAutomatically = false;
+            for (auto [name, length, wrap] :
+                 {std::tuple{"Idle", 1.0f, engine::WrapMode::Loop}, std::tuple{"Cast", 0.5f, engine::WrapMode::Once}}) {
+                auto clip = std::make_shared<engine::AnimationClip>(name);
+                clip->SetLength(length);
+                clip->SetWrapMode(wrap);
+                clips.AddClip(clip);
+            }
             manager->OnMessage(Message(std::string("CREATE_MONSTER"), engine::Ref<engine::SceneObject>(object), key));
+            casts.emplace_back(std::string("ENTITY_CAST_SKILL"), std::string("7"), key);
         }
         host->lua()->DoString(R"lua(
-            for i = 0, 199 do opponents[i] = Engine.SceneObject.Find("2_" .. ((i + 10) % 200)) end
+            local EM = LuaHelper.GetEntityManager()
+            for i = 0, 199 do
+                local key = "2_" .. i
+                opponents[i] = Engine.SceneObject.Find("2_" .. ((i + 10) % 200))
+                for _, verb in ipairs({"ENTITY_ADD_ANIMATE_PART", "ENTITY_ADD_SKILL_PART", "ENTITY_ADD_GHOST_PART"}) do
+                    EM:OnMessage(Message.New(verb, nil, key))
+                end
+                EM:OnMessage(Message.New("ENTITY_ADD_SKILL", cast, key))
+            end
         )lua");
-        skill = std::make_shared<SkillInfo>();
-        skill->_id = 7;
-        skill->_actionSkillData = SampleActions();
-    }
-
-    /// The sample skill: an effect, a bullet at the opponent and a damage check with a hit effect and a sound.
-    static SkillActionList SampleActions() {
-        SkillActionList list;
-        auto sub = [](int type, int duration, std::string data, std::string data1, std::string data2,
-                      std::string data3) {
-            auto action = std::make_shared<SkillActionData>();
-            action->m_type = static_cast<SkillActionType>(type);
-            action->m_fDuration = duration;
-            action->m_strData = std::move(data);
-            action->m_strData1 = std::move(data1);
-            action->m_strData2 = std::move(data2);
-            action->m_strData3 = std::move(data3);
-            return action;
-        };
-        list.push_back(sub(2, 800, "fx/fx.ab|fx", "", "", ""));
-        list.push_back(sub(8, 2000, "orb/orb.ab|orb", R"([{"m_type":1,"m_strData":"a|b"}])", "15", "1"));
-        auto check = sub(0, 0, "", "", "", "");
-        check->_events = ParseSubActions(
-            R"([{"m_type":2,"m_fDelay":0.1,"m_strData":"hit/hit.ab|hit"},{"m_type":1,"m_strData":"a|b"}])");
-        list.push_back(check);
-        return list;
     }
 
     /// One frame: the casters whose turn it is cast, then the engine runs.
     void Frame() {
         const int64_t frame = engine.time().frameCount();
-        for (int i = static_cast<int>(frame % 30); i < kCasters; i += 30) {
-            auto* caster = manager->Find("2_" + std::to_string(i));
-            if (!caster) continue;
-            for (const auto& action : *skill->_actionSkillData) player.doAction(skill->_id, action, caster);
-            blurs[static_cast<size_t>(i)]->CreateGhosts(Vector3(1, 0, 0), "0.5", engine::Color(1, 1, 1, 0.5f));
-        }
+        for (int i = static_cast<int>(frame % 30); i < kCasters; i += 30)
+            manager->OnMessage(casts[static_cast<size_t>(i)]);
         engine.RunFrame();
     }
 
     engine::Engine engine{engine::EngineOptions{.fixedStep = true}};
+    LuaManager* host = nullptr;
     EntityManager* manager = nullptr;
-    SkillActionManager player;
-    std::shared_ptr<SkillInfo> skill;
-    std::vector<GhostMotionBlur*> blurs;
+    std::vector<Message> casts;
 };
 
 void BM_CastingEntities(benchmark::State& state) {
@@ -168,6 +171,19 @@ void BM_CastingEntities(benchmark::State& state) {
         objectGrowth += static_cast<double>(world.engine.objects().size()) - objects;
         memoryGrowth += static_cast<double>(ResidentBytes()) - memory;
         state.counters["objects"] = static_cast<double>(world.engine.objects().size());
+        // What the casts did, per measured second: effects, damage checks and bullet hits reported to the scripts,
+        // and the after-images one caster holds.
+        auto seen =
+            world.host->lua()->DoString("return seen.effects, seen.checks, seen.hits").value_or(script::ValueList{});
+        const double span = (kWarmUp + kFrames) / 30.0;
+        if (seen.size() == 3) {
+            state.counters["effects_per_s"] = seen[0].ToNumber() / span;
+            state.counters["checks_per_s"] = seen[1].ToNumber() / span;
+            state.counters["hits_per_s"] = seen[2].ToNumber() / span;
+        }
+        auto* blur = engine::SceneObject::Find("2_0")->GetComponent<GhostMotionBlur>();
+        state.counters["ghosts"] =
+            blur ? static_cast<double>(blur->m_oActiveGhosts.size() + blur->m_oDeadGhosts.size()) : 0;
     }
     const auto runs = static_cast<double>(state.iterations());
     state.counters["frame_us"] = seconds / runs * 1e6;

@@ -1,6 +1,9 @@
 #include "assets/height_map.h"
 
+#include "assets/resource_manager.h"
 #include "base/log.h"
+#include "engine/bundles/bundle_assets.h"
+#include "framework/core/facade.h"
 
 #include <cmath>
 #include <cstring>
@@ -35,6 +38,30 @@ int64_t GridIndex(float value) {
 }
 
 }  // namespace
+
+void HeightMapParser::InitFromAb(std::string_view abPath, std::string_view mapName,
+                                 script::LuaFunction initDoneCallback) {
+    auto finish = [callback = std::move(initDoneCallback)]() mutable {
+        if (!callback) return;
+        callback();
+        callback.Release();
+    };
+    auto* resources = AppFacade::Instance().GetManager<ResourceManager>(ResourceManager::kManagerName);
+    if (!resources) {
+        log::Error("the height map {} cannot load without the bundle manager", mapName);
+        finish();
+        return;
+    }
+    resources->AsyncLoadAssetBundle(
+        abPath, [this, path = std::string(abPath), name = std::string(mapName), finish = std::move(finish)](
+                    engine::BundlePtr bundle, std::string_view) mutable {
+            if (bundle)
+                if (auto asset = bundle->LoadAsset<engine::TextAsset>(name)) Init(asset->bytes());
+            bundle.reset();
+            if (auto* manager = ResourceManager::Current()) manager->CleanAssetBundle(path);
+            finish();
+        });
+}
 
 void HeightMapParser::Init(std::string_view bytes) {
     if (bytes.size() < static_cast<size_t>(kHeaderSize)) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "script/lua_handles.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -15,6 +17,11 @@ public:
     static constexpr int32_t kHeaderSize = 29;
 
     bool IsInited() const { return inited; }
+
+    /// Loads the map from the text asset mapName of the bundle abPath, asynchronously through the bundle manager,
+    /// then unloads the bundle and calls initDoneCallback (when given) with no arguments, also when the bundle or
+    /// the asset is missing; the previous map keeps answering until the new one is parsed.
+    void InitFromAb(std::string_view abPath, std::string_view mapName, script::LuaFunction initDoneCallback);
 
     /// Parses a map. A map that fails a check leaves the parser uninitialised, also when it held a map before.
     void Init(std::string_view heightMapData);

@@ -8,8 +8,14 @@
 namespace kv {
 
 int RenderLayers::NameToLayer(std::string_view name) {
-    static constexpr std::array<std::pair<std::string_view, int>, 4> kNames = {
-        {{"Default", Default}, {"Water", Water}, {"UI", UI}, {"Entity", Entity}}};
+    static constexpr std::array<std::pair<std::string_view, int>, 7> kNames = {
+        {{"Default", Default},
+         {"Water", Water},
+         {"UI", UI},
+         {"Entity", Entity},
+         {"Terrain", Terrain},
+         {"MainEntity", MainEntity},
+         {"MainEntityInteractive", MainEntityInteractive}}};
     for (auto& [layerName, number] : kNames)
         if (layerName == name) return number;
     return -1;

@@ -15,6 +15,9 @@ struct RenderLayers {
     static constexpr int Water = 4;
     static constexpr int UI = 5;
     static constexpr int Entity = 8;
+    static constexpr int Terrain = 9;
+    static constexpr int MainEntity = 10;
+    static constexpr int MainEntityInteractive = 11;
 
     /// The number of a named layer, or -1 for a name the game does not have.
     static int NameToLayer(std::string_view name);

@@ -67,7 +67,6 @@ void RegisterCameras() {
     RegisterComponentTypes(engine::Engine::Current().Service<engine::ComponentTypes>());
     FillCameraMakers(CameraMakers::Instance());
     ScriptBindings::Instance().Add("CameraController", BindFollowCamera);
-    ScriptBindings::Instance().Add("CutSceneTools", BindCutSceneTools);
 }
 
 }  // namespace kv

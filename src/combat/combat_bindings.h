@@ -21,8 +21,6 @@ void RegisterCombatComponentTypes(engine::ComponentTypes& types);
 
 /// `ZuravodadO.CameraController`, the follow camera.
 void BindFollowCamera(script::State& state);
-/// The toolkit's cut-scene calls `Util.AddChangeCameraView`, `Util.InitCg` and `Util.PlayQueue`.
-void BindCutSceneTools(script::State& state);
 
 /// The cameras' and the effect animators' share of RegisterCombat.
 void RegisterCameras();

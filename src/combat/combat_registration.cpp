@@ -1,6 +1,7 @@
 #include "assets/asset_manager.h"
 #include "combat/camera_shake_data.h"
 #include "combat/combat_bindings.h"
+#include "combat/combat_parts.h"
 #include "combat/effect_finishers.h"
 #include "combat/follow_target_bullet.h"
 #include "combat/ghost_motion_blur.h"
@@ -38,6 +39,7 @@ void RegisterCombatComponentTypes(engine::ComponentTypes& types) {
 }
 
 void RegisterCombat() {
+    RegisterCombatParts();
     ScriptBindings::Instance().Add("SkillInfo", BindSkillInfo);
     ScriptBindings::Instance().Add("CameraShakeData", BindCameraShakeData);
     RegisterCameras();

@@ -29,8 +29,6 @@ std::optional<float> Number(const std::string& field) {
 
 }  // namespace
 
-InterfaceTouchFlag& InterfaceTouchFlag::Instance() { return engine::Engine::Current().Service<InterfaceTouchFlag>(); }
-
 void CameraController::Init(engine::Ref<engine::Transform> followTarget) {
     if (GetPart(static_cast<int32_t>(PartName::Follow))) return;
     AddFollowPart(3, followTarget, {0, 8.8f, -7});

@@ -2,23 +2,12 @@
 
 #include "combat/camera_orbit.h"
 #include "engine/core/math.h"
+#include "entities/interface_touch_flag.h"
 
 #include <cstdint>
 #include <functional>
 
 namespace kv {
-
-/// Whether the latest touch began over an interface element. The interface's registry keeps the flag; whoever
-/// builds it hands the follow camera these two calls. Without them no touch counts as over the interface.
-struct InterfaceTouchFlag {
-    static InterfaceTouchFlag& Instance();
-
-    /// Refreshes the flag; the follow camera calls it at the start of each of its frames.
-    std::function<void()> refresh;
-    std::function<bool()> isTouchOnUI;
-
-    bool TouchOnUI() const { return isTouchOnUI && isTouchOnUI(); }
-};
 
 /// The main camera of the game world: it orbits its follow target, normally the main player, and looks at it. Its
 /// follow part puts it at the target's position plus the orbit's relative position each frame. On top of that it

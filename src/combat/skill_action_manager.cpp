@@ -5,8 +5,8 @@
 #include "base/error.h"
 #include "base/log.h"
 #include "base/text.h"
-#include "combat/entity_effects.h"
 #include "combat/follow_target_bullet.h"
+#include "combat/skill_part.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/transform.h"
 #include "entities/entity_manager.h"
@@ -141,7 +141,7 @@ void SkillActionManager::doAction(int32_t skillid, const std::shared_ptr<SkillAc
     switch (data.m_type) {
         case SkillActionType::CheckDamage: actionCheckDamage(skillid, data, caster); break;
         case SkillActionType::PlaySound: actionPlaySound(skillid, data, caster); break;
-        case SkillActionType::PlayEffect: actionPlayEffect(skillid, data, caster); break;
+        case SkillActionType::PlayEffect: actionPlayEffect(data, caster); break;
         case SkillActionType::CameraShake: actionShakeCamera(data, caster); break;
         case SkillActionType::CameraFocus: break;
         case SkillActionType::FramesForzen: actionFramesForzen(data, caster); break;
@@ -162,23 +162,23 @@ void SkillActionManager::actionPlaySound(int32_t skillid, const SkillActionData&
     Util::CallMethod("AudioManager", "PlaySkillFightSound", args);
 }
 
-void SkillActionManager::actionPlayEffect(int32_t skillid, const SkillActionData& data, MonoEntity& caster) {
+void SkillActionManager::actionPlayEffect(const SkillActionData& data, MonoEntity& caster) {
     if (!data.m_strData) return;
     bool passes = true;
     if (data.m_strData1 && !data.m_strData1->empty()) {
         auto wanted = ParseInt32(data.m_strData1);
-        auto* cast = dynamic_cast<const SkillCastState*>(caster.GetPart(static_cast<int32_t>(PartName::Skill)));
-        passes = wanted && cast && cast->XinfaId() != 0 && cast->XinfaId() == *wanted;
+        auto* cast = dynamic_cast<const SkillPart*>(caster.GetPart(static_cast<int32_t>(PartName::Skill)));
+        passes = wanted && cast && cast->m_iXinfaId != 0 && cast->m_iXinfaId == *wanted;
     }
     if (!passes || (caster.IsOtherPlayer() && AppConst::Instance().IsBlockOtherPlayerEffect)) return;
     auto effect = Pair(data.m_strData);
     if (!effect) return;
-    EntityEffectPlacement placement;
+    MonoEntity::EffectPlacement placement;
     placement.bindObj = data.m_strData2 == "1";
     if (!data.m_strData3.empty()) placement.scaleSize = ParseVector3(data.m_strData3);
-    placement.rotateY = placement.bindObj ? 0.0f : caster.transform().localEulerAngles().y;
+    placement.rotate_y = placement.bindObj ? 0.0f : caster.transform().localEulerAngles().y;
     placement.destroyTime = data.m_fDuration == 0 ? 5.0f : static_cast<float>(data.m_fDuration) / 1000.0f;
-    caster.StartRoutine(LoadSkillEffectPrefab(caster, effect->first, effect->second, placement, skillid));
+    caster.StartRoutine(caster.LoadSkillEffectPrefab(effect->first, effect->second, placement));
 }
 
 void SkillActionManager::actionShakeCamera(const SkillActionData& data, MonoEntity& caster) {
@@ -381,15 +381,16 @@ void SkillActionManager::SubActionEffect(const SubActionData& sub, SceneObject& 
     }
     auto* casterEntity = EntityOf(&caster);
     if (casterEntity && casterEntity->IsOtherPlayer() && AppConst::Instance().IsBlockOtherPlayerEffect) return;
-    EntityEffectPlacement placement;
-    placement.rotateY = angle;
+    MonoEntity::EffectPlacement placement;
+    placement.rotate_y = angle;
+    placement.destroyTime = 5;
     if (auto* targetEntity = EntityOf(target)) {
-        LoadEntityEffect(*targetEntity, effect->first, effect->second, placement);
+        targetEntity->LoadEffect(effect->first, effect->second, placement);
         return;
     }
     if (!casterEntity) return;
     placement.deltaPos = from.InverseTransformPoint(target->transform().position());
-    LoadEntityEffect(*casterEntity, effect->first, effect->second, placement);
+    casterEntity->LoadEffect(effect->first, effect->second, placement);
 }
 
 void SkillActionManager::BulletHitTarget(std::span<const std::any> args) {

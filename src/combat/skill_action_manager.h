@@ -21,18 +21,10 @@ namespace kv {
 class EntityManager;
 class MonoEntity;
 
-/// What the action player reads of the skill part that drives it: the secondary skill line of the cast (the
-/// second field of the cast command, 0 when it had none). The skill part implements it.
-class SkillCastState {
-public:
-    virtual ~SkillCastState() = default;
-    virtual int32_t XinfaId() const = 0;
-};
-
 /// Carries out the timed actions of a caster's skill as their animation events fire: effects, sounds, camera
 /// shakes, time freezes, after-images, bullets and the calls into the game scripts that own the combat rules. Each
-/// skill part owns one. Damage checks ask the scripts for targets and queue their sub-actions as delayed calls;
-/// bullets run their hit sub-actions when they arrive.
+/// skill part owns one, and the effect filter reads its chosen variant. Damage checks ask the scripts for targets and
+/// queue their sub-actions as delayed calls; bullets run their hit sub-actions when they arrive.
 ///
 /// Anything a cast touches (caster, target, effect, camera) may be gone by the next step: what is left of the
 /// step is skipped. Main thread only.
@@ -53,7 +45,7 @@ public:
 private:
     void actionCheckDamage(int32_t skillid, const SkillActionData& data, MonoEntity& caster);
     void actionPlaySound(int32_t skillid, const SkillActionData& data, MonoEntity& caster);
-    void actionPlayEffect(int32_t skillid, const SkillActionData& data, MonoEntity& caster);
+    void actionPlayEffect(const SkillActionData& data, MonoEntity& caster);
     void actionShakeCamera(const SkillActionData& data, MonoEntity& caster);
     void actionFramesForzen(const SkillActionData& data, MonoEntity& caster);
     void actionPlaySkill(const SkillActionData& data, MonoEntity& caster);

@@ -14,7 +14,9 @@ EntityMsg VerbOf(const Message& message) {
 
 /// The skill part learns that a clip ended.
 void ContinueCheck(MonoEntity& entity) {
-    entity.SendMessageToPart(PartName::Skill, Message(std::string("CHECK_CONTINUE_SKILL")));
+    // Sent on every tick while nothing plays, so it is made once.
+    static const Message continueCheck{std::string("CHECK_CONTINUE_SKILL")};
+    entity.SendMessageToPart(PartName::Skill, continueCheck);
 }
 
 /// Real shadows at the highest render quality, fake ones at the two below.

@@ -1,5 +1,6 @@
 #include "entities/entity_manager.h"
 
+#include "assets/scene_mgr.h"
 #include "base/error.h"
 #include "base/files.h"
 #include "base/log.h"
@@ -13,6 +14,7 @@
 #include "framework/core/util_log.h"
 
 #include <algorithm>
+#include <type_traits>
 
 namespace kv {
 namespace {
@@ -174,8 +176,10 @@ float EntityManager::GetCurCameraParams(int32_t type) const {
     return camera && params ? params(*camera, type) : 0;
 }
 
-int32_t EntityManager::GetEntityNextAutoPlaySkillId(const std::string&, int32_t) const {
-    return 0;  // no entity holds a skill part until the skill layer is built
+int32_t EntityManager::GetEntityNextAutoPlaySkillId(const std::string& key, int32_t skillid) const {
+    MonoEntity* entity = Find(key);
+    const Part* skills = entity ? entity->GetPart(static_cast<int32_t>(PartName::Skill)) : nullptr;
+    return skills ? skills->GetNextAutoPlaySkillId(skillid) : 0;
 }
 
 void EntityManager::ResetRenderQualityToAllEntity() {
@@ -196,6 +200,16 @@ void EntityManager::CreateEntity(const Message& message, bool asMainPlayer) {
     if (asMainPlayer) e_MainPlayer = static_cast<MonoEntity&>(entity);
     entity.SetID(key);
     addEntity(key, entity);
+    // Scenery is culled around the main player.
+    if constexpr (std::is_same_v<Controller, MainPlayerController>) SceneMgr::Instance().InitMainPlayer(&entity);
+}
+
+void EntityManager::ChangeCameraTarget(const Message& message) {
+    engine::SceneObject& target = BodySceneObject(message);
+    MonoEntity* camera = FollowCamera();
+    if (!camera) return;
+    if (auto& change = CameraMakers::Instance().changeTarget) change(*camera, target.transform());
+    SceneMgr::Instance().InitMainPlayer(target.GetComponent<MonoEntity>());
 }
 
 void EntityManager::RemoveEntityMessage(const Message& message) {
@@ -242,12 +256,7 @@ void EntityManager::OnMessage(const Message& message) {
             if (auto* previous = _tmpCamera.get()) changeCamera(previous);
             _tmpCamera.reset();
             break;
-        case M::CHANGE_CAMERA_TARGET: {
-            engine::SceneObject& target = BodySceneObject(message);
-            auto& change = CameraMakers::Instance().changeTarget;
-            if (auto* camera = FollowCamera(); camera && change) change(*camera, target.transform());
-            break;
-        }
+        case M::CHANGE_CAMERA_TARGET: ChangeCameraTarget(message); break;
         case M::CHANGE_MAIN_CAMERA_CLIPLANCE: BodyNumber(message); break;  // the far plane is the renderer's
         case M::CAMERA_NEED_CALLBACK_LUA_IN_GUIDE: {
             const bool report = BodyBool(message);

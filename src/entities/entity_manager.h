@@ -81,6 +81,7 @@ private:
     void CreateCgCamera(const Message& message);
     void RemoveEntityMessage(const Message& message);
     void CreateAStar(const Message& message);
+    void ChangeCameraTarget(const Message& message);
     void RouteToEntity(const Message& message);
     void ToCurrentCamera(const Message& message);
     template <class Visit>

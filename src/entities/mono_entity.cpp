@@ -3,7 +3,9 @@
 #include "base/error.h"
 #include "base/log.h"
 #include "base/text.h"
+#include "engine/animation/clip_player.h"
 #include "engine/core/scene_object.h"
+#include "engine/physics/collider.h"
 #include "entities/entity_manager.h"
 #include "entities/entity_message_name.h"
 #include "entities/message_body.h"
@@ -54,6 +56,17 @@ void MonoEntity::OnDestroy() {
     _luaInitFinishCallBack.Release();
     _luaInitFinishCallBack = {};
     Remove();
+}
+
+void MonoEntity::OnTriggerEnter(engine::Collider& other) {
+    if (!dic_Parts[Slot(PartName::Trigger)]) return;
+    // The engine also reports this object's collider entering another's trigger; only its own triggers count.
+    const auto colliders = sceneObject().GetComponents<engine::Collider>();
+    if (std::none_of(colliders.begin(), colliders.end(), [](const engine::Collider* own) { return own->isTrigger; }))
+        return;
+    Message enter(std::string("ENTITY_TRIGGERPART_TRIGGER_ENTER"),
+                  script::Value(engine::Ref<engine::Object>(&other.sceneObject())));
+    SendMessageToPart(PartName::Trigger, enter);
 }
 
 // ---- ticks ----
@@ -124,6 +137,96 @@ void MonoEntity::StorePart(PartName kind, std::unique_ptr<Part> part) {
 void MonoEntity::RequireAbsent(PartName kind) const {
     if (dic_Parts[Slot(kind)])
         throw Error("the entity {} already has a part of kind {}", _sid, static_cast<int32_t>(kind));
+}
+
+template <class Make, class... Args>
+void MonoEntity::MakePart(PartName kind, const Make& make, Args&&... args) {
+    if (!make) return;
+    auto part = make(*this, std::forward<Args>(args)...);
+    if (part && !dic_Parts[Slot(kind)]) StorePart(kind, std::move(part));
+}
+
+void MonoEntity::AddAnimationPart(engine::ClipPlayer& animation, bool autoChangeToIdle) {
+    Part* held = dic_Parts[Slot(PartName::Animate)].get();
+    if (held) {
+        held->ResetPart();
+    } else {
+        MakePart(PartName::Animate, PartMakers::Instance().animate, animation);
+        held = dic_Parts[Slot(PartName::Animate)].get();
+    }
+    if (held) held->OnMessage(Message(std::string("ANIMATE_AUTO_CHANGE_IDLE"), autoChangeToIdle));
+}
+
+void MonoEntity::AddSkillPart() {
+    auto& make = PartMakers::Instance().skill;
+    if (!make) return;
+    auto part = make(*this);
+    if (dic_Parts[Slot(PartName::Skill)]) {
+        Util::LogError("Skill part already had !");
+        return;
+    }
+    if (part) StorePart(PartName::Skill, std::move(part));
+}
+
+void MonoEntity::AddTriggerPart(script::LuaFunction callback) {
+    RequireAbsent(PartName::Trigger);
+    MakePart(PartName::Trigger, PartMakers::Instance().trigger, std::move(callback));
+}
+
+void MonoEntity::AddCanBeTouchPart(script::LuaFunction callback) {
+    RequireAbsent(PartName::CanBeTouch);
+    MakePart(PartName::CanBeTouch, PartMakers::Instance().canBeTouch, std::move(callback));
+}
+
+void MonoEntity::AddGhostPart() {
+    RequireAbsent(PartName::Ghost);
+    MakePart(PartName::Ghost, PartMakers::Instance().ghost);
+}
+
+void MonoEntity::AddBillboardPart() {
+    if (!dic_Parts[Slot(PartName::Billboard)]) MakePart(PartName::Billboard, PartMakers::Instance().billboard);
+}
+
+void MonoEntity::AddCheckVisiblePart() {
+    if (!dic_Parts[Slot(PartName::CheckVisible)]) MakePart(PartName::CheckVisible, PartMakers::Instance().checkVisible);
+}
+
+void MonoEntity::AddSkinRenderPart(int32_t shaderType) {
+    if (Part* held = dic_Parts[Slot(PartName::SkinRender)].get())
+        held->ResetPart();
+    else
+        MakePart(PartName::SkinRender, PartMakers::Instance().skinRender, shaderType);
+    if (!dic_Parts[Slot(PartName::SkinRender)]) return;  // not built in this client
+    if (!IsUIModel() && !isMainPlayer) AddCheckVisiblePart();
+    OnMessage(Message(std::string("ENTITY_SET_RENDER_QUALITY")));
+}
+
+void MonoEntity::AddAnimatePartMessage(const Message& message) {
+    const bool* flag = message.Body().Get<bool>();
+    auto* animation = sceneObject().GetComponent<engine::ClipPlayer>();
+    if (!animation) animation = sceneObject().GetComponentInChildren<engine::ClipPlayer>(true);
+    if (animation) AddAnimationPart(*animation, flag ? *flag : true);
+}
+
+void MonoEntity::AddRenderPartMessage(const Message& message) {
+    // Failures here are logged, not raised: the scripts send this verb blindly for every model.
+    try {
+        const MessageBody& body = message.Body();
+        int32_t shaderType = 2;
+        if (auto* number = body.Get<double>())
+            shaderType = static_cast<int32_t>(*number);
+        else if (auto* integer = body.Get<int64_t>())
+            shaderType = static_cast<int32_t>(*integer);
+        else if (!body.IsNil())
+            throw Error("the body must be a number, not {}", MessageBody::KindName(body.kind()));
+        AddSkinRenderPart(shaderType);
+    } catch (const std::exception& e) {
+        Util::LogError(std::string("ADD RENDER PART ERROR:") + e.what());
+    }
+}
+
+void MonoEntity::callSkillEventTrigger(std::string_view args) {
+    SendMessageToPart(PartName::Skill, Message(std::string("ENTITY_SKILL_EVENT"), std::string(args)));
 }
 
 void MonoEntity::AddMovePart(float speed) {
@@ -252,20 +355,14 @@ void MonoEntity::OnMessage(const Message& message) {
         case M::FOLLOW_PART_CHANGE_TARGET: SendMessageToPart(PartName::Follow, message); break;
         case M::ENTITY_ADD_MOVE_PART: AddMovePart(BodyNumber(message)); break;
         case M::ENTITY_ADD_FINDPATH_PART: AddFindPathPart(BodyTable(message)); break;
-        // The kinds below come with the animation, skill, rendering, name-plate, bubble, trigger, touch and
-        // visibility parts; until those are built an entity adds nothing, but a body of the wrong kind is refused.
-        case M::ENTITY_ADD_TRIGGER_PART:
-        case M::ENTITY_ADD_CAN_BEING_TOUCH_PART: BodyFunction(message); break;
-        case M::ENTITY_ADD_RENDER_PART:
-            if (!message.Body().IsNil() && !message.Body().Is<double>() && !message.Body().Is<int64_t>())
-                Util::LogError("ADD RENDER PART ERROR:" + std::string(message.NameText()) +
-                               ": the body must be a number");
-            break;
-        case M::ENTITY_ADD_ANIMATE_PART:
-        case M::ENTITY_ADD_SKILL_PART:
-        case M::ENTITY_ADD_GHOST_PART:
-        case M::ENTITY_ADD_CHECK_VISIBLE_PART:
-        case M::ENTITY_ADD_BILLBOARD_PART: break;
+        case M::ENTITY_ADD_TRIGGER_PART: AddTriggerPart(BodyFunction(message)); break;
+        case M::ENTITY_ADD_CAN_BEING_TOUCH_PART: AddCanBeTouchPart(BodyFunction(message)); break;
+        case M::ENTITY_ADD_RENDER_PART: AddRenderPartMessage(message); break;
+        case M::ENTITY_ADD_ANIMATE_PART: AddAnimatePartMessage(message); break;
+        case M::ENTITY_ADD_SKILL_PART: AddSkillPart(); break;
+        case M::ENTITY_ADD_GHOST_PART: AddGhostPart(); break;
+        case M::ENTITY_ADD_CHECK_VISIBLE_PART: AddCheckVisiblePart(); break;
+        case M::ENTITY_ADD_BILLBOARD_PART: AddBillboardPart(); break;
         case M::ENTITY_ADD_HUD_NAME: {
             const auto args = BodyTable(message);
             if (auto& make = PartMakers::Instance().hud; make && !dic_Parts[Slot(PartName::HUD)]) {

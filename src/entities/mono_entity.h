@@ -3,6 +3,8 @@
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
+#include "engine/core/routine.h"
+#include "engine/physics/trigger_receiver.h"
 #include "entities/part.h"
 #include "framework/core/message.h"
 #include "script/lua_handles.h"
@@ -10,7 +12,12 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
+
+namespace kv::engine {
+class ClipPlayer;
+}
 
 namespace kv {
 
@@ -41,7 +48,7 @@ enum class EntityType : int32_t {
 ///
 /// A script callback run from a part may remove this entity, or a part of it, at any time: parts removed are kept
 /// alive until no part code can still be running, and the ticks re-read the part order at every step.
-class MonoEntity : public engine::Component {
+class MonoEntity : public engine::Component, public engine::TriggerReceiver {
 public:
     ~MonoEntity() override;
 
@@ -50,6 +57,8 @@ public:
     void OnEnable() override { OnActivated(); }
     void OnDisable() override { OnDeactivated(); }
     void OnDestroy() override;
+    /// Another collider entered a trigger of this object: the trigger part, when there is one, hears of it.
+    void OnTriggerEnter(engine::Collider& other) override;
 
     virtual void Init() { _bDead = false; }
     virtual void OnActivated() { isActive = true; }
@@ -85,6 +94,21 @@ public:
     void AddMovePart(float speed);
     void AddFollowPart(float speed, engine::Ref<engine::Transform> target, engine::Vector3 relativePos);
     void AddFindPathPart(const script::LuaTable& args);
+    /// A kind held already is reset and takes the new flag.
+    void AddAnimationPart(engine::ClipPlayer& animation, bool autoChangeToIdle);
+    /// A kind held already stays, with a logged error.
+    void AddSkillPart();
+    void AddTriggerPart(script::LuaFunction callback);
+    /// A kind held already is reset. Then the visibility part (not for interface models and the main player) and
+    /// the shadow mode of the render quality follow.
+    void AddSkinRenderPart(int32_t shaderType);
+    void AddCanBeTouchPart(script::LuaFunction callback);
+    void AddGhostPart();
+    /// These two add nothing when the kind is held.
+    void AddBillboardPart();
+    void AddCheckVisiblePart();
+    /// Clip events on the entity's own clip player reach the skill part through this.
+    void callSkillEventTrigger(std::string_view args);
 
     void changeDefaultAnimationName(const std::string& data);
     void SetActiveEnitity(const std::string& value);
@@ -93,6 +117,26 @@ public:
     /// fields are not integers raises kv::Error.
     void callLuaSkillBegin(int32_t skillID);
     void callLuaSkillOver(int32_t skillID);
+
+    /// Plays the battle sound "audio/battle_clip/NAME" at the entity once its bundle has loaded.
+    void PlaySound(const std::string& assetsName);
+    /// Where and how a timed effect appears: after delayTime seconds of game time, at deltaPos in the entity's own
+    /// space (and under it when bindObj), at local scale scaleSize, turned rotate_y degrees, and back to its pool
+    /// after destroyTime seconds.
+    struct EffectPlacement {
+        float delayTime = 0;
+        engine::Vector3 deltaPos{0};
+        engine::Vector3 scaleSize{1};
+        float rotate_y = 0;
+        bool bindObj = false;
+        float destroyTime = 0;
+    };
+    /// A pooled effect at the entity; nothing while the entity's object is inactive.
+    void LoadEffect(const std::string& bundleName, const std::string& assetName, EffectPlacement placement);
+    /// The same for a skill: it takes the entity's layer and the scripts hear of it while a skill is being cast.
+    void LoadSkillEffect(const std::string& bundleName, const std::string& assetName, EffectPlacement placement);
+    /// The routine of LoadSkillEffect, for a caller that starts it itself.
+    engine::Routine LoadSkillEffectPrefab(std::string bundleName, std::string assetName, EffectPlacement placement);
 
     bool IsDead() const { return _bDead; }
     bool IsMoving() const;
@@ -131,11 +175,19 @@ public:
 
 private:
     void StorePart(PartName kind, std::unique_ptr<Part> part);
+    /// Makes a part with the maker (when there is one) and stores it, unless its constructor made one meanwhile.
+    template <class Make, class... Args>
+    void MakePart(PartName kind, const Make& make, Args&&... args);
+    void AddAnimatePartMessage(const Message& message);
+    void AddRenderPartMessage(const Message& message);
     void RequireAbsent(PartName kind) const;
     void RetirePart(std::unique_ptr<Part> part);
     void HandleBeingHit(const Message& message);
     void HandleDeath(const Message& message);
     void CallSkillNotice(const char* function, int32_t skillID);
+    static engine::Routine EffectRoutine(engine::Ref<MonoEntity> self, std::string bundleName, std::string assetName,
+                                         EffectPlacement placement, bool skill);
+    void PlaceEffect(engine::SceneObject& effect, const EffectPlacement& placement, bool skill);
 
     std::array<std::unique_ptr<Part>, kPartNameCount> dic_Parts;
     std::vector<int32_t> _lstKeyForParts;

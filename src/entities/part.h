@@ -48,6 +48,10 @@ public:
     virtual void OnRemove() { removed = true; }
     /// Whether the part is walking its entity somewhere; only the movement part ever is.
     virtual bool IsMoving() const { return false; }
+    /// The skill that follows a skill by itself; only the skill part knows one, 0 is none.
+    virtual int32_t GetNextAutoPlaySkillId(int32_t /*skillid*/) const { return 0; }
+    /// The id of the skill being cast; only the skill part casts, 0 is none.
+    virtual int32_t CastingSkillId() const { return 0; }
 
     void SetEntity(MonoEntity& entity) { m_MyEntity = &entity; }
     MonoEntity& entity() const { return *m_MyEntity; }

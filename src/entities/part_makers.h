@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/animation/clip_player.h"
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
 #include "engine/core/transform.h"
@@ -30,6 +31,15 @@ struct PartMakers {
     std::function<std::unique_ptr<Part>(MonoEntity& entity, const script::LuaTable& args)> hud;
     /// The speech bubble, held over the child of that name (or the entity itself).
     std::function<std::unique_ptr<Part>(MonoEntity& entity, const std::string& bindName)> hudTalk;
+    /// Also gives the clip player's object the relay of clip events when it is not the entity's own.
+    std::function<std::unique_ptr<Part>(MonoEntity& entity, engine::ClipPlayer& animation)> animate;
+    std::function<std::unique_ptr<Part>(MonoEntity& entity)> skill;
+    std::function<std::unique_ptr<Part>(MonoEntity& entity, script::LuaFunction callback)> trigger;
+    std::function<std::unique_ptr<Part>(MonoEntity& entity, int32_t shaderType)> skinRender;
+    std::function<std::unique_ptr<Part>(MonoEntity& entity, script::LuaFunction callback)> canBeTouch;
+    std::function<std::unique_ptr<Part>(MonoEntity& entity)> ghost;
+    std::function<std::unique_ptr<Part>(MonoEntity& entity)> billboard;
+    std::function<std::unique_ptr<Part>(MonoEntity& entity)> checkVisible;
 };
 
 }  // namespace kv

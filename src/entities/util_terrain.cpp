@@ -1,8 +1,14 @@
 #include "entities/util_terrain.h"
 
 #include "assets/height_map.h"
+#include "assets/render_layers.h"
+#include "assets/resource_manager.h"
+#include "engine/bundles/bundle_assets.h"
 #include "engine/core/engine.h"
+#include "engine/physics/physics_world.h"
+#include "engine/render/terrain.h"
 #include "entities/navigation/astar_path.h"
+#include "framework/core/facade.h"
 
 #include <cmath>
 #include <cstdint>
@@ -53,6 +59,51 @@ float GetTerrainHeight(float x, float z, float defaultY) {
 float GetTerrainHeightNoSafeCheck(float x, float z) {
     auto* map = engine::Engine::Current().FindService<HeightMapParser>();
     return map && map->IsInited() ? map->GetHeightNoSafeCheck(x, z) : 0.0f;
+}
+
+engine::Vector3 GetTerrainPosByXAndY(float x, float z) {
+    auto* map = engine::Engine::Current().FindService<HeightMapParser>();
+    if (map && map->IsInited()) return {x, map->GetHeightNoSafeCheck(x, z), z};
+    if (auto* terrain = engine::Terrain::activeTerrain()) return {x, terrain->SampleHeight({x, 0, z}), z};
+    auto hit = engine::PhysicsWorld::Current().Raycast({x, 100, z}, {0, -1, 0}, 100, 1u << RenderLayers::Terrain);
+    return {x, hit ? hit->point.y : 0.0f, z};
+}
+
+engine::Vector3 RayCast(const engine::Vector3& startPos, const engine::Vector3& endPos) {
+    const engine::Vector3 offset = endPos - startPos;
+    const float distance = glm::length(offset);
+    if (!(distance > 0) || !std::isfinite(distance)) return endPos;
+    const engine::Vector3 direction = offset / distance;
+    const uint32_t mask = (1u << RenderLayers::Default) | (1u << RenderLayers::Terrain);
+    auto hit = engine::PhysicsWorld::Current().Raycast(startPos, direction, distance, mask);
+    return hit ? hit->point - direction : endPos;
+}
+
+void InitHeightMapParserFromAb(const std::string& abPath, const std::string& assetName, script::LuaFunction callback) {
+    HeightMap().InitFromAb(abPath, assetName, std::move(callback));
+}
+
+void InitAStart(const std::string& abPath, const std::string& mapName, script::LuaFunction callback) {
+    auto finish = [callback = std::move(callback)]() mutable {
+        if (!callback) return;
+        callback();
+        callback.Release();
+    };
+    auto* active = PathFinding().active();
+    if (active && active->loadMapName == mapName) return finish();
+    auto* resources = AppFacade::Instance().GetManager<ResourceManager>(ResourceManager::kManagerName);
+    if (!resources) return finish();
+    resources->AsyncLoadAssetBundle(abPath, [path = abPath, name = mapName, finish = std::move(finish)](
+                                                engine::BundlePtr bundle, std::string_view) mutable {
+        if (auto asset = bundle ? bundle->LoadAsset<engine::TextAsset>(name) : nullptr) {
+            AstarPath& host = PathFinding().CreateAStar();
+            host.loadMapName = name;
+            host.initMapdata(&asset->bytes());
+        }
+        bundle.reset();
+        if (auto* manager = ResourceManager::Current()) manager->CleanAssetBundle(path);
+        finish();
+    });
 }
 
 bool GetWalkPoint(const engine::Vector3& curposition, const engine::Vector3& dir, float distance,

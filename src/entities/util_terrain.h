@@ -1,9 +1,11 @@
 #pragma once
 
 #include "engine/core/math.h"
+#include "script/lua_handles.h"
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 namespace kv {
 class HeightMapParser;
@@ -22,6 +24,18 @@ PathFinder& PathFinding();
 float GetTerrainHeight(float x, float z, float defaultY);
 /// The height-map height at (x, z), or 0 without a height map.
 float GetTerrainHeightNoSafeCheck(float x, float z);
+/// (x, ground height, z): the height map's height, else the active terrain's, else the first hit of a ray down
+/// from 100 units on the layer "Terrain" (0 without a hit).
+engine::Vector3 GetTerrainPosByXAndY(float x, float z);
+/// The point one unit short of the first hit of a ray from startPos towards endPos, on the layers "Default" and
+/// "Terrain"; endPos when nothing lies between them.
+engine::Vector3 RayCast(const engine::Vector3& startPos, const engine::Vector3& endPos);
+/// Loads the height map from a bundle's text asset and then calls callback (Part of the height map's loader).
+void InitHeightMapParserFromAb(const std::string& abPath, const std::string& assetName, script::LuaFunction callback);
+/// Loads the navigation map from a bundle's text asset into a new path-finding host, unless the active host was
+/// built from that map already; callback (when given) is called once either way, also when the load failed.
+void InitAStart(const std::string& abPath, const std::string& mapName, script::LuaFunction callback);
+
 /// Probes whole units along dir, up to distance, on the walkable grid. resultpos is the probe point one step
 /// before the last step tested: the last free point before a blocked cell, or one step short of the farthest
 /// probe. False without a grid, for a distance below 1 (or not a number), or when the first probe is blocked.

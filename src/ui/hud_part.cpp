@@ -185,7 +185,9 @@ void HudPart::OnLateUpdate() {
         return;
     }
     if (!entity()._bVisible) {
-        ClearAttackHud();
+        // Texts still waiting for their template stay: the first frame of a new visibility part counts as unseen,
+        // and a text asked for before its template arrived is shown once it has.
+        EndRunningTexts();
         if (m_go && m_go->activeSelf()) m_go->SetActive(false);
         return;
     }
@@ -313,6 +315,10 @@ size_t HudPart::runningTexts() const {
 
 void HudPart::ClearAttackHud() {
     m_pending.clear();
+    EndRunningTexts();
+}
+
+void HudPart::EndRunningTexts() {
     auto texts = std::move(lstHUD);
     lstHUD.clear();
     for (auto& own : texts)

@@ -74,6 +74,8 @@ private:
     void AddText(std::string_view verb, size_t templateIndex, const Message& message, size_t fieldCount);
     void StartPendingTexts();
     void ClearAttackHud();
+    /// Ends the texts that are still this entity's own.
+    void EndRunningTexts();
     void ReturnPlate();
     static void InitAssetPool();
 

@@ -6,6 +6,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/gui/rect_transform.h"
 #include "entities/entity_manager.h"
+#include "entities/interface_touch_flag.h"
 #include "entities/mono_entity.h"
 #include "framework/core/facade.h"
 #include "framework/core/util_script.h"
@@ -20,8 +21,6 @@ namespace {
 constexpr float kReferenceWidth = 1136;
 constexpr float kDragStart = 10;  // pixels of travel before the knob follows
 }  // namespace
-
-TouchOnUiQuery& TouchOnUiQuery::Current() { return engine::Engine::Current().Service<TouchOnUiQuery>(); }
 
 void UI_JoyStick::Describe(engine::ComponentTypeBuilder<UI_JoyStick>& type) {
     type.Field("updateLap", &UI_JoyStick::updateLap);
@@ -55,7 +54,7 @@ void UI_JoyStick::OnUpdate() {
     auto& engine = engine::Engine::Current();
     auto& input = engine.input();
     auto& device = engine.device();
-    if (input.GetMouseButtonDown(0) && !TouchOnUiQuery::Current().Ask()) {
+    if (input.GetMouseButtonDown(0) && !InterfaceTouchFlag::Instance().TouchOnUI()) {
         if (device.mobile()) {
             if (input.touchCount() > 0 && _currentTouchIndex == -1 &&
                 input.GetTouch(0).position.x < static_cast<float>(device.screenWidth()) / 2) {

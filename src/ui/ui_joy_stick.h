@@ -17,20 +17,11 @@ namespace kv {
 
 class EntityManager;
 
-/// Whether the latest touch began over an interface element; the boot panels' registry answers it, and the
-/// joystick starts no press while it says so. Without an answer no touch counts as over the interface.
-class TouchOnUiQuery {
-public:
-    static TouchOnUiQuery& Current();
-    std::function<bool()> isTouchOnUI;
-    bool Ask() const { return isTouchOnUI && isTouchOnUI(); }
-};
-
 /// The on-screen stick that steers the main player. A press on the left half of the screen away from the
-/// interface starts it; after 10 pixels of travel the base jumps under the finger and the knob follows. The knob's
-/// offset, clamped to 60 units, goes each sampling pass as a direction (x, 0, y) to the entity manager in
-/// "VIRTURAL_STICK_CONTROL"; the scripts hear when the stick becomes active and when it is released. W, A, S and
-/// D push the knob as a finger would. It sits on the knob, whose parent is the stick's base.
+/// interface (`InterfaceTouchFlag`) starts it; after 10 pixels of travel the base jumps under the finger and the knob
+/// follows. The knob's offset, clamped to 60 units, goes each sampling pass as a direction (x, 0, y) to the entity
+/// manager in "VIRTURAL_STICK_CONTROL"; the scripts hear when the stick becomes active and when it is released. W, A, S
+/// and D push the knob as a finger would. It sits on the knob, whose parent is the stick's base.
 class UI_JoyStick final : public engine::Component {
 public:
     static constexpr std::string_view kName = "UI_JoyStick";

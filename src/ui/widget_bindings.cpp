@@ -233,9 +233,6 @@ void BindJoyStick(script::State& state) {
 
 void BindWidgetHelpers(script::State& state) {
     auto util = state.ModuleAt("Util");
-    util.Function("AddComponentByKey", [](const std::string& key, SceneObject* object, LuaFunction func) {
-        AddComponentByKey(key, object, std::move(func));
-    });
     util.Function("InitLoopList", [](SceneObject* list, SceneObject* itemPrefab, int count, LuaFunction func) {
         if (!list) {
             log::Error("Util.InitLoopList错误！loopListGo == null");
@@ -285,37 +282,6 @@ void BindWidgets(script::State& state) {
 }
 
 }  // namespace
-
-void AddComponentByKey(std::string_view key, SceneObject* object, LuaFunction func) {
-    if (!object) {
-        Util::LogWarning(" AddComponentByKey : The GameObject go is null !!! ");
-        return;
-    }
-    if (key == "UIPageEnterExitCallback") {
-        if (!object->GetComponent<UIPageEnterExitCallback>())
-            object->AddComponent<UIPageEnterExitCallback>().Init(std::move(func));
-    } else if (key == "UICenterOnChild" || key == "UICenterOnChildV2") {
-        auto attach = [&](auto* existing, auto add) {
-            auto& view = existing ? *existing : add();
-            if (existing) view.Init();
-            if (func) view.SetFuncCallback(std::move(func));
-        };
-        if (key == "UICenterOnChild")
-            attach(object->GetComponent<UICenterOnChild>(),
-                   [&]() -> UICenterOnChild& { return object->AddComponent<UICenterOnChild>(); });
-        else
-            attach(object->GetComponent<UICenterOnChildV2>(),
-                   [&]() -> UICenterOnChildV2& { return object->AddComponent<UICenterOnChildV2>(); });
-    } else if (key == "UIModelDrag") {
-        if (!object->GetComponent<UIModelDrag>()) object->AddComponent<UIModelDrag>();
-    } else if (key == "UICanvasRendererCtrl") {
-        if (!object->GetComponent<UICanvasRendererCtrl>()) object->AddComponent<UICanvasRendererCtrl>();
-    } else if (key == "UI_JoyStick") {
-        object->AddComponent<UI_JoyStick>();
-    } else {
-        log::Error("AddComponentByKey,没有识别的key:{}", key);
-    }
-}
 
 void RegisterWidgetBindings() { ScriptBindings::Instance().Add("Widgets", BindWidgets); }
 

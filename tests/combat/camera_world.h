@@ -10,6 +10,7 @@
 #include "engine/render/render_types.h"
 #include "engine/render/shader.h"
 #include "entities/entity_world.h"
+#include "framework/toolkit/toolkit_bindings.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -29,6 +30,7 @@ public:
     CameraWorld() {
         RegisterEntityParts();
         RegisterCombat();
+        RegisterToolkitBindings();  // the cut-scene members of Util
         AppConst::Instance().InitPath();
         AppConst::Instance().SetCanDebug(true);
         const char* source = std::getenv("KV_SOURCE_DIR");

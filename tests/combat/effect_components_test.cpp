@@ -1,7 +1,6 @@
 // The shader registry, the particle switches and the small components that finish effects.
 #include "combat/effect_finishers.h"
 #include "combat/idle_fades.h"
-#include "combat/shader_tool.h"
 #include "engine/core/component_type.h"
 #include "engine/core/transform.h"
 #include "engine/render/line_renderer.h"
@@ -9,6 +8,7 @@
 #include "engine/render/particle_system.h"
 #include "engine/render/render_fixture.h"
 #include "engine/render/renderer.h"
+#include "entities/parts/shader_tool.h"
 
 namespace kv::testing {
 namespace {

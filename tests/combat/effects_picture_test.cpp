@@ -1,12 +1,12 @@
 // The hit flash, the fades and the after-images, read back from the drawn frame.
 #include "combat/ghost_motion_blur.h"
 #include "combat/render_effect.h"
-#include "combat/shader_tool.h"
 #include "engine/core/transform.h"
 #include "engine/render/mesh.h"
 #include "engine/render/render_fixture.h"
 #include "engine/render/renderer.h"
 #include "engine/render/shader.h"
+#include "entities/parts/shader_tool.h"
 
 namespace kv::testing {
 namespace {

@@ -85,12 +85,17 @@ TEST(FollowCameraTouch, ADragOnTheRightHalfTurnsTheCamera) {
 TEST(FollowCameraTouch, ATapOnTheGroundWalksThePlayerAndATapOnAnEntityTouchesIt) {
     CameraWorld world;
     world.MakeFollowCamera();
-    // The ground and a monster standing where the camera looks, on the entity layer the tap ray sees.
+    // The ground where the camera looks: on a layer outside the tap mask it is not hit, on the terrain layer it is.
     auto& ground = engine::SceneObject::Create("ground");
-    ground.SetLayer(RenderLayers::Entity);
+    ground.SetLayer(RenderLayers::Default);
     ground.transform().SetPosition({0, -0.5f, 0});
     ground.AddComponent<engine::BoxCollider>().size = {100, 1, 100};
     world.Frames(2);
+    world.Lua("calls = {}");
+    world.Play("0 touch down 0 960 540\n0 touch up 0 960 540\n");
+    world.Frames(3);
+    EXPECT_EQ(world.Eval("called('LetMainPlayerMoveTo')"), Value(0)) << "the default layer is not in the tap mask";
+    ground.SetLayer(RenderLayers::Terrain);
     const struct {
         const char* what;
         const char* release;

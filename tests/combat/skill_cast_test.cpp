@@ -2,6 +2,7 @@
 // damage check and its sub-actions, the bullet and its hit, the camera shake and the time freeze.
 #include "combat/follow_target_bullet.h"
 #include "combat_world.h"
+#include "entities/clip_fixture.h"
 
 namespace kv::testing {
 namespace {
@@ -12,6 +13,8 @@ constexpr const char* kBattleScripts = R"lua(
     calls = {}
     local function note(...) calls[#calls + 1] = table.concat({...}, " ") end
     BattleMgr = {
+        SkillBeginCallBack = function(kind, number, skill) note("begin", kind, number, skill) end,
+        SkillOverCallBack = function(kind, number, skill) note("over", kind, number, skill) end,
         SkillCallBack = function(kind, number, skill, query)
             note("damage", kind, number, skill, query)
             return {monster}, 3
@@ -39,15 +42,28 @@ protected:
             monster = spawn("CREATE_MONSTER", "2_7", V(0, 0, 10))
             local eye = Engine.SceneObject.New("camera")
             send("CREATE_MAIN_CAMERA", eye)
-            SkillInfo.New({_id = 1001, _ani_name = "attack", _actions = [[ [
-                {"m_type": 2, "m_fTriggerTime": 0.1, "m_fDuration": 1500, "m_strData": "effect/slash.ab|slash"},
+            slash = SkillInfo.New({_id = 1001, _ani_name = "Slash", _actions = [[ [
+                {"m_type": 2, "m_fTriggerTime": 0.1, "m_fDuration": 1500, "m_strData": "effect/slash.ab|slash",
+                 "m_strData1": "3"},
                 {"m_type": 0, "m_fTriggerTime": 0.2, "m_strData1": "cone",
                  "m_strData": "[{\"m_type\":2,\"m_fDelay\":0.1,\"m_strData\":\"effect/hit.ab|hit\"},{\"m_type\":1,\"m_strData\":\"blade|flesh\"},{\"m_type\":3,\"m_fDelay\":0.2,\"m_strData\":\"4\"},{\"m_type\":5,\"m_strData\":\"0.1\",\"m_strData1\":\"0.5\"}]"},
                 {"m_type": 8, "m_fTriggerTime": 0.3, "m_fDuration": 3000, "m_strData": "bullet/arrow.ab|arrow",
                  "m_strData1": "[{\"m_type\":1,\"m_strData\":\"arrow|hit\"}]", "m_strData2": "20", "m_strData3": "1"}
             ] ]]})
         )lua");
+        AddFighterClips(world.Entity("1_1")->sceneObject());
+        world.Lua(R"lua(
+            send("ENTITY_ADD_ANIMATE_PART", nil, "1_1")
+            send("ENTITY_ADD_SKILL_PART", nil, "1_1")
+            send("ENTITY_ADD_SKILL", slash, "1_1")
+        )lua");
         world.Frames(1);
+    }
+
+    /// Runs frames until the condition holds, at most that many.
+    bool FramesUntil(const std::function<bool()>& done, int most) {
+        for (int i = 0; i < most && !done(); ++i) world.Frames(1);
+        return done();
     }
 
     /// What the skill part does when an action's animation event fires.
@@ -68,36 +84,37 @@ protected:
     SkillActionManager player;
 };
 
-TEST_F(SkillCast, FollowsTheRoadFromTheScriptsToTheHit) {
+TEST_F(SkillCast, FollowsTheRoadFromTheCastMessageToTheHit) {
     using ::testing::ElementsAre;
-    Fire(0);
-    world.Frames(1);
-    EXPECT_EQ(world.CountNamed("slash"), 1u) << "the effect is spawned from the pool";
+    world.Lua("send('ENTITY_CAST_SKILL', '1001|3', '1_1')");
+    EXPECT_THAT(Calls(), ElementsAre("begin 1 1 1001"));
+    ASSERT_TRUE(FramesUntil([&] { return world.CountNamed("slash") == 1; }, 10))
+        << "the clip's first event spawns the effect of the chosen variant";
     EXPECT_THAT(Calls(), ElementsAre("effect 1_1 1001 slash"));
 
-    Fire(1);
-    EXPECT_THAT(Calls(), ElementsAre("damage 1 1 1001 cone")) << "sub-actions wait for the delayed-call step";
-    world.Frames(1);
-    EXPECT_THAT(Calls(), ElementsAre("sound blade flesh 10"));
+    ASSERT_TRUE(FramesUntil([&] { return world.engine.time().timeScale() < 1; }, 10));
+    EXPECT_THAT(Calls(), ElementsAre("damage 1 1 1001 cone", "sound blade flesh 10"))
+        << "the damage check asks the scripts, and its sub-actions wait for the delayed-call step";
     EXPECT_NEAR(world.engine.time().timeScale(), 0.1f, 1e-6) << "the time freeze of the main player's cast";
-    world.Frames(6);
-    EXPECT_EQ(world.CountNamed("hit"), 1u) << "the hit effect is shown on the target";
+    ASSERT_TRUE(FramesUntil([&] { return world.CountNamed("hit") == 1; }, 10));
     auto* hit = engine::SceneObject::Find("hit");
     ASSERT_TRUE(hit);
-    EXPECT_NEAR(hit->transform().position().z, 10, 1e-4);
-    ASSERT_TRUE(world.Camera());
+    EXPECT_NEAR(hit->transform().position().z, 10, 1e-4) << "the hit effect is shown on the target";
+    ASSERT_TRUE(FramesUntil([&] { return world.Camera() && !world.Camera()->shakes.empty(); }, 10));
     EXPECT_THAT(world.Camera()->shakes, ElementsAre(4)) << "the shake reaches the follow camera";
 
-    Fire(2);
-    EXPECT_THAT(Calls(), ElementsAre("target 1"));
-    world.Frames(15);
-    EXPECT_EQ(world.engine.time().timeScale(), 1.0f) << "the freeze ends after half a second of real time";
-    for (int i = 0; i < 60 && world.CountNamed("arrow") > 0; ++i) world.Frames(1);
-    EXPECT_EQ(world.CountNamed("arrow"), 0u) << "the bullet went back to its pool";
-    EXPECT_THAT(Calls(), ElementsAre("sound arrow hit 10", "bullet 1_1 2_7 1001 Hit"));
-
+    ASSERT_TRUE(FramesUntil([&] { return world.CountNamed("arrow") == 1; }, 30)) << "the last event fires the bullet";
+    EXPECT_TRUE(FramesUntil([&] { return world.CountNamed("arrow") == 0; }, 60)) << "the bullet went back to its pool";
+    EXPECT_EQ(world.engine.time().timeScale(), 1.0f) << "the freeze ended after half a second of real time";
+    world.Frames(20);
+    EXPECT_THAT(Calls(), ElementsAre("target 1", "over 1 1 1001", "sound arrow hit 10", "bullet 1_1 2_7 1001 Hit"))
+        << "the clip ends while the bullet flies";
     world.Frames(45);
     EXPECT_EQ(world.CountNamed("slash"), 0u) << "the effect's 1.5 s are over";
+
+    world.Lua("send('ENTITY_CAST_SKILL', '1001|2', '1_1')");
+    world.Frames(8);
+    EXPECT_EQ(world.CountNamed("slash"), 0u) << "another variant shows no effect of this one";
 }
 
 TEST_F(SkillCast, AnythingDestroyedBetweenStepsIsSkipped) {

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "assets/asset_manager.h"
 #include "assets/height_map.h"
+#include "assets/resource_manager.h"
+#include "engine/bundles/content_packer.h"
 #include "engine/core/engine.h"
 #include "engine/core/scene_object.h"
 #include "entities/entity_manager.h"
@@ -18,6 +21,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 
 namespace kv::testing {
@@ -50,8 +54,10 @@ class EntityWorld {
 public:
     static constexpr int kSide = 32;
 
-    EntityWorld() {
+    /// registerLayers adds the layers above the entities (their makers and bindings) before the scripts start.
+    explicit EntityWorld(const std::function<void()>& registerLayers = {}) {
         RegisterEntityParts();
+        if (registerLayers) registerLayers();
         AppConst::Instance().InitPath();
         AppConst::Instance().SetCanDebug(true);
         facade.AddManager<LuaManager>(ManagerName::Lua);
@@ -90,6 +96,19 @@ public:
         const auto folder = std::filesystem::path(*AppConst::Instance().RESOURCES_DATA_BUNDLE_PATH()) / "mapdata";
         std::filesystem::create_directories(folder);
         std::ofstream(folder / (name + ".bytes"), std::ios::binary) << map.Bytes();
+    }
+
+    /// Packs the folder's root "game" into its "package" and lets a bundle manager read it; with the typed loader
+    /// when asked.
+    void ServePackage(const std::filesystem::path& folder, bool withLoader = false) {
+        engine::ContentPackOptions options;
+        options.roots = {folder / "game"};
+        options.out = folder / "package";
+        engine::PackContent(options);
+        facade.AddManager<ResourceManager>(ResourceManager::kManagerName);
+        ResourceManager::Current()->SetBundleFolders(
+            {(folder / "package/ANDROID/").string(), (folder / "none/").string()});
+        if (withLoader) facade.AddManager<AssetManager>(AssetManager::kManagerName);
     }
 
     script::ValueList Lua(std::string_view code) { return host->lua()->DoString(code).value_or(script::ValueList{}); }

@@ -1,5 +1,8 @@
 // A steady frame of walking entities allocates nothing. The test program's allocation functions count while a
 // test asks them to.
+#include "engine/render/camera.h"
+#include "engine/render/skinned_mesh_renderer.h"
+#include "entities/clip_fixture.h"
 #include "entities/entity_world.h"
 
 #include <gtest/gtest.h>
@@ -76,6 +79,42 @@ TEST(SteadyFrame, WalkingRushingAndFollowingEntitiesAllocateNothing) {
     g_counting = false;
     EXPECT_EQ(g_allocations.load(), 0);
     EXPECT_TRUE(manager->Find("2_0")->IsMoving());
+}
+
+TEST(SteadyFrame, WalkingEntitiesWithClipsRenderAndVisibilityPartsAllocateNothing) {
+    engine::Engine engine{engine::EngineOptions{.fixedStep = true}};
+    RegisterEntityParts();
+    engine::SceneObject::Create("GameManager");
+    AppFacade::Instance().AddManager<EntityManager>(ManagerName::Entity);
+    auto* manager = AppFacade::Instance().GetManager<EntityManager>(ManagerName::Entity);
+    Util::HeightMap().Init(testing::SlopeHeightMap(64));
+    auto send = [manager](const char* verb, script::Value body, const std::string& key) {
+        manager->OnMessage(Message(std::string(verb), std::move(body), key));
+    };
+    auto& camera = engine::SceneObject::Create("camera");
+    camera.AddComponent<engine::Camera>();
+    camera.transform().SetPosition({30, 20, -10});
+    send("CREATE_MAIN_CAMERA", engine::Ref<engine::SceneObject>(camera), "");
+    for (int i = 0; i < 30; ++i) {
+        const std::string key = "2_" + std::to_string(i);
+        auto& object = engine::SceneObject::Create(key);
+        object.transform().SetPosition({1.5f, 0, 1.0f + i});
+        testing::AddFighterClips(object);
+        engine::SceneObject::Create("body", &object.transform()).AddComponent<engine::SkinnedMeshRenderer>();
+        send("CREATE_MONSTER", engine::Ref<engine::SceneObject>(object), key);
+        send("ENTITY_ADD_MOVE_PART", 4.0, key);
+        send("ENTITY_ADD_ANIMATE_PART", true, key);
+        send("ENTITY_ADD_RENDER_PART", 2.0, key);
+        send("ENTITY_MOVE_TO", engine::Vector3(60, 0, 1.0f + i), key);
+    }
+    for (int i = 0; i < 3; ++i) engine.RunFrame();
+    g_allocations = 0;
+    g_counting = true;
+    for (int i = 0; i < 30; ++i) engine.RunFrame();
+    g_counting = false;
+    EXPECT_EQ(g_allocations.load(), 0);
+    auto* player = manager->Find("2_0")->sceneObject().GetComponent<engine::ClipPlayer>();
+    EXPECT_TRUE(player->IsPlaying("RunFront"));
 }
 
 }  // namespace

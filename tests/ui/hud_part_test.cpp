@@ -152,11 +152,12 @@ TEST_F(NamePlates, AnInvisibleEntityLosesItsTextsAndItsPlateUntilItIsSeenAgain) 
     RunFrames(1);
     auto* part = PartOf("2_1");
     ASSERT_EQ(part->runningTexts(), 1u);
-    Script("hero:GetComponent('MonoEntity').visible = false");
+    // The visibility part keeps the entity's flag: out of the camera's sight is what makes it unseen.
+    Script("hero.transform.position = V(0, 0, -30)");
     RunFrames(1);
     EXPECT_EQ(part->runningTexts(), 0u);
     EXPECT_FALSE(part->plate()->activeSelf());
-    Script(R"lua(hero:GetComponent('MonoEntity').visible = true)lua");
+    Script("hero.transform.position = V(0, 0, 5)");
     RunFrames(1);
     EXPECT_TRUE(part->plate()->activeSelf());
     Script(R"lua(send("ENTITY_SET_HUD_DISPLAY", false, "2_1"))lua");

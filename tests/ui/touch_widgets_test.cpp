@@ -1,5 +1,6 @@
 #include "engine/gui/image.h"
 #include "entities/entity_manager.h"
+#include "entities/interface_touch_flag.h"
 #include "framework/core/manager_name.h"
 #include "framework/core/view.h"
 #include "ui/touch_listeners.h"
@@ -88,8 +89,12 @@ TEST_F(JoyStick, ADragSteersWithAClampedKnobAndOneNotice) {
 TEST_F(JoyStick, PressesThatStartNothingStillStopOnRelease) {
     const struct {
         Vector2 from, to;
-    } cases[] = {{{900, 200}, {1000, 200}}, {{200, 200}, {208, 200}}};  // the right half; a short press
-    for (auto [from, to] : cases) {
+        bool overInterface;
+    } cases[] = {{{900, 200}, {1000, 200}, false},  // the right half
+                 {{200, 200}, {208, 200}, false},   // a short press
+                 {{200, 200}, {300, 200}, true}};   // a press that the interface's registry says is its own
+    for (auto [from, to, overInterface] : cases) {
+        InterfaceTouchFlag::Instance().isTouchOnUI = [overInterface] { return overInterface; };
         MouseDrag(from, to);
         EXPECT_EQ(Told(), std::vector<std::string>{"VIRTURAL_STICK_CONTROL_STOP"});
         EXPECT_EQ(stick->moveMessage(), nullptr);

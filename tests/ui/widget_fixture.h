@@ -9,6 +9,7 @@
 #include "engine/gui/gui_system.h"
 #include "engine/gui/rect_transform.h"
 #include "framework/core/script_host_fixture.h"
+#include "framework/toolkit/toolkit_bindings.h"
 #include "ui/touch_listeners.h"
 #include "ui/ui_component_types.h"
 #include "ui/widget_bindings.h"
@@ -75,7 +76,11 @@ protected:
     }
     script::ValueList Lua(std::string_view code) { return script.Lua(code); }
 
-    ScriptHost script{RegisterWidgetBindings};
+    // The widgets' own script classes, and the toolkit's Util that adds them by key.
+    ScriptHost script{[] {
+        RegisterWidgetBindings();
+        RegisterToolkitBindings();
+    }};
     engine::Engine& engine = script.engine;
     engine::Canvas* canvas = nullptr;
 };

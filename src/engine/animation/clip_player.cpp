@@ -434,8 +434,11 @@ void ClipPlayer::Sample() {
     for (auto& state : m_states)
         if (state->m_enabled && state->m_weight > 0) m_sampleOrder.push_back(state.get());
     if (m_sampleOrder.empty()) return;
-    std::stable_sort(m_sampleOrder.begin(), m_sampleOrder.end(),
-                     [](const ClipState* a, const ClipState* b) { return a->layer > b->layer; });
+    // Higher layers first, in play order within a layer. An insertion sort keeps that order without the buffer
+    // that a stable sort takes from the heap every frame; a player holds only a few playing clips.
+    for (size_t i = 1; i < m_sampleOrder.size(); ++i)
+        for (size_t j = i; j > 0 && m_sampleOrder[j - 1]->layer < m_sampleOrder[j]->layer; --j)
+            std::swap(m_sampleOrder[j - 1], m_sampleOrder[j]);
     float remaining = 1;
     for (size_t first = 0; first < m_sampleOrder.size() && remaining > 0;) {
         size_t last = first;

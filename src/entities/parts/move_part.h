@@ -32,6 +32,9 @@ public:
     bool IsMoving() const override { return m_bMoving; }
 
     void StopMoving();
+    /// A ray from start towards end, as long as their distance, on the layers "Default" and "Terrain": on a hit,
+    /// hitPoint is one unit short of it along the ray; otherwise zero.
+    static bool RayCastCheck(const engine::Vector3& start, const engine::Vector3& end, engine::Vector3& hitPoint);
     void EndHitBack();
     void EndJumping();
 
@@ -39,6 +42,8 @@ public:
     bool jumping() const { return m_bJumping; }
     bool rushing() const { return m_bRushing; }
     bool hitBack() const { return m_bHitBack; }
+    /// Whether the animation part reported the run clip as playing.
+    bool playingRunAnim() const { return isPlayRunAnim; }
     const engine::Vector3& targetPosition() const { return m_vec3TargetPos; }
     const engine::Vector3& velocity() const { return jumpVelocity; }
     float reachingTime() const { return m_fReachingTime; }

@@ -7,7 +7,6 @@
 #include "assets/scene_components.h"
 #include "base/log.h"
 #include "combat/combat_bindings.h"
-#include "combat/follow_camera.h"
 #include "engine/animation/clip_player.h"
 #include "engine/audio/audio_types.h"
 #include "engine/core/component_type.h"
@@ -18,6 +17,7 @@
 #include "engine/physics/physics_world.h"
 #include "engine/render/render_system.h"
 #include "engine/render/render_types.h"
+#include "entities/interface_touch_flag.h"
 #include "entities/parts/part_registration.h"
 #include "framework/app/game_manager.h"
 #include "framework/app/interface_manager.h"
@@ -37,7 +37,7 @@
 namespace kv {
 
 void RegisterClientLayers() {
-    // The cameras and the joystick ask the boot panels' registry whether a touch is over the interface.
+    // The follow camera and the joystick ask the boot panels' registry whether a touch is over the interface.
     auto& touch = InterfaceTouchFlag::Instance();
     touch.refresh = [] { UIManager::OnUpdate(); };
     touch.isTouchOnUI = [] { return UIManager::IsTouchOnUI(); };

@@ -124,6 +124,7 @@ void BindUtil(script::State& state) {
 void RegisterToolkitBindings() {
     ScriptBindings::Instance().Add("Util", BindUtil);
     RegisterInterfaceToolkitBindings();
+    ScriptBindings::Instance().Add("Util.sceneObjects", BindSceneObjectToolkit);
 }
 
 }  // namespace kv

@@ -1,4 +1,4 @@
-#include "combat/shader_tool.h"
+#include "entities/parts/shader_tool.h"
 
 #include "base/log.h"
 #include "engine/core/component_type.h"
