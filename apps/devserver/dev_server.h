@@ -1,8 +1,8 @@
 #pragma once
 
-#include "devserver/frame_server.h"
 #include "devserver/platform_server.h"
 #include "devserver/resource_server.h"
+#include "devserver/sample_servers.h"
 #include "devserver/version_server.h"
 
 #include <cstdint>
@@ -39,11 +39,15 @@ public:
     explicit DevServer(const DevServerOptions& options);
 
     const std::vector<Service>& Services() const { return m_services; }
+    /// The version check's whole address, without a query, as the client's --version-url takes it.
+    std::string VersionUrl() const { return m_version->Url(); }
+    /// The sample game's login and game servers.
+    const SampleServers& Sample() const { return *m_sample; }
 
 private:
     std::string VersionRecord(const DevServerOptions& options) const;
 
-    std::vector<std::unique_ptr<FrameServer>> m_frameServers;
+    std::unique_ptr<SampleServers> m_sample;
     std::unique_ptr<ResourceServer> m_resources;
     std::unique_ptr<VersionServer> m_version;
     std::unique_ptr<PlatformServer> m_platform;
