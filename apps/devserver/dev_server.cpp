@@ -18,6 +18,7 @@ DevServer::DevServer(const DevServerOptions& options) {
     sample.loginPort = options.loginPort;
     sample.gamePort = options.gamePort;
     sample.keys = CipherKeys::FromEnvironment();
+    sample.moveInterval = options.moveInterval;
     m_sample = std::make_unique<SampleServers>(sample);
     m_services.push_back({"login", m_sample->LoginPort()});
     m_services.push_back({"game", m_sample->GamePort()});

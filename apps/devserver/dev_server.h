@@ -5,6 +5,7 @@
 #include "devserver/sample_servers.h"
 #include "devserver/version_server.h"
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -20,6 +21,8 @@ struct DevServerOptions {
     uint16_t versionPort = 0;
     uint16_t resourcePort = 0;
     uint16_t platformPort = 0;  // orders and voice files
+    /// How often the sample's game server moves the other player.
+    std::chrono::milliseconds moveInterval{500};
     /// The installed package whose ANDROID folder the resource server serves; none: no resource server.
     std::string package;
     /// Laid over the package's "game_version.txt". Unless set, the record names the resource server, the MD5 of

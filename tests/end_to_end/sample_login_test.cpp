@@ -27,6 +27,7 @@ protected:
         engine::PackContent(pack);
         devserver::DevServerOptions options;
         options.package = (folder / "package").string();
+        options.moveInterval = std::chrono::milliseconds(10);
         server = std::make_unique<devserver::DevServer>(options);
     }
 
@@ -77,6 +78,7 @@ TEST_F(SampleRun, LogsInThroughTheChannelAndBothServers) {
     EXPECT_EQ(received.logins, std::vector<std::string>{"traveller"});
     EXPECT_EQ(received.roles, std::vector<std::string>{"traveller"});
     EXPECT_TRUE(logs.Contains("entered the game as traveller at 0.0, 0.0"));
+    EXPECT_TRUE(logs.Contains("another player is here: Wanderer")) << "the server's moves reach the game";
     EXPECT_FALSE(logs.Contains(".lua:")) << "no script error on the way";
 }
 

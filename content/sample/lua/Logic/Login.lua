@@ -18,9 +18,14 @@ local function SplitAddress(address)
     return host, tonumber(port)
 end
 
--- Called once the login screen is up: the channel may now set itself up.
-function Login.Ready()
-    Command("LOAD_LOGIN_FINISH")
+-- Shows the login screen over the update panel, closes that panel and lets the channel set itself up; onEntered
+-- is called with the game server's answer once the role is in.
+function Login.ShowScreen(onEntered)
+    Login.onEntered = onEntered
+    LoginPanel.Show(Login.Start, function()
+        ZuravodadO.Tool.UITool.CloseUpdatingUI()
+        Command("LOAD_LOGIN_FINISH")
+    end)
 end
 
 function Login.Start(name)

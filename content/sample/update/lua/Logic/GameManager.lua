@@ -8,11 +8,7 @@ GameManager = {}
 function GameManager.OnInitOK()
     print("GameManager.OnInitOK ran, resource version " .. AppConst.ResourcesVersion)
     Protocol.Load()
-    Login.onEntered = World.Enter
-    LoginPanel.Show(Login.Start, function()
-        ZuravodadO.Tool.UITool.CloseUpdatingUI()
-        Login.Ready()
-    end)
+    Login.ShowScreen(World.Enter)
 end
 
 function GameManager.OnApplicationFocus(focused)
