@@ -23,7 +23,8 @@ local bodyTypes = {
 
 local loaded = false
 
--- Reads the descriptor set from the game's files; the updated copy in the data folder comes first.
+-- Reads the descriptor set from the game's files; the updated copy in the data folder comes first. A descriptor set
+-- starts with the tag of its first file (0x0A), never with a byte-order mark, so the text reader passes it unchanged.
 local function ReadDescriptorSet()
     local places = { AppConst.RESOURCES_DATA_ROOT_PATH, AppConst.STREAMING_ASSETS_PATH }
     for _, folder in ipairs(places) do
