@@ -3,6 +3,8 @@
 #include "base/files.h"
 #include "base/hash.h"
 
+#include <fmt/format.h>
+
 #include <asio/io_context.hpp>
 #include <asio/signal_set.hpp>
 
@@ -11,14 +13,15 @@
 namespace kv::devserver {
 
 DevServer::DevServer(const DevServerOptions& options) {
-    auto addFrameServer = [&](std::string name, uint16_t port) {
-        auto& server = m_frameServers.emplace_back(
-            std::make_unique<FrameServer>(options.host, port, CipherKeys::FromEnvironment(), EchoHandler()));
-        m_services.push_back({std::move(name), server->Port()});
-    };
-    // Until the sample's servers speak its protocol, both answer every message with itself.
-    addFrameServer("login", options.loginPort);
-    addFrameServer("game", options.gamePort);
+    SampleServerOptions sample;
+    sample.host = options.host;
+    sample.loginPort = options.loginPort;
+    sample.gamePort = options.gamePort;
+    sample.keys = CipherKeys::FromEnvironment();
+    sample.moveInterval = options.moveInterval;
+    m_sample = std::make_unique<SampleServers>(sample);
+    m_services.push_back({"login", m_sample->LoginPort()});
+    m_services.push_back({"game", m_sample->GamePort()});
 
     if (!options.package.empty()) {
         m_resources = std::make_unique<ResourceServer>(options.host, options.resourcePort,
@@ -34,6 +37,8 @@ DevServer::DevServer(const DevServerOptions& options) {
 
 std::string DevServer::VersionRecord(const DevServerOptions& options) const {
     VersionRecordOptions record = options.record;
+    // The sample's login server hands out the list of game servers, so it is where the server list is found.
+    if (!record.serverListUrl) record.serverListUrl = fmt::format("{}:{}", options.host, m_sample->LoginPort());
     std::string base;
     if (m_resources) {
         base = files::TryRead(std::filesystem::path(options.package) / "ANDROID/game_version.txt").value_or("");

@@ -1,10 +1,11 @@
 #pragma once
 
-#include "devserver/frame_server.h"
 #include "devserver/platform_server.h"
 #include "devserver/resource_server.h"
+#include "devserver/sample_servers.h"
 #include "devserver/version_server.h"
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -20,6 +21,8 @@ struct DevServerOptions {
     uint16_t versionPort = 0;
     uint16_t resourcePort = 0;
     uint16_t platformPort = 0;  // orders and voice files
+    /// How often the sample's game server moves the other player.
+    std::chrono::milliseconds moveInterval{500};
     /// The installed package whose ANDROID folder the resource server serves; none: no resource server.
     std::string package;
     /// Laid over the package's "game_version.txt". Unless set, the record names the resource server, the MD5 of
@@ -39,11 +42,15 @@ public:
     explicit DevServer(const DevServerOptions& options);
 
     const std::vector<Service>& Services() const { return m_services; }
+    /// The version check's whole address, without a query, as the client's --version-url takes it.
+    std::string VersionUrl() const { return m_version->Url(); }
+    /// The sample game's login and game servers.
+    const SampleServers& Sample() const { return *m_sample; }
 
 private:
     std::string VersionRecord(const DevServerOptions& options) const;
 
-    std::vector<std::unique_ptr<FrameServer>> m_frameServers;
+    std::unique_ptr<SampleServers> m_sample;
     std::unique_ptr<ResourceServer> m_resources;
     std::unique_ptr<VersionServer> m_version;
     std::unique_ptr<PlatformServer> m_platform;

@@ -27,7 +27,8 @@ int main(int argc, char** argv) {
     app.add_option("--files-md5", record.filesMD5, "filesMD5 of the version record; that of the served files.txt");
     app.add_option("--android-link", record.androidLink, "android_link of the version record");
     app.add_option("--describute", record.describute, "describute of the version record");
-    app.add_option("--serverlist-url", record.serverListUrl, "serverlist_url of the version record");
+    app.add_option("--serverlist-url", record.serverListUrl,
+                   "serverlist_url of the version record; the login server's host:port");
     app.add_option("--notice-url", record.noticeUrl, "notice_url of the version record");
     try {
         app.parse(argc, argv);

@@ -1,12 +1,18 @@
 -- The game's entry: the client calls OnInitOK once its resources are current and the scripts run.
+require("Logic/Protocol")
+require("Logic/SDKManager")
+require("Logic/World")
+
 GameManager = {}
 
 function GameManager.OnInitOK()
     print("GameManager.OnInitOK ran")
+    Protocol.Load()
+    Login.ShowScreen(World.Enter)
 end
 
 function GameManager.OnApplicationFocus(focused)
-    print("GameManager.OnApplicationFocus " .. tostring(focused))
+    Util.Log("GameManager.OnApplicationFocus " .. tostring(focused))
 end
 
 function GameManager.OnDestroy()
