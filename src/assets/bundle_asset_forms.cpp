@@ -36,9 +36,9 @@ AssetPtr Model(const AssetPtr& asset, Bundle& owner) {
     return model;
 }
 
-// A shader joins the engine's library under the name its header gives it. The parts it includes that the library
-// lacks come from its own bundle, where they are assets named like the part. The bundle refuses an asset that
-// leads back to itself; the library then reports the parts that include each other.
+// A shader joins the engine's library under the name its header gives it. The parts it includes come from its own
+// bundle where it holds them, as assets named like the part, and from the library otherwise. The bundle refuses an
+// asset that leads back to itself; the library then reports the parts that include each other.
 AssetPtr ShaderForm(const AssetPtr& asset, Bundle& owner) {
     auto fetchPart = [&owner](const std::string& part) {
         try {

@@ -21,17 +21,19 @@ size_t ErrorsNaming(const LogCapture& log, std::string_view fragment) {
 
 class BundleShaders : public PackedGame {
 protected:
-    /// A bundle whose shader NAME takes in a shared part that sorts after it, beside a source without a name.
-    void WriteShaderBundle(const std::string& folder, const std::string& name) {
+    /// A bundle whose shader NAME takes in a shared part that sorts after it (giving _Glow its default), beside a
+    /// source without a name.
+    void WriteShaderBundle(const std::string& folder, const std::string& name, int glow) {
         content.Write(folder + "/a_glow.glsl", "//! name: " + name + "\n#include \"zz_glow\"\nvoid main() {}\n");
-        content.Write(folder + "/zz_glow.glsl", "//! include: zz_glow\n//! property: _Glow float 2\n");
+        content.Write(folder + "/zz_glow.glsl",
+                      "//! include: zz_glow\n//! property: _Glow float " + std::to_string(glow) + "\n");
         content.Write(folder + "/broken.glsl", "void main() {}\n");
     }
 };
 
 TEST_F(BundleShaders, EveryBundleTakenInAddsItsShadersUnderTheirHeaderNames) {
-    WriteShaderBundle("game/bundles/look/now.ab", "Test/Now");
-    WriteShaderBundle("game/bundles/look/later.ab", "Test/Later");
+    WriteShaderBundle("game/bundles/look/now.ab", "Test/Now", 2);
+    WriteShaderBundle("game/bundles/look/later.ab", "Test/Later", 3);
     content.Write("game/bundles/look/paint.ab/Paint.material", R"({"shader": "Test/Later", "properties": {}})");
     Start();
     LoadManifest();
@@ -39,7 +41,8 @@ TEST_F(BundleShaders, EveryBundleTakenInAddsItsShadersUnderTheirHeaderNames) {
     const struct {
         std::string bundle, shader;
         bool async;
-    } cases[] = {{"look/now.ab", "Test/Now", false}, {"look/later.ab", "Test/Later", true}};
+        float glow;
+    } cases[] = {{"look/now.ab", "Test/Now", false, 2}, {"look/later.ab", "Test/Later", true, 3}};
     for (auto& c : cases) {
         LogCapture log;
         if (c.async) {
@@ -53,6 +56,7 @@ TEST_F(BundleShaders, EveryBundleTakenInAddsItsShadersUnderTheirHeaderNames) {
         auto shader = Shader::Find(c.shader);
         ASSERT_TRUE(shader) << c.shader << " is there before any asset of its bundle is asked for";
         ASSERT_TRUE(shader->FindProperty("_Glow")) << "the part that sorts after it is taken in";
+        EXPECT_EQ(shader->FindProperty("_Glow")->value.x, c.glow) << "its own bundle's part, not an earlier one";
         EXPECT_EQ(manager->bundles[c.bundle]->LoadAsset("a_glow", AssetKind::Shader), shader)
             << "the asset's form is the library's shader";
         EXPECT_EQ(log.Errors().size(), 1u);

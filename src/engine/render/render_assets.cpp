@@ -50,8 +50,7 @@ AssetPtr AddShaderAsset(ShaderLibrary& library, const std::shared_ptr<EncodedAss
     }
     const std::string& source = asset->bytes();
     if (fetchPart)
-        for (auto& part : ShaderLibrary::IncludesOf(source))
-            if (!library.HasPart(part)) fetchPart(part);
+        for (auto& part : ShaderLibrary::IncludesOf(source)) fetchPart(part);
     if (ShaderLibrary::PartNameOf(source)) {
         library.AddPart(source);
         return asset;

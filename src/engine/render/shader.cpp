@@ -146,10 +146,6 @@ std::vector<std::string> ShaderLibrary::IncludesOf(std::string_view source) {
     return names;
 }
 
-bool ShaderLibrary::HasPart(std::string_view name) const {
-    return std::any_of(m_parts.begin(), m_parts.end(), [&](auto& known) { return known.first == name; });
-}
-
 std::string ShaderLibrary::Expand(std::string_view source, std::string_view origin, int depth) const {
     if (depth > 8) throw Error("shader {} includes parts more than 8 deep", origin);
     std::string out;

@@ -93,7 +93,6 @@ public:
     /// Adds every .glsl file of a folder, the shared parts first; returns how many shaders were added.
     size_t LoadFolder(const std::filesystem::path& folder);
     ShaderPtr Find(std::string_view name) const;
-    bool HasPart(std::string_view name) const;
     size_t size() const { return m_shaders.size(); }
 
     /// The name a shared part's `//! include:` line gives it; none for a shader.
