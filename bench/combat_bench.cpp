@@ -82,7 +82,7 @@ struct CastingWorld {
     CastingWorld() {
         RegisterEntityParts();
         RegisterCombat();
-        engine.Service<engine::ShaderLibrary>().LoadFolder(BaseContent() / "shaders");
+        engine.Service<engine::ShaderLibrary>().LoadFolder(BaseContent() / "bundles/shaders.ab");
         engine::SceneObject::Create("GameManager");
         auto& facade = AppFacade::Instance();
         facade.AddManager<LuaManager>(ManagerName::Lua);

@@ -1,5 +1,6 @@
 #include "assets/asset_bundle_download.h"
 
+#include "assets/bundle_asset_forms.h"
 #include "base/files.h"
 #include "base/log.h"
 #include "engine/bundles/bundle_load.h"
@@ -143,7 +144,9 @@ void AssetBundleDownload::updateDownloading() {
 }
 
 void AssetBundleDownload::addAssetBundle(const std::string& key, engine::BundlePtr bundle) {
-    if (!bundles.count(key)) bundles.emplace(key, std::move(bundle));
+    if (bundles.count(key)) return;
+    if (bundle) MakeBundleShaders(*bundle);
+    bundles.emplace(key, std::move(bundle));
 }
 
 void AssetBundleDownload::removeCacheBundle(const std::string& key) {

@@ -6,6 +6,7 @@
 #include "engine/bundles/bundle.h"
 #include "engine/bundles/bundle_assets.h"
 #include "engine/bundles/material_asset.h"
+#include "engine/core/engine.h"
 #include "engine/render/model_asset.h"
 #include "engine/render/render_assets.h"
 
@@ -35,6 +36,21 @@ AssetPtr Model(const AssetPtr& asset, Bundle& owner) {
     return model;
 }
 
+// A shader joins the engine's library under the name its header gives it. The parts it includes come from its own
+// bundle where it holds them, as assets named like the part, and from the library otherwise. The bundle refuses an
+// asset that leads back to itself; the library then reports the parts that include each other.
+AssetPtr ShaderForm(const AssetPtr& asset, Bundle& owner) {
+    auto fetchPart = [&owner](const std::string& part) {
+        try {
+            owner.LoadAsset(part, engine::AssetKind::Shader);
+        } catch (const std::exception&) {
+        }
+    };
+    return engine::AddShaderAsset(engine::Engine::Current().Service<engine::ShaderLibrary>(),
+                                  std::dynamic_pointer_cast<EncodedAsset>(asset),
+                                  owner.name() + "/" + (asset ? asset->name() : std::string()), fetchPart);
+}
+
 // Images and clips are decoded on the reader threads; their makers take what was read as it is.
 AssetPtr ReadTexture(const EncodedAsset& asset) { return engine::Texture2D::FromImage(asset.name(), asset.bytes()); }
 AssetPtr ReadClip(const EncodedAsset& asset) { return engine::LoadClipFromJson(asset.bytes(), asset.name()); }
@@ -54,6 +70,18 @@ void SetBundleAssetForms(engine::AssetForms& forms) {
     // A model's materials find their shaders in the engine's library, so models are made on the main thread.
     forms.Set(engine::AssetKind::Model, &Model);
     forms.Set(engine::AssetKind::Clip, &Clip);
+    forms.Set(engine::AssetKind::Shader, &ShaderForm);
+}
+
+void MakeBundleShaders(engine::Bundle& bundle) {
+    for (auto& entry : bundle.entries()) {
+        if (entry.kind != engine::AssetKind::Shader) continue;
+        try {
+            bundle.LoadAssetAtPath(entry.path);
+        } catch (const std::exception& e) {
+            log::Error("{}", e.what());
+        }
+    }
 }
 
 }  // namespace kv

@@ -6,10 +6,14 @@
 #include "base/log.h"
 #include "base/text.h"
 #include "engine/bundles/asset_forms.h"
+#include "engine/bundles/builtin_assets.h"
 #include "engine/bundles/bundle_directory.h"
 #include "engine/core/engine.h"
 #include "framework/core/app_const.h"
 #include "framework/core/lua_manager.h"
+
+#include <filesystem>
+#include <utility>
 
 namespace kv {
 namespace {
@@ -94,6 +98,7 @@ engine::BundlePtr ResourceManager::LoadAssetBundle(std::string_view abname) {
     } catch (const Error& e) {
         log::Error(e.what());
     }
+    if (bundle) MakeBundleShaders(*bundle);
     bundles[key] = bundle;
     return bundle;
 }
@@ -247,17 +252,55 @@ void ResourceManager::AsyncLoadAudioAsset(
 }
 
 void ResourceManager::LoadManifest(std::function<void()> next, std::function<void(const std::string&)> failed) {
-    bundleDownload().AddLoadAssetbundle("ab", [this, next, failed](engine::BundlePtr bundle, std::string_view message) {
-        if (!bundle) {
-            Warn("Load assetbundle error:  => " + std::string(message));
-            if (failed) failed("the bundle manifest cannot be loaded: " + std::string(message));
-            return;
+    // Drawing starts with the update panel that follows, so the built-in shaders load beside the manifest, and
+    // the manifest counts as loaded once both are in.
+    struct Start {
+        bool manifest = false;
+        bool builtin = false;
+        std::function<void()> next;
+        void GoOnWhenBoth() {
+            if (manifest && builtin && next) std::exchange(next, nullptr)();
         }
-        assetbundle = bundle;
-        manifest = bundle->LoadAsset<engine::BundleManifest>("AssetBundleManifest");
-        if (!manifest) log::Error("bundle ab holds no AssetBundleManifest");
-        bundleDownload().manifest = manifest;
-        next();
+    };
+    auto start = std::make_shared<Start>();
+    start->next = std::move(next);
+    LoadBuiltinBundle([start] {
+        start->builtin = true;
+        start->GoOnWhenBoth();
+    });
+    bundleDownload().AddLoadAssetbundle(
+        "ab", [this, start, failed](engine::BundlePtr bundle, std::string_view message) {
+            if (!bundle) {
+                Warn("Load assetbundle error:  => " + std::string(message));
+                if (failed) failed("the bundle manifest cannot be loaded: " + std::string(message));
+                return;
+            }
+            assetbundle = bundle;
+            manifest = bundle->LoadAsset<engine::BundleManifest>("AssetBundleManifest");
+            if (!manifest) log::Error("bundle ab holds no AssetBundleManifest");
+            bundleDownload().manifest = manifest;
+            start->manifest = true;
+            start->GoOnWhenBoth();
+        });
+}
+
+bool ResourceManager::HasBundleFile(std::string_view key) const {
+    std::error_code error;
+    for (const auto* folder : {&m_folders.data, &m_folders.packaged})
+        if (auto file = BundleFile(*folder, key); file && std::filesystem::is_regular_file(*file, error)) return true;
+    return false;
+}
+
+void ResourceManager::LoadBuiltinBundle(std::function<void()> done) {
+    const std::string key(engine::kBuiltinBundle);
+    if (!bundles.count(key) && !HasBundleFile(key)) {
+        log::Warning("the package holds no bundle {}: materials draw with the error shader", key);
+        done();
+        return;
+    }
+    AsyncLoadAssetBundle(key, [key, done](engine::BundlePtr bundle, std::string_view) {
+        if (!bundle) log::Error("bundle {} cannot be loaded: materials draw with the error shader", key);
+        done();
     });
 }
 

@@ -105,6 +105,10 @@ public:
 
 private:
     void LoadManifest(std::function<void()> next, std::function<void(const std::string&)> failed = {});
+    /// Loads the bundle of built-in shaders and materials, then calls `done` whether it loaded or not.
+    void LoadBuiltinBundle(std::function<void()> done);
+    /// Whether the bundle folder or the packaged copy holds the file of a bundle.
+    bool HasBundleFile(std::string_view key) const;
     void FillCodeCache(const std::string& name);
     void RemoveAtlas(const std::string& key);
     void Unload(BundleTable::iterator entry);

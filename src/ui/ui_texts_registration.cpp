@@ -1,6 +1,7 @@
 #include "ui/ui_texts_registration.h"
 
 #include "engine/core/engine.h"
+#include "engine/render/material.h"
 #include "entities/mono_entity.h"
 #include "entities/part_makers.h"
 #include "framework/core/lua_manager.h"
@@ -70,7 +71,9 @@ void BindUITool(script::State& state) {
     state.ModuleAt("ZuravodadO.Tool")
         .Class<UIToolHandle>("UITool")
         .Constructor<>()
-        .StaticProperty("MatRenderTexture", [] { return MatRenderTexture(); })
+        // Scripts know materials by their own class, not as bare assets.
+        .StaticProperty("MatRenderTexture",
+                        [] { return std::dynamic_pointer_cast<engine::Material>(MatRenderTexture()); })
         .StaticMethod("SetGrey", [](engine::SceneObject* go) { SetGrey(go); })
         .StaticMethod("SetDefault", [](engine::SceneObject* go) { SetDefault(go); })
         .StaticMethod("BatchSetGrey", [](engine::SceneObject& go) { BatchSetGrey(go); })

@@ -6,6 +6,7 @@
 #include "base/log.h"
 #include "base/text.h"
 #include "engine/animation/clip_player.h"
+#include "engine/bundles/builtin_assets.h"
 #include "engine/core/engine.h"
 #include "engine/gui/canvas.h"
 #include "engine/gui/event_system.h"
@@ -34,9 +35,9 @@ struct UIToolState {
 
 UIToolState& State() { return engine::Engine::Current().Service<UIToolState>(); }
 
-engine::AssetPtr MaterialOver(std::string_view shaderName, std::string name) {
-    auto shader = engine::Shader::Find(shaderName);
-    return shader ? std::make_shared<engine::Material>(std::move(shader), std::move(name)) : nullptr;
+/// A material of the built-in resources, or null when they hold none of that name.
+engine::AssetPtr BuiltinMaterial(std::string_view name) {
+    return engine::LoadBuiltinAsset(name, engine::AssetKind::Material);
 }
 
 /// The image of go, else its text.
@@ -57,13 +58,13 @@ namespace UITool {
 
 engine::AssetPtr MatUIGrey() {
     auto& state = State();
-    if (!state._matUIGrey) state._matUIGrey = MaterialOver("ShaderLevel/UI/ETC1Alpha/UIGrey", "UIGrey");
+    if (!state._matUIGrey) state._matUIGrey = BuiltinMaterial("UIGrey");
     return state._matUIGrey;
 }
 
 engine::AssetPtr MatRenderTexture() {
     auto& state = State();
-    if (!state._matRenderTexture) state._matRenderTexture = MaterialOver("UI/Default", "UIModelTexture");
+    if (!state._matRenderTexture) state._matRenderTexture = BuiltinMaterial("UIModelTexture");
     return state._matRenderTexture;
 }
 

@@ -21,7 +21,8 @@ using engine::SceneObject;
 class EngineSceneRenderersTest : public ::testing::Test {
 protected:
     EngineSceneRenderersTest() {
-        engine.Service<engine::ShaderLibrary>().LoadFolder(std::filesystem::path(KV_CONTENT_BASE) / "shaders");
+        engine.Service<engine::ShaderLibrary>().LoadFolder(std::filesystem::path(KV_CONTENT_BASE) /
+                                                           "bundles/shaders.ab");
     }
     engine::MeshRenderer& Drawn(const char* name, const char* shader) {
         auto& object = SceneObject::Create(name);

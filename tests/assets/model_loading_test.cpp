@@ -106,7 +106,7 @@ protected:
         RegisterAnimationComponents(types);
         const char* source = std::getenv("KV_SOURCE_DIR");
         engine->Service<ShaderLibrary>().LoadFolder(std::filesystem::path(source ? source : ".") /
-                                                    "content/base/shaders");
+                                                    "content/base/bundles/shaders.ab");
         LoadManifest();
         auto& eye = SceneObject::Create("camera");
         eye.transform().SetPosition({0, 1, 4});

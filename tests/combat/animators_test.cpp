@@ -27,7 +27,8 @@ struct AnimatorStage {
     AnimatorStage() {
         RegisterCombat();
         const char* source = std::getenv("KV_SOURCE_DIR");
-        engine.Service<engine::ShaderLibrary>().LoadFolder(std::filesystem::path(source) / "content/base/shaders");
+        engine.Service<engine::ShaderLibrary>().LoadFolder(std::filesystem::path(source) /
+                                                           "content/base/bundles/shaders.ab");
     }
     /// A drawn cube whose material has the shader and a dim grey colour, so that any write shows.
     engine::SceneObject& Effect(const char* shader) {

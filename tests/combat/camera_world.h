@@ -34,7 +34,8 @@ public:
         AppConst::Instance().InitPath();
         AppConst::Instance().SetCanDebug(true);
         const char* source = std::getenv("KV_SOURCE_DIR");
-        engine.Service<engine::ShaderLibrary>().LoadFolder(std::filesystem::path(source) / "content/base/shaders");
+        engine.Service<engine::ShaderLibrary>().LoadFolder(std::filesystem::path(source) /
+                                                           "content/base/bundles/shaders.ab");
         auto& types = engine.Service<engine::ComponentTypes>();
         engine::RegisterRenderTypes(types);
         engine::RegisterPhysicsComponents(types);

@@ -36,7 +36,7 @@ TEST_F(EffectComponents, ShadersAreFoundOnceAndLoggedWhileMissing) {
     auto errors = log.Errors();
     EXPECT_EQ(std::count(errors.begin(), errors.end(), "No this shader :m_shaderGlow, info jqx!"), 2);
     const char* source = std::getenv("KV_SOURCE_DIR");
-    m_engine->Service<ShaderLibrary>().LoadFolder(std::filesystem::path(source) / "content/base/shaders");
+    m_engine->Service<ShaderLibrary>().LoadFolder(std::filesystem::path(source) / "content/base/bundles/shaders.ab");
     EXPECT_TRUE(ShaderTool::TransparenEx());
 }
 

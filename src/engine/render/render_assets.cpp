@@ -42,12 +42,20 @@ MaterialPtr MaterialFromAsset(const MaterialAsset& asset) {
     return material;
 }
 
-bool AddShaderAsset(ShaderLibrary& library, const EncodedAsset& asset) {
-    if (asset.kind() != AssetKind::Shader) {
-        log::Error("asset '{}' is not a shader", asset.name());
-        return false;
+AssetPtr AddShaderAsset(ShaderLibrary& library, const std::shared_ptr<EncodedAsset>& asset, std::string_view origin,
+                        const PartFetcher& fetchPart) {
+    if (!asset || asset->kind() != AssetKind::Shader) {
+        log::Error("asset '{}' is not a shader", origin);
+        return nullptr;
     }
-    return library.AddSource(asset.bytes(), asset.name());
+    const std::string& source = asset->bytes();
+    if (fetchPart)
+        for (auto& part : ShaderLibrary::IncludesOf(source)) fetchPart(part);
+    if (ShaderLibrary::PartNameOf(source)) {
+        library.AddPart(source);
+        return asset;
+    }
+    return library.AddShader(source, origin);
 }
 
 }  // namespace kv::engine

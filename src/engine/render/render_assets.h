@@ -4,6 +4,11 @@
 #include "engine/render/shader.h"
 #include "engine/render/texture.h"
 
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
 namespace kv::engine {
 
 class EncodedAsset;
@@ -16,7 +21,12 @@ class MaterialAsset;
 MaterialPtr MaterialFromAsset(const MaterialAsset& asset);
 /// A texture of a bundle: a PNG decoded (a damaged one logs one line and gives null), or a texture as it is.
 TexturePtr TextureFromAsset(const AssetPtr& asset);
-/// Adds a bundle's shader source to the library; false, with one log line, when it is not a working header.
-bool AddShaderAsset(ShaderLibrary& library, const EncodedAsset& asset);
+/// Adds a bundle's shader source to the library under the name its header gives it, and gives the library's shader;
+/// a shared part is kept under its include name and given back as the asset it is. Each part the source includes
+/// is first asked of `fetchPart`, so that the parts of the shader's own bundle replace those the library had
+/// before. A broken source, or an asset that is no shader, logs one line naming the origin and gives null.
+using PartFetcher = std::function<void(const std::string& part)>;
+AssetPtr AddShaderAsset(ShaderLibrary& library, const std::shared_ptr<EncodedAsset>& asset, std::string_view origin,
+                        const PartFetcher& fetchPart = {});
 
 }  // namespace kv::engine

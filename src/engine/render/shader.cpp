@@ -123,48 +123,70 @@ namespace {
 constexpr std::string_view kPartHeader = "//! include:";
 constexpr std::string_view kIncludeLine = "#include \"";
 
-std::optional<std::string> PartName(std::string_view source) {
+/// The part name of an `#include "NAME"` line; none for any other line.
+std::optional<std::string_view> IncludedPart(std::string_view line) {
+    std::string_view trimmed = text::Trim(line);
+    if (!trimmed.starts_with(kIncludeLine)) return std::nullopt;
+    std::string_view name = trimmed.substr(kIncludeLine.size());
+    return name.substr(0, name.find('"'));
+}
+}  // namespace
+
+std::optional<std::string> ShaderLibrary::PartNameOf(std::string_view source) {
     for (auto& line : text::Split(source, '\n'))
         if (std::string_view trimmed = text::Trim(line); trimmed.starts_with(kPartHeader))
             return std::string(text::Trim(trimmed.substr(kPartHeader.size())));
     return std::nullopt;
 }
-}  // namespace
+
+std::vector<std::string> ShaderLibrary::IncludesOf(std::string_view source) {
+    std::vector<std::string> names;
+    for (auto& line : text::Split(source, '\n'))
+        if (auto name = IncludedPart(line)) names.emplace_back(*name);
+    return names;
+}
 
 std::string ShaderLibrary::Expand(std::string_view source, std::string_view origin, int depth) const {
     if (depth > 8) throw Error("shader {} includes parts more than 8 deep", origin);
     std::string out;
     for (auto& line : text::Split(source, '\n')) {
-        std::string_view trimmed = text::Trim(line);
-        if (!trimmed.starts_with(kIncludeLine)) {
+        auto name = IncludedPart(line);
+        if (!name) {
             out.append(line).push_back('\n');
             continue;
         }
-        std::string_view name = trimmed.substr(kIncludeLine.size());
-        name = name.substr(0, name.find('"'));
-        auto part = std::find_if(m_parts.begin(), m_parts.end(), [&](auto& known) { return known.first == name; });
-        if (part == m_parts.end()) throw Error("shader {} includes '{}', which is not loaded", origin, name);
+        auto part = std::find_if(m_parts.begin(), m_parts.end(), [&](auto& known) { return known.first == *name; });
+        if (part == m_parts.end()) throw Error("shader {} includes '{}', which is not loaded", origin, *name);
         out += Expand(part->second, origin, depth + 1);
     }
     return out;
 }
 
-bool ShaderLibrary::AddSource(std::string_view source, std::string_view origin) {
+void ShaderLibrary::AddPart(std::string_view source) {
+    auto name = PartNameOf(source);
+    if (!name) return;
+    std::string body;
+    for (auto& line : text::Split(source, '\n'))
+        if (!text::Trim(line).starts_with(kPartHeader)) body.append(line).push_back('\n');
+    std::erase_if(m_parts, [&](auto& known) { return known.first == *name; });
+    m_parts.emplace_back(std::move(*name), std::move(body));
+}
+
+ShaderPtr ShaderLibrary::AddShader(std::string_view source, std::string_view origin) {
     try {
-        if (auto part = PartName(source)) {
-            std::string body;
-            for (auto& line : text::Split(source, '\n'))
-                if (!text::Trim(line).starts_with(kPartHeader)) body.append(line).push_back('\n');
-            std::erase_if(m_parts, [&](auto& known) { return known.first == *part; });
-            m_parts.emplace_back(*part, std::move(body));
-            return true;
-        }
-        Add(Shader::FromSource(Expand(source, origin), origin));
-        return true;
+        auto shader = Shader::FromSource(Expand(source, origin), origin);
+        Add(shader);
+        return shader;
     } catch (const std::exception& e) {
         log::Error("{}", e.what());
-        return false;
+        return nullptr;
     }
+}
+
+bool ShaderLibrary::AddSource(std::string_view source, std::string_view origin) {
+    if (!PartNameOf(source)) return AddShader(source, origin) != nullptr;
+    AddPart(source);
+    return true;
 }
 
 size_t ShaderLibrary::LoadFolder(const std::filesystem::path& folder) {
@@ -179,9 +201,9 @@ size_t ShaderLibrary::LoadFolder(const std::filesystem::path& folder) {
         if (auto source = files::TryRead(path)) sources.emplace_back(path, std::move(*source));
     // Shared parts before the shaders that take them in.
     std::stable_partition(sources.begin(), sources.end(),
-                          [](auto& entry) { return PartName(entry.second).has_value(); });
+                          [](auto& entry) { return PartNameOf(entry.second).has_value(); });
     for (auto& [path, source] : sources) {
-        const bool part = PartName(source).has_value();
+        const bool part = PartNameOf(source).has_value();
         if (AddSource(source, path.filename().string()) && !part) ++added;
     }
     if (error) log::Error("shader folder {} cannot be read: {}", folder.string(), error.message());

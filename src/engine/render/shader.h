@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -82,13 +83,22 @@ using ShaderPtr = std::shared_ptr<Shader>;
 class ShaderLibrary {
 public:
     void Add(ShaderPtr shader);
-    /// Adds a shader or a shared part from its source; a broken source, or one that includes a part not added,
-    /// logs one line naming the origin and adds nothing.
+    /// Adds a shader from its source, its parts taken in; null, after one log line naming the origin, when the
+    /// source is broken or includes a part not added.
+    ShaderPtr AddShader(std::string_view source, std::string_view origin);
+    /// Adds a shared part, or replaces the part of its name.
+    void AddPart(std::string_view source);
+    /// Adds a shader or a shared part from its source; false, after one log line, when a shader cannot be added.
     bool AddSource(std::string_view source, std::string_view origin);
     /// Adds every .glsl file of a folder, the shared parts first; returns how many shaders were added.
     size_t LoadFolder(const std::filesystem::path& folder);
     ShaderPtr Find(std::string_view name) const;
     size_t size() const { return m_shaders.size(); }
+
+    /// The name a shared part's `//! include:` line gives it; none for a shader.
+    static std::optional<std::string> PartNameOf(std::string_view source);
+    /// The parts a source takes in with `#include "NAME"` lines, in their order.
+    static std::vector<std::string> IncludesOf(std::string_view source);
 
 private:
     std::string Expand(std::string_view source, std::string_view origin, int depth = 0) const;

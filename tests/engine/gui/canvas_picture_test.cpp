@@ -31,7 +31,8 @@ const Color kRed{1, 0, 0, 1}, kGreen{0, 1, 0, 1}, kBlue{0, 0, 1, 1}, kBlack{0, 0
 
 void LoadShaders(Engine& engine) {
     const char* source = std::getenv("KV_SOURCE_DIR");
-    engine.Service<ShaderLibrary>().LoadFolder(std::filesystem::path(source ? source : ".") / "content/base/shaders");
+    engine.Service<ShaderLibrary>().LoadFolder(std::filesystem::path(source ? source : ".") /
+                                               "content/base/bundles/shaders.ab");
     RegisterRenderTypes(engine.Service<ComponentTypes>());
 }
 

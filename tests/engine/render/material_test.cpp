@@ -79,10 +79,12 @@ TEST_F(RenderTest, BundleMaterialsBecomeMaterialsWithTheirTextures) {
     EXPECT_TRUE(m_log.Contains("material orphan names the shader 'Nowhere/Shader', which is not loaded"));
 
     auto& library = m_engine->Service<ShaderLibrary>();
-    EXPECT_TRUE(
-        AddShaderAsset(library, EncodedAsset("glow", AssetKind::Shader, "glsl", "//! name: Test/FromBundle\n")));
-    EXPECT_TRUE(Shader::Find("Test/FromBundle"));
-    EXPECT_FALSE(AddShaderAsset(library, EncodedAsset("song", AssetKind::Audio, "ogg", "OggS")));
+    auto glow = std::make_shared<EncodedAsset>("glow", AssetKind::Shader, "glsl", "//! name: Test/FromBundle\n");
+    auto added = AddShaderAsset(library, glow, "glow");
+    ASSERT_TRUE(Shader::Find("Test/FromBundle"));
+    EXPECT_EQ(added, Shader::Find("Test/FromBundle")) << "the asset's form is the library's shader";
+    auto song = std::make_shared<EncodedAsset>("song", AssetKind::Audio, "ogg", "OggS");
+    EXPECT_FALSE(AddShaderAsset(library, song, "song"));
 }
 
 TEST_F(RenderTest, ShaderSourcesAreCheckedWhenAddedAndTheirPartsTakenIn) {

@@ -38,7 +38,7 @@ RenderTest::RenderTest() : RenderTest(SmallScreen()) {}
 RenderTest::RenderTest(EngineOptions options) {
     m_engine = std::make_unique<Engine>(options);
     const char* source = std::getenv("KV_SOURCE_DIR");
-    std::filesystem::path shaders = std::filesystem::path(source ? source : ".") / "content/base/shaders";
+    std::filesystem::path shaders = std::filesystem::path(source ? source : ".") / "content/base/bundles/shaders.ab";
     m_engine->Service<ShaderLibrary>().LoadFolder(shaders);
     RegisterRenderTypes(m_engine->Service<ComponentTypes>());
 }

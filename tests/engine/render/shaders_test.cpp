@@ -54,8 +54,8 @@ TEST_F(RenderTest, EveryShaderTheGameNamesLoadsAndCompiles) {
 
 TEST_F(RenderTest, TheInterfaceModelMaterialLoadsFromItsFile) {
     const char* source = std::getenv("KV_SOURCE_DIR");
-    auto bytes =
-        files::Read(std::filesystem::path(source ? source : ".") / "content/base/shaders/UIModelTexture.material");
+    auto bytes = files::Read(std::filesystem::path(source ? source : ".") /
+                             "content/base/bundles/shaders.ab/UIModelTexture.material");
     auto document = ParseJson(bytes);
     CheckJsonAsset(AssetKind::Material, document);
     auto asset = MakeJsonAsset(AssetKind::Material, "UIModelTexture", document, nullptr, nullptr, "built-in");

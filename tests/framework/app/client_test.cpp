@@ -2,8 +2,10 @@
 #include "framework/app/client_options.h"
 
 #include "base/files.h"
+#include "base/hash.h"
 #include "devserver/dev_server.h"
 #include "engine/bundles/content_packer.h"
+#include "engine/render/texture.h"
 #include "support/content_folder.h"
 #include "support/log_capture.h"
 
@@ -235,6 +237,106 @@ TEST_F(ClientRun, AManifestThatCannotBeLoadedEndsTheStartWithOne) {
     EXPECT_EQ(Run(), 1);
     EXPECT_TRUE(logs.Contains("start-up cannot go on: the bundle manifest cannot be loaded"));
     EXPECT_FALSE(logs.Contains("OnInitOK"));
+}
+
+/// A square two units wide at the origin, facing the camera, whose glTF material is named "Paint".
+std::string SquareGltf() {
+    std::string bin;
+    auto put = [&bin](auto value) { bin.append(reinterpret_cast<const char*>(&value), sizeof value); };
+    for (float v : {-1.0f, -1.0f, 0.0f, 1.0f, -1.0f, 0.0f, 1.0f, 1.0f, 0.0f, -1.0f, 1.0f, 0.0f}) put(v);
+    for (uint16_t i : {0, 1, 2, 0, 2, 3}) put(i);
+    return R"({"asset": {"version": "2.0"}, "scene": 0, "scenes": [{"nodes": [0]}],
+        "nodes": [{"name": "Square", "mesh": 0}],
+        "meshes": [{"primitives": [{"attributes": {"POSITION": 0}, "indices": 1, "material": 0}]}],
+        "materials": [{"name": "Paint"}],
+        "buffers": [{"byteLength": 60, "uri": "data:application/octet-stream;base64,)" +
+           hash::Base64Encode(bin) + R"("}],
+        "bufferViews": [{"buffer": 0, "byteOffset": 0, "byteLength": 48}, {"buffer": 0, "byteOffset": 48, "byteLength": 12}],
+        "accessors": [{"bufferView": 0, "componentType": 5126, "count": 4, "type": "VEC3",
+                       "min": [-1, -1, 0], "max": [1, 1, 0]},
+                      {"bufferView": 1, "componentType": 5123, "count": 6, "type": "SCALAR"}]})";
+}
+
+/// content/base and a small game whose scripts close the update panel and place a template: a camera looking at
+/// a square painted green by the built-in shader "Unlit/Transparent".
+class ClientPicture : public ::testing::Test {
+protected:
+    ClientPicture() {
+        content.Write("game/lua/Logic/Network.lua",
+                      "Network = {} function Network.Start() end function Network.OnSocket() end");
+        content.Write("game/lua/Logic/GameManager.lua", R"lua(
+            GameManager = {}
+            function GameManager.OnInitOK()
+                local material = ZuravodadO.Tool.UITool.MatRenderTexture
+                print("render texture material " .. material.name .. " on " .. material.shader.name)
+                ZuravodadO.Tool.UITool.CloseUpdatingUI()
+                LuaHelper.GetResManager():LoadAsset("look/square", "Square", function(square)
+                    square:Instantiate()
+                    local frames = 0
+                    UpdateBeat:Add(function()
+                        frames = frames + 1
+                        if frames == 3 then Engine.Application.Quit() end
+                    end)
+                end)
+            end
+        )lua");
+        content.Write("game/bundles/look/square.ab/square.gltf", SquareGltf());
+        content.Write("game/bundles/look/square.ab/Paint.material",
+                      R"({"shader": "Unlit/Transparent", "properties": {"_Color": [0, 1, 0]}})");
+        content.Write("game/bundles/look/square.ab/Square.template",
+                      R"({"name": "Square", "children": [
+                            {"name": "Eye", "position": [0, 0, -3], "components": [{"type": "Camera"}]},
+                            {"name": "Shape", "model": {"asset": "square"}}]})");
+        engine::ContentPackOptions pack;
+        pack.roots = {std::string(KV_CONTENT_ROOT) + "/base", (content / "game").string()};
+        pack.out = content / "package";
+        engine::PackContent(pack);
+        devserver::DevServerOptions options;
+        options.package = (content / "package").string();
+        server = std::make_unique<devserver::DevServer>(options);
+    }
+    /// Runs the client headless with the fixed step for at most `frames` frames, and reads its last frame back.
+    std::shared_ptr<engine::Texture2D> RunAndShoot(int frames, const std::string& picture) {
+        std::string version;
+        for (auto& service : server->Services())
+            if (service.name == "version")
+                version = "http://127.0.0.1:" + std::to_string(service.port) + "/version/check_version.php";
+        const auto shot = content / (picture + ".png");
+        EXPECT_EQ(RunClient(Parse({"--headless", "--fixed-step", "--frames", std::to_string(frames), "--package",
+                                   (content / "package").string(), "--data", (content / "data").string(),
+                                   "--version-url", version, "--screenshot", shot.string()})),
+                  0);
+        return engine::Texture2D::FromImage(picture, content.Read(picture + ".png"));
+    }
+
+    testing::ContentFolder content;
+    testing::LogCapture logs;
+    std::unique_ptr<devserver::DevServer> server;
+};
+
+constexpr engine::Color kErrorColour{1, 0, 1, 1};
+
+TEST_F(ClientPicture, TheUpdatePanelAndTheGamesMaterialsDrawWithTheBuiltinShaders) {
+    auto panel = RunAndShoot(5, "client_update_panel");
+    ASSERT_TRUE(panel);
+    ASSERT_TRUE(logs.Contains("update panel shown"));
+    bool errorColour = false, drawn = false;
+    const auto corner = panel->GetPixel(0, 0);
+    for (int y = 0; y < panel->height(); y += 4)
+        for (int x = 0; x < panel->width(); x += 4) {
+            errorColour = errorColour || panel->GetPixel(x, y) == kErrorColour;
+            drawn = drawn || panel->GetPixel(x, y) != corner;
+        }
+    EXPECT_TRUE(drawn) << "the panel shows more than its background";
+    EXPECT_FALSE(errorColour);
+
+    std::filesystem::remove_all(content / "data");
+    auto game = RunAndShoot(1000, "client_game_square");
+    ASSERT_TRUE(game);
+    EXPECT_TRUE(logs.Contains("render texture material UIModelTexture on UI/Default"));
+    EXPECT_EQ(game->GetPixel(game->width() / 2, game->height() / 2), (engine::Color{0, 1, 0, 1}))
+        << "the square shows the shader's colour, not the error shader's";
+    for (auto& line : logs.Errors()) EXPECT_EQ(line.find("shader"), std::string::npos) << line;
 }
 
 }  // namespace

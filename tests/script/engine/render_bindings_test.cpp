@@ -15,7 +15,7 @@ struct PictureScripts : ScriptEngine {
     PictureScripts() {
         const char* source = std::getenv("KV_SOURCE_DIR");
         engine.Service<engine::ShaderLibrary>().LoadFolder(std::filesystem::path(source ? source : ".") /
-                                                           "content/base/shaders");
+                                                           "content/base/bundles/shaders.ab");
         engine::RegisterRenderTypes(engine.Service<engine::ComponentTypes>());
     }
     double Number(std::string_view code) {
