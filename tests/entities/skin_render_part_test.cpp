@@ -59,7 +59,7 @@ class TestMaterialAnimation final : public engine::Component {};
 struct DrawnWorld : testing::EntityWorld {
     DrawnWorld() {
         engine.Service<engine::ShaderLibrary>().LoadFolder(std::filesystem::path(std::getenv("KV_SOURCE_DIR")) /
-                                                           "content/base/shaders");
+                                                           "content/base/bundles/shaders.ab");
         engine::RegisterRenderTypes(engine.Service<engine::ComponentTypes>());
         content.Write("game/bundles/model/others/fake_shadow.ab/fake_shadow.template", R"({"name": "fake_shadow"})");
         ServePackage(content.path(), true);

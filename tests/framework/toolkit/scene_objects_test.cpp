@@ -257,7 +257,7 @@ TEST_F(SceneObjectToolkit, ModelsGetTheirBodiesCapsulesLayersAndLiveness) {
 
 TEST_F(SceneObjectToolkit, ShadersAreSwitchedOnEachRenderersOwnCopiesAndEffectsAreLeftAlone) {
     m_host.engine.Service<engine::ShaderLibrary>().LoadFolder(std::filesystem::path(std::getenv("KV_SOURCE_DIR")) /
-                                                              "content/base/shaders");
+                                                              "content/base/bundles/shaders.ab");
     auto shared = std::make_shared<engine::Material>(engine::Shader::Find("ShaderLevel/SL_Charactor/AlphaTest"));
     auto glow = std::make_shared<engine::Material>(engine::Shader::Find("ShaderLevel/MainPlayerSuperMount"));
     Lua("model = New('model') New('wing', model) New('cape', model).active = false");
