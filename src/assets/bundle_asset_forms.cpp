@@ -6,7 +6,9 @@
 #include "engine/bundles/bundle.h"
 #include "engine/bundles/bundle_assets.h"
 #include "engine/bundles/material_asset.h"
+#include "engine/bundles/physic_material_asset.h"
 #include "engine/core/engine.h"
+#include "engine/physics/physic_material.h"
 #include "engine/render/model_asset.h"
 #include "engine/render/render_assets.h"
 
@@ -51,6 +53,16 @@ AssetPtr ShaderForm(const AssetPtr& asset, Bundle& owner) {
                                   owner.name() + "/" + (asset ? asset->name() : std::string()), fetchPart);
 }
 
+AssetPtr PhysicMaterial(const AssetPtr& asset, Bundle&) {
+    auto read = std::dynamic_pointer_cast<engine::PhysicMaterialAsset>(asset);
+    if (!read) return asset;
+    auto material = std::make_shared<engine::PhysicMaterial>(read->name());
+    material->dynamicFriction = read->dynamicFriction.value_or(material->dynamicFriction);
+    material->staticFriction = read->staticFriction.value_or(material->staticFriction);
+    material->bounciness = read->bounciness.value_or(material->bounciness);
+    return material;
+}
+
 // Images and clips are decoded on the reader threads; their makers take what was read as it is.
 AssetPtr ReadTexture(const EncodedAsset& asset) { return engine::Texture2D::FromImage(asset.name(), asset.bytes()); }
 AssetPtr ReadClip(const EncodedAsset& asset) { return engine::LoadClipFromJson(asset.bytes(), asset.name()); }
@@ -70,6 +82,7 @@ void SetBundleAssetForms(engine::AssetForms& forms) {
     // A model's materials find their shaders in the engine's library, so models are made on the main thread.
     forms.Set(engine::AssetKind::Model, &Model);
     forms.Set(engine::AssetKind::Clip, &Clip);
+    forms.Set(engine::AssetKind::PhysicMaterial, &PhysicMaterial);
     forms.Set(engine::AssetKind::Shader, &ShaderForm);
 }
 

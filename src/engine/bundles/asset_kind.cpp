@@ -8,7 +8,7 @@
 namespace kv::engine {
 namespace {
 
-constexpr std::array<std::pair<AssetKind, std::string_view>, 12> kNames{{
+constexpr std::array<std::pair<AssetKind, std::string_view>, 13> kNames{{
     {AssetKind::Text, "text"},
     {AssetKind::Texture, "texture"},
     {AssetKind::Model, "model"},
@@ -20,10 +20,11 @@ constexpr std::array<std::pair<AssetKind, std::string_view>, 12> kNames{{
     {AssetKind::Material, "material"},
     {AssetKind::Curve, "curve"},
     {AssetKind::Clip, "clip"},
+    {AssetKind::PhysicMaterial, "physicmat"},
     {AssetKind::Manifest, "manifest"},
 }};
 
-constexpr std::array<std::pair<std::string_view, AssetKind>, 17> kEndings{{
+constexpr std::array<std::pair<std::string_view, AssetKind>, 18> kEndings{{
     {".bytes", AssetKind::Text},
     {".txt", AssetKind::Text},
     {".png", AssetKind::Texture},
@@ -41,6 +42,7 @@ constexpr std::array<std::pair<std::string_view, AssetKind>, 17> kEndings{{
     {".material", AssetKind::Material},
     {".curve", AssetKind::Curve},
     {".clip", AssetKind::Clip},
+    {".physicmat", AssetKind::PhysicMaterial},
 }};
 
 }  // namespace
@@ -69,6 +71,7 @@ bool IsJsonKind(AssetKind kind) {
         case AssetKind::Template:
         case AssetKind::Scene:
         case AssetKind::Material:
+        case AssetKind::PhysicMaterial:
         case AssetKind::Curve:
         case AssetKind::Manifest: return true;
         default: return false;

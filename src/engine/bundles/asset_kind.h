@@ -5,8 +5,9 @@
 
 namespace kv::engine {
 
-/// What an asset of a bundle is. JSON kinds (templates, scenes, materials, curves, the manifest) are decoded by the
-/// bundle layer; the encoded kinds keep their standard file format for the renderer and the sound to decode.
+/// What an asset of a bundle is. JSON kinds (templates, scenes, materials, curves, the manifest, physics materials)
+/// are decoded by the bundle layer; the encoded kinds keep their standard file format for the renderer and the sound to
+/// decode.
 enum class AssetKind {
     Text,      // .bytes, .txt: raw bytes, read as text or data
     Texture,   // .png
@@ -20,6 +21,8 @@ enum class AssetKind {
     Curve,     // .curve
     Clip,      // .clip: an animation clip, JSON read by the animation layer
     Manifest,  // the dependency manifest of a bundle set
+    // .physicmat: a collider's friction and bounciness
+    PhysicMaterial,
 };
 
 /// The kind's name as bundle indexes write it ("template", "texture").

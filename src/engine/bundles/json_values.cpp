@@ -5,8 +5,10 @@
 #include "engine/bundles/bundle_manifest.h"
 #include "engine/bundles/curve_asset.h"
 #include "engine/bundles/material_asset.h"
+#include "engine/bundles/physic_material_asset.h"
 
 #include <algorithm>
+#include <array>
 
 namespace kv::engine {
 namespace {
@@ -33,6 +35,32 @@ void CheckMaterial(const Json& document) {
         }
         Fail(place, "needs a number, 2 to 4 numbers or an asset reference");
     }
+}
+
+constexpr std::array<std::string_view, 3> kPhysicMaterialNumbers{"dynamicFriction", "staticFriction", "bounciness"};
+
+// Every number may be left out, for the default material's.
+void CheckPhysicMaterial(const Json& document) {
+    if (!document.is_object()) Fail("/", "a physics material is a JSON object");
+    CheckKeys(document, {"dynamicFriction", "staticFriction", "bounciness"}, "");
+    for (std::string_view name : kPhysicMaterialNumbers) {
+        const std::string key(name);
+        if (!document.contains(key)) continue;
+        const Json& value = document[key];
+        const std::string place = Below("", key);
+        if (!value.is_number()) Fail(place, "needs a number");
+        const double number = value.get<double>();
+        const double most = key == "bounciness" ? 1 : 1e9;
+        if (!(number >= 0 && number <= most)) Fail(place, key == "bounciness" ? "needs 0 to 1" : "needs 0 or more");
+    }
+}
+
+AssetPtr MakePhysicMaterial(std::string name, const Json& document) {
+    auto number = [&](const char* key) {
+        return document.contains(key) ? std::optional<float>(document[key].get<float>()) : std::nullopt;
+    };
+    return std::make_shared<PhysicMaterialAsset>(std::move(name), number("dynamicFriction"), number("staticFriction"),
+                                                 number("bounciness"));
 }
 
 void CheckCurve(const Json& document) {
@@ -200,6 +228,7 @@ void CheckJsonAsset(AssetKind kind, const Json& document) {
         case AssetKind::Template:
         case AssetKind::Scene: CheckObjectTree(kind, document); break;
         case AssetKind::Material: CheckMaterial(document); break;
+        case AssetKind::PhysicMaterial: CheckPhysicMaterial(document); break;
         case AssetKind::Curve: CheckCurve(document); break;
         case AssetKind::Manifest: CheckManifest(document); break;
         default: break;
@@ -215,6 +244,7 @@ AssetPtr MakeJsonAsset(AssetKind kind, std::string name, const Json& document, c
             if (!types) throw Error("no component types are known here");
             return MakeObjectTree(kind, std::move(name), document, resolve, *types, std::move(origin));
         case AssetKind::Material: return MakeMaterial(std::move(name), document, resolve);
+        case AssetKind::PhysicMaterial: return MakePhysicMaterial(std::move(name), document);
         case AssetKind::Curve: return MakeCurve(std::move(name), document);
         case AssetKind::Manifest: return MakeManifest(std::move(name), document);
         default: throw Error("asset kind '{}' is not JSON", KindName(kind));

@@ -2,6 +2,7 @@
 
 #include "engine/core/asset.h"
 #include "engine/core/component_type.h"
+#include "engine/physics/physic_material.h"
 
 #include <array>
 #include <memory>
@@ -26,6 +27,9 @@ public:
     bool isTrigger = false;
     /// The shape's centre in the object's local axes.
     Vector3 center{0};
+    /// The surface's friction and bounciness; none is the default material. The colliders of one object act as one
+    /// body, which takes the material of the first of them that has one.
+    std::shared_ptr<PhysicMaterial> sharedMaterial;
 
     /// The rigid body of the same object, when it has an active one.
     Rigidbody* attachedRigidbody() const;
@@ -42,7 +46,8 @@ protected:
     template <class T>
     static void DescribeCommon(ComponentTypeBuilder<T>& type) {
         type.Field("isTrigger", static_cast<bool T::*>(&T::isTrigger))
-            .Field("center", static_cast<Vector3 T::*>(&T::center));
+            .Field("center", static_cast<Vector3 T::*>(&T::center))
+            .Field("sharedMaterial", static_cast<std::shared_ptr<PhysicMaterial> T::*>(&T::sharedMaterial));
     }
     /// The numbers the shape is made from, to notice a change without allocating.
     using ShapeKey = std::array<double, 6>;

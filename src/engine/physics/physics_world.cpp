@@ -7,6 +7,7 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/trigger_receiver.h"
 
+#include <BulletCollision/CollisionDispatch/btManifoldResult.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
@@ -28,6 +29,19 @@ bool Finite(const Quaternion& q) {
 template <class T>
 bool SameBits(const T& a, const T& b) {
     return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+// Two surfaces in contact take the average of their frictions and of their bouncinesses.
+btScalar AverageFriction(const btCollisionObject* a, const btCollisionObject* b) {
+    return (a->getFriction() + b->getFriction()) / 2;
+}
+btScalar AverageRestitution(const btCollisionObject* a, const btCollisionObject* b) {
+    return (a->getRestitution() + b->getRestitution()) / 2;
+}
+
+/// A material's number, or the fallback when it is not a number; then at least 0 and at most `most`.
+float Usable(float value, float fallback, float most) {
+    return std::isfinite(value) ? std::clamp(value, 0.0f, most) : fallback;
 }
 
 /// Steps the world in each fixed update. It lives on an object of its own that survives scene changes.
@@ -128,6 +142,7 @@ struct PhysicsWorld::Impl {
     void Remove(Attachment* attachment);
     void Place(Attachment& attachment, const Pose& pose);
     void SyncOne(Attachment& attachment);
+    void ApplyMaterial(Attachment& attachment);
     void ApplyMoves(Attachment& attachment);
     void WriteBack(Attachment& attachment);
     void FindTouching();
@@ -347,6 +362,22 @@ void PhysicsWorld::Impl::SyncOne(Attachment& attachment) {
         Place(attachment, pose);
 }
 
+void PhysicsWorld::Impl::ApplyMaterial(Attachment& attachment) {
+    btCollisionObject* collisionObject = attachment.collisionObject.get();
+    if (!collisionObject) return;
+    static const PhysicMaterial kDefault("Default");
+    const PhysicMaterial* material = &kDefault;
+    for (auto* collider : attachment.children)
+        if (collider->sharedMaterial) {
+            material = collider->sharedMaterial.get();
+            break;
+        }
+    // Bullet has one friction coefficient, for sliding and resting alike: the sliding one is the one it applies.
+    collisionObject->setFriction(
+        Usable(material->dynamicFriction, PhysicMaterial::kDefaultFriction, std::numeric_limits<float>::max()));
+    collisionObject->setRestitution(Usable(material->bounciness, 0, 1));
+}
+
 void PhysicsWorld::Impl::ApplyMoves(Attachment& attachment) {
     Rigidbody* body = attachment.body;
     btRigidBody* rigid = attachment.rigid();
@@ -459,7 +490,16 @@ void PhysicsWorld::Impl::Cast(const Vector3& origin, const Vector3& direction, f
 
 // ---- the world ----
 
-PhysicsWorld::PhysicsWorld() : m_impl(std::make_unique<Impl>()) { m_impl->world.setGravity(btVector3(0, -9.81f, 0)); }
+PhysicsWorld::PhysicsWorld() : m_impl(std::make_unique<Impl>()) {
+    m_impl->world.setGravity(btVector3(0, -9.81f, 0));
+    // Bullet keeps the rule for the whole process; it is set once, before the first world steps.
+    static const bool averaged = [] {
+        gCalculateCombinedFrictionCallback = &AverageFriction;
+        gCalculateCombinedRestitutionCallback = &AverageRestitution;
+        return true;
+    }();
+    (void)averaged;
+}
 
 PhysicsWorld::~PhysicsWorld() {
     for (auto& attachment : m_impl->attachments) m_impl->TakeOut(*attachment);
@@ -519,6 +559,7 @@ void PhysicsWorld::Sync() {
             continue;
         }
         m_impl->SyncOne(*attachments[i]);
+        m_impl->ApplyMaterial(*attachments[i]);
         ++i;
     }
 }

@@ -1,10 +1,13 @@
 #include "entities/parts/shader_tool.h"
 
+#include "assets/resource_manager.h"
 #include "base/log.h"
+#include "engine/bundles/bundle.h"
 #include "engine/core/component_type.h"
 #include "engine/core/engine.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/transform.h"
+#include "engine/physics/physic_material.h"
 #include "engine/render/particle_system.h"
 
 #include <array>
@@ -33,7 +36,24 @@ enum Slot : size_t {
 /// The running client's cache slots.
 struct ShaderSlots {
     std::array<engine::ShaderPtr, kSlotCount> shaders;
+    std::shared_ptr<engine::PhysicMaterial> maxPhysicMat;
 };
+
+/// The built-in resources ship as this bundle of the installed package.
+constexpr std::string_view kBuiltInPhysics = "builtin/physics";
+
+std::shared_ptr<engine::PhysicMaterial> LoadBuiltInPhysicMaterial(std::string_view name) {
+    auto* manager = ResourceManager::Current();
+    if (!manager) return nullptr;
+    try {
+        auto bundle = manager->LoadAssetBundle(kBuiltInPhysics);
+        if (!bundle) return nullptr;
+        return bundle->LoadAsset<engine::PhysicMaterial>(name);
+    } catch (const std::exception& e) {
+        log::Warning("{}", e.what());
+        return nullptr;
+    }
+}
 
 engine::ShaderPtr Lookup(Slot slot, std::string_view name, std::string_view missing) {
     auto& held = engine::Engine::Current().Service<ShaderSlots>().shaders[slot];
@@ -85,6 +105,14 @@ engine::ShaderPtr ShaderTool::TerrainSixSplatEx() { return Lookup(kSixSplat, "Sh
 // The four-splat slot holds the six-splat shader too.
 engine::ShaderPtr ShaderTool::TerrainFourSplatEx() { return Lookup(kFourSplat, "ShaderLevel/Terrain/TerrainSixSplatEx", "No this shader info jqx :ShaderLevel/Terrain/TerrainSixSplatEx"); }
 // clang-format on
+
+std::shared_ptr<engine::PhysicMaterial> ShaderTool::PhyMatTool::MaxPhysicMat() {
+    auto& held = engine::Engine::Current().Service<ShaderSlots>().maxPhysicMat;
+    if (held) return held;
+    held = LoadBuiltInPhysicMaterial("MaxPhysicMat");
+    if (!held) log::Error("No this mat :MaxPhyMat, info jqx!");
+    return held;
+}
 
 bool ShaderTool::IsNotParticleShader(const engine::Shader& shader) {
     const std::string& name = shader.name();

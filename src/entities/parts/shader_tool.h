@@ -2,11 +2,13 @@
 
 #include "engine/render/shader.h"
 
+#include <memory>
 #include <string_view>
 
 namespace kv::engine {
+class PhysicMaterial;
 class SceneObject;
-}
+}  // namespace kv::engine
 
 namespace kv {
 
@@ -33,6 +35,14 @@ public:
     /// are switched.
     static bool IsNotParticleShader(const engine::Shader& shader);
     static bool IsMountEffectShader(const engine::Shader& shader);
+
+    /// The physics material that native code may give a collider, kept like the shaders once found.
+    class PhyMatTool {
+    public:
+        /// "MaxPhysicMat" of the built-in bundle "builtin/physics"; none, with an error line, while it cannot be
+        /// had.
+        static std::shared_ptr<engine::PhysicMaterial> MaxPhysicMat();
+    };
 };
 
 /// Switches the particle systems and material animations under an object (itself included) on or off.
