@@ -18,6 +18,26 @@ void CallGuarded(const Object& target, const char* handlerName, void (Component:
     }
 }
 
+namespace {
+
+// Keeps the larger of two emptied buffers for reuse.
+template <class T>
+void KeepSpare(std::vector<T>& used, std::vector<T>& spare) {
+    used.clear();
+    if (used.capacity() > spare.capacity()) spare.swap(used);
+}
+
+// Takes the queue, leaving the spare buffer in its place.
+template <class T>
+std::vector<T> TakeQueue(std::vector<T>& queue, std::vector<T>& spare) {
+    std::vector<T> taken;
+    taken.swap(queue);
+    queue.swap(spare);
+    return taken;
+}
+
+}  // namespace
+
 Scene::Scene() = default;
 Scene::~Scene() { Clear(); }
 
@@ -41,14 +61,16 @@ void Scene::RemoveRoot(Transform& transform) { std::erase(m_roots, &transform); 
 void Scene::RunStarts() {
     if (m_pendingStart.empty()) return;
     // Components enabled by a Start handler start in the next frame.
-    auto pending = std::move(m_pendingStart);
-    m_pendingStart.clear();
+    std::vector<Component*> pending;
+    pending.swap(m_pendingStart);
+    m_pendingStart.swap(m_spareStart);
     for (auto* component : pending) {
         if (component->m_started || component->IsDestroying()) continue;
         if (!component->m_enabledCalled) continue;  // disabled again before its start; it rejoins when enabled
         component->m_started = true;
         CallGuarded(component->sceneObject(), "OnStart", &Component::OnStart, *component);
     }
+    KeepSpare(pending, m_spareStart);
 }
 
 template <class Handler>
@@ -90,15 +112,19 @@ void Scene::RunDestroyHandlers(Component& component) {
 void Scene::FlushDestroyed() {
     while (!m_destroyObjects.empty() || !m_destroyComponents.empty()) {
         std::vector<SceneObject*> objects;
-        for (auto& ref : std::exchange(m_destroyObjects, {}))
+        auto objectRefs = TakeQueue(m_destroyObjects, m_spareDestroyObjects);
+        for (auto& ref : objectRefs)
             if (auto* object = ref.get()) CollectSubtree(*object, objects);
+        KeepSpare(objectRefs, m_spareDestroyObjects);
         // An object and its ancestor destroyed in the same frame are collected twice; the first place keeps
         // children before their parents.
         std::unordered_set<SceneObject*> seen;
         std::erase_if(objects, [&seen](SceneObject* object) { return !seen.insert(object).second; });
         std::vector<Component*> components;
-        for (auto& ref : std::exchange(m_destroyComponents, {}))
+        auto componentRefs = TakeQueue(m_destroyComponents, m_spareDestroyComponents);
+        for (auto& ref : componentRefs)
             if (auto* component = ref.get()) components.push_back(component);
+        KeepSpare(componentRefs, m_spareDestroyComponents);
 
         // Every victim is marked before any handler runs, so handlers see a consistent world.
         for (auto* object : objects) {
@@ -122,16 +148,15 @@ void Scene::FlushDestroyed() {
             if (owner.IsDestroying()) continue;
             std::erase_if(owner.m_components, [component](auto& entry) { return entry.get() == component; });
         }
+        // Roots leave the root list in one pass: one search per root would cost the square of their number.
+        std::erase_if(m_roots, [](Transform* root) { return root->sceneObject().IsDestroying(); });
         for (auto* object : objects) DestroyNow(*object);
     }
 }
 
 void Scene::DestroyNow(SceneObject& object) {
     Transform& transform = object.transform();
-    if (transform.parent())
-        transform.DetachFromParent();
-    else
-        RemoveRoot(transform);
+    if (transform.parent()) transform.DetachFromParent();                // a root has already left the root list
     for (auto* child : transform.m_children) child->m_parent = nullptr;  // only when children outlive it
     transform.m_children.clear();
     size_t index = object.m_sceneIndex;

@@ -53,6 +53,11 @@ private:
     std::vector<Component*> m_pendingStart;
     std::vector<Ref<SceneObject>> m_destroyObjects;
     std::vector<Ref<Component>> m_destroyComponents;
+    // Emptied buffers kept for the next frame: freeing large ones each frame makes the allocator sweep all
+    // its small free blocks, a cost that grows with the number of objects.
+    std::vector<Component*> m_spareStart;
+    std::vector<Ref<SceneObject>> m_spareDestroyObjects;
+    std::vector<Ref<Component>> m_spareDestroyComponents;
     bool m_listsNeedCompaction = false;
 };
 
