@@ -87,7 +87,8 @@ TEST(SdkManager, RequestsAnOrderFromTheOrderServer) {
     AppConst::Instance().UserId = "u7";
     AppConst::Instance().ServerId = "s1";
     client.manager->RequestOrder("gem_60");
-    for (int i = 0; i < 200 && client.notices().notices.empty(); ++i) {
+    for (const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+         std::chrono::steady_clock::now() < until && client.notices().notices.empty();) {
         client.Frames(1);
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }

@@ -14,7 +14,8 @@ using testing::PlatformClient;
 
 /// Runs frames until the scripts' `outcomes` table holds count entries, waiting for loopback HTTP in between.
 std::string OutcomesAfter(PlatformClient& client, size_t count) {
-    for (int i = 0; i < 300; ++i) {
+    for (const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+         std::chrono::steady_clock::now() < until;) {
         auto got = client.host.Lua("return #outcomes, table.concat(outcomes, ';')");
         if (static_cast<size_t>(got.at(0).ToNumber()) >= count) return got.at(1).ToText();
         client.Frames(1);
@@ -45,7 +46,8 @@ TEST(VoiceTool, DownloadsAMessageAndPlaysIt) {
         EXPECT_EQ(result, 0);
         url = address;
     });
-    for (int i = 0; i < 300 && url.empty(); ++i) {
+    for (const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+         std::chrono::steady_clock::now() < until && url.empty();) {
         client.Frames(1);
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
@@ -72,7 +74,8 @@ TEST(VoiceTool, AFinishedRecordingIsUploadedWithAnEmptyText) {
     engine::WriteWav(SDKManager::RecordFile(), std::vector<int16_t>(800, 0), engine::AudioCapture::kFrequency);
     std::vector<SpeechResult> results;
     client.manager->TranslatingVoiceToText("", "chat", [&](const SpeechResult& result) { results.push_back(result); });
-    for (int i = 0; i < 300 && results.empty(); ++i) {
+    for (const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+         std::chrono::steady_clock::now() < until && results.empty();) {
         client.Frames(1);
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }

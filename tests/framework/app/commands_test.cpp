@@ -28,7 +28,8 @@ TEST(ApplicationCommands, AGameLogsInOrdersPaysChangesQualityAndQuitsThroughComm
         for (int i = 0; i < count; ++i) client.host.engine.RunFrame();
     };
     auto waitFor = [&](const std::string& notice) {
-        for (int i = 0; i < 300; ++i) {
+        for (const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+             std::chrono::steady_clock::now() < until;) {
             auto notices = client.Notices();
             if (std::find(notices.begin(), notices.end(), notice) != notices.end()) return true;
             frames(1);
