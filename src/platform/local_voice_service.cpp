@@ -121,13 +121,15 @@ void LocalVoiceService::Play(std::string_view filePath, std::string_view url, st
         PlayBytes(*bytes, std::move(done));
         return;
     }
-    Reader().Get(std::string(url), [this, done](const engine::UrlRequest& request) {
-        if (!Answered(request)) {
-            done(-1);
-            return;
-        }
-        PlayBytes(request.text(), done);
-    });
+    // The answer may come after this service was replaced; it then plays nothing and reports failure.
+    Reader().Get(std::string(url),
+                 [alive = std::weak_ptr<bool>(m_alive), this, done](const engine::UrlRequest& request) {
+                     if (!alive.lock() || !Answered(request)) {
+                         done(-1);
+                         return;
+                     }
+                     PlayBytes(request.text(), done);
+                 });
 }
 
 void LocalVoiceService::PlayBytes(const std::string& bytes, ResultDone done) {

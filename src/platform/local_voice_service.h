@@ -51,6 +51,7 @@ private:
     ResultDone m_playDone;
     std::vector<std::function<void()>> m_later;
     int m_hook = 0;
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);  // watched by answers that come later
 };
 
 }  // namespace kv
