@@ -9,19 +9,15 @@ function(kv_library name)
     set_property(GLOBAL APPEND PROPERTY KV_LIBRARIES ${name})
 endfunction()
 
-# kv_test_draws_in_software(NAME): a test program whose drawing goes through the software drawing library, whose
-# thread-local storage trips the leak checker's walk at exit; the program gets the checker's options for that.
-function(kv_test_draws_in_software name)
-    set(sanitizer ${PROJECT_SOURCE_DIR}/tests/support/sanitizer)
-    target_sources(${name} PRIVATE ${sanitizer}/sanitizer_options.cpp)
-    target_compile_definitions(${name} PRIVATE KV_LSAN_SUPPRESSIONS="${sanitizer}/lsan.supp")
-endfunction()
-
-# kv_test(NAME SOURCES ... DEPS ...): a GoogleTest program whose tests ctest runs one by one.
+# kv_test(NAME SOURCES ... DEPS ...): a GoogleTest program whose tests ctest runs one by one. Every program gets
+# the leak checker's options, since any of them may draw through the software drawing library, whose thread-local
+# storage trips the checker's walk at exit.
 include(GoogleTest)
 function(kv_test name)
     cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
-    add_executable(${name} ${ARG_SOURCES})
+    set(sanitizer ${PROJECT_SOURCE_DIR}/tests/support/sanitizer)
+    add_executable(${name} ${ARG_SOURCES} ${sanitizer}/sanitizer_options.cpp)
+    target_compile_definitions(${name} PRIVATE KV_LSAN_SUPPRESSIONS="${sanitizer}/lsan.supp")
     target_link_libraries(${name} PRIVATE ${ARG_DEPS} kv_test_support GTest::gtest GTest::gmock GTest::gtest_main)
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
     gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
