@@ -1,7 +1,14 @@
 #include "entities/entity_controllers.h"
 
+#include "assets/music_manager.h"
+#include "assets/scene_audio_manager.h"
+#include "base/text.h"
+#include "engine/audio/audio_listener.h"
+#include "engine/core/scene_object.h"
 #include "entities/entity_message_name.h"
 #include "framework/core/app_const.h"
+
+#include <algorithm>
 
 namespace kv {
 namespace {
@@ -55,10 +62,18 @@ void MainPlayerController::OnMessageExt(const Message& message) {
         case M::ENTITY_RUN_DIR_SET: SendMessageToPart(PartName::Move, message); break;
         case M::STOP_CASTING_SKILL:
         case M::MAIN_PLAYER_CASTING_SKILL: SendMessageToPart(PartName::Skill, message); break;
-        // The audio listener on the character comes with the sound layer; until then the verb changes nothing.
-        case M::MAIN_PLAYER_ADD_AUDIO_LISTENER:
+        case M::MAIN_PLAYER_ADD_AUDIO_LISTENER: AddAudioListener(message); break;
         default: break;
     }
+}
+
+void MainPlayerController::AddAudioListener(const Message& message) {
+    if (!sceneObject().GetComponent<engine::AudioListener>()) sceneObject().AddComponent<engine::AudioListener>();
+    if (auto* music = MusicManager::Current()) music->SetAudioListener(false);
+    int64_t distance = 5;
+    if (!message.Body().IsNil()) distance = text::ParseInt(BodyText(message.Body())).value_or(10);
+    if (auto* ambience = SceneAudioManager::Instance())
+        ambience->SetMaxDistance(static_cast<int>(std::clamp<int64_t>(distance, INT32_MIN, INT32_MAX)));
 }
 
 void OtherPlayerController::OnMessageExt(const Message& message) {

@@ -1,11 +1,16 @@
 #include "entities/entity_manager.h"
 
+#include "assets/asset_manager.h"
+#include "assets/render_layers.h"
 #include "assets/scene_mgr.h"
 #include "base/error.h"
 #include "base/files.h"
 #include "base/log.h"
 #include "base/text.h"
 #include "engine/core/engine.h"
+#include "engine/gui/canvas.h"
+#include "engine/render/camera.h"
+#include "engine/render/render_system.h"
 #include "entities/entity_controllers.h"
 #include "entities/entity_message_name.h"
 #include "entities/message_body.h"
@@ -21,9 +26,30 @@ namespace {
 
 using M = EntityMsg;
 
+/// A camera the registry switches to clears to the fog's colour, so that the world fades into the same colour
+/// beyond the far plane as inside the fog.
+void ClearToFogColour(engine::SceneObject& object) {
+    auto* camera = object.GetComponent<engine::Camera>();
+    if (!camera) return;
+    camera->clearFlags = engine::CameraClearFlags::SolidColor;
+    camera->backgroundColor = engine::RenderSystem::Get().settings().fogColor;
+}
+
+void ShowHud(bool display) {
+    if (auto& show = SceneViewHooks::Instance().hudDisplay) show(display);
+}
+
+uint32_t LayerBits(const std::string& layerNames) {
+    uint32_t bits = 0;
+    for (const auto& name : text::Split(layerNames, '|')) bits |= 1u << (RenderLayers::NameToLayer(name) & 31);
+    return bits;
+}
+
 }  // namespace
 
 CameraMakers& CameraMakers::Instance() { return engine::Engine::Current().Service<CameraMakers>(); }
+
+SceneViewHooks& SceneViewHooks::Instance() { return engine::Engine::Current().Service<SceneViewHooks>(); }
 
 MonoEntity* EntityManager::Alive(const engine::Ref<MonoEntity>& entity) {
     MonoEntity* found = entity.get();
@@ -131,8 +157,38 @@ void EntityManager::changeCamera(engine::SceneObject* newCamera) {
     curCameraEntity = newCamera ? newCamera->GetComponent<MonoEntity>() : nullptr;
     // A listener may add or remove listeners; it runs on a copy of the list.
     const auto listeners = _eventChangeCamera;
+    engine::Ref<engine::Camera> camera(SceneCamera());
     for (const auto& listener : listeners)
-        if (listener) listener(engine::Ref<engine::SceneObject>(newCamera));
+        if (listener) listener(camera);
+}
+
+engine::Camera* EntityManager::SceneCamera() const {
+    auto* object = _cameraMain.get();
+    return object ? object->GetComponent<engine::Camera>() : nullptr;
+}
+
+engine::Camera* EntityManager::FindInterfaceCamera() {
+    auto* assets = AssetManager::Current();
+    auto* root = assets ? assets->FindPlace(InterfacePlace::Root) : nullptr;
+    auto* canvas = root ? root->sceneObject().GetComponent<engine::Canvas>() : nullptr;
+    auto* seen = canvas ? canvas->worldCamera().get() : nullptr;
+    if (auto* camera = dynamic_cast<engine::Camera*>(seen)) return camera;
+    auto* object = dynamic_cast<engine::SceneObject*>(seen);
+    return object ? object->GetComponent<engine::Camera>() : nullptr;
+}
+
+engine::Camera* EntityManager::UICamera() {
+    if (auto* cached = uiCamera.get(); cached && !cached->IsDestroying()) return cached;
+    uiCamera = FindInterfaceCamera();
+    return uiCamera.get();
+}
+
+void EntityManager::addCameraMask(const std::string& layerNames) {
+    if (auto* camera = SceneCamera()) camera->cullingMask |= LayerBits(layerNames);
+}
+
+void EntityManager::subCameraMask(const std::string& layerNames) {
+    if (auto* camera = SceneCamera()) camera->cullingMask &= ~LayerBits(layerNames);
 }
 
 void EntityManager::AddCameraChangeEvent(script::LuaFunction listener) {
@@ -152,6 +208,7 @@ void EntityManager::CreateMainCamera(const Message& message) {
         e_MainCamera = make(object, engine::Ref<engine::Transform>(player->transform()));
     }
     changeCamera(&object);
+    ClearToFogColour(object);
 }
 
 void EntityManager::CreateCgCamera(const Message& message) {
@@ -161,9 +218,32 @@ void EntityManager::CreateCgCamera(const Message& message) {
         e_CgCamera = camera;
         changeCamera(&object);
         addEntity(message.Type().value_or(""), camera);
-        return;
+    } else {
+        changeCamera(&object);
     }
-    changeCamera(&object);
+    ClearToFogColour(object);
+    ShowHud(false);
+}
+
+void EntityManager::EndCutScene() {
+    ShowHud(true);
+    if (auto* previous = _tmpCamera.get()) changeCamera(previous);
+    _tmpCamera.reset();
+}
+
+void EntityManager::SetCameraActive(const Message& message) {
+    auto* camera = Alive(curCameraEntity);
+    if (!camera) return;
+    camera->OnMessage(message);
+    // "false" hides the world behind a full-screen interface; anything else brings it back.
+    const auto* text = message.Body().Get<std::string>();
+    const bool hidden = text && *text == "false";
+    if (auto& fullScreen = SceneViewHooks::Instance().fullScreenInterface) fullScreen(hidden);
+}
+
+void EntityManager::SetFarClipPlane(const Message& message) {
+    const float distance = BodyNumber(message);
+    if (auto* camera = SceneCamera()) camera->farClipPlane = distance;
 }
 
 void EntityManager::ToCurrentCamera(const Message& message) {
@@ -252,19 +332,21 @@ void EntityManager::OnMessage(const Message& message) {
         case M::CREATE_UI_MODEL: CreateEntity<MonsterController>(message, false); break;
         case M::CREATE_MAIN_CAMERA: CreateMainCamera(message); break;
         case M::CREATE_CG_CAMERA: CreateCgCamera(message); break;
-        case M::CG_END:
-            if (auto* previous = _tmpCamera.get()) changeCamera(previous);
-            _tmpCamera.reset();
-            break;
+        case M::CG_END: EndCutScene(); break;
         case M::CHANGE_CAMERA_TARGET: ChangeCameraTarget(message); break;
-        case M::CHANGE_MAIN_CAMERA_CLIPLANCE: BodyNumber(message); break;  // the far plane is the renderer's
+        case M::CHANGE_MAIN_CAMERA_CLIPLANCE: SetFarClipPlane(message); break;
         case M::CAMERA_NEED_CALLBACK_LUA_IN_GUIDE: {
             const bool report = BodyBool(message);
             auto& set = CameraMakers::Instance().reportInGuide;
             if (auto* camera = FollowCamera(); camera && set) set(*camera, report);
             break;
         }
-        case M::CG_CAMERA_CHANGE_MASK: break;
+        case M::CG_CAMERA_CHANGE_MASK:
+            if (message.Type() == "1")
+                addCameraMask(BodyText(message.Body()));
+            else
+                subCameraMask(BodyText(message.Body()));
+            break;
         case M::CAMERA_SHAKE_DATA_INIT:
             if (auto& init = CameraMakers::Instance().shakeDataInit) init(message.Body().Get<script::LuaTable>());
             break;
@@ -287,7 +369,7 @@ void EntityManager::OnMessage(const Message& message) {
         case M::REMOVE_ENTITY: RemoveEntityMessage(message); break;
         case M::ENTITY_SET_ACTIVE:
             if (message.Type() == "MainCamera") {
-                if (auto* camera = Alive(curCameraEntity)) camera->OnMessage(message);
+                SetCameraActive(message);
             } else {
                 RouteToEntity(message);
             }

@@ -310,6 +310,14 @@ void MonoEntity::changeDefaultAnimationName(const std::string& data) {
     for (size_t i = 0; i < names.size() && i < std::size(targets); ++i) *targets[i] = names[i];
 }
 
+void MonoEntity::resetRender(const Message& message) {
+    auto* ref = message.Body().Get<script::ObjectRef>();
+    auto* model = ref ? dynamic_cast<engine::SceneObject*>(ref->get()) : nullptr;
+    if (!model) return;  // nothing for the parts to follow
+    for (PartName kind : {PartName::HUD, PartName::HUDTalk})
+        if (Part* part = dic_Parts[Slot(kind)].get()) part->ResetRender(*model);
+}
+
 void MonoEntity::SetActiveEnitity(const std::string& value) { sceneObject().SetActive(value == "true"); }
 
 void MonoEntity::callLuaSkillBegin(int32_t skillID) { CallSkillNotice("BattleMgr.SkillBeginCallBack", skillID); }
@@ -462,7 +470,7 @@ void MonoEntity::OnMessage(const Message& message) {
         case M::ENTITY_BEING_TOUCH: SendMessageToPart(PartName::CanBeTouch, message); break;
         case M::ENTITY_CREATE_GHOST:
         case M::ENTITY_UPDATE_GHOST_PART: SendMessageToPart(PartName::Ghost, message); break;
-        case M::ENTITY_RESET_RENDER: break;  // hands the object to the name-plate and bubble parts, not built yet
+        case M::ENTITY_RESET_RENDER: resetRender(message); break;
         case M::ENTITY_SET_DEFAULT_ANIMATION_NAME:
             if (auto* names = message.Body().Get<std::string>()) changeDefaultAnimationName(*names);
             break;

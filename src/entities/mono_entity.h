@@ -111,6 +111,8 @@ public:
     void callSkillEventTrigger(std::string_view args);
 
     void changeDefaultAnimationName(const std::string& data);
+    /// The name plate and the speech bubble follow the body's scene object from now on; other bodies change nothing.
+    void resetRender(const Message& message);
     void SetActiveEnitity(const std::string& value);
     /// Skill notices to the scripts: "BattleMgr.SkillBeginCallBack" and "BattleMgr.SkillOverCallBack" with the
     /// two numbers of the id and the skill; nothing for a cut-scene actor or an id of one field. An id whose

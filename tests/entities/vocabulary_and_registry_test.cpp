@@ -1,3 +1,5 @@
+#include "engine/core/component_type.h"
+#include "engine/render/render_types.h"
 #include "entities/entity_controllers.h"
 #include "entities/entity_message_name.h"
 #include "entities/entity_world.h"
@@ -148,16 +150,22 @@ TEST(EntityRegistry, WrongBodiesAreScriptErrorsThatChangeNothing) {
 
 TEST(EntityRegistry, CameraSwitchesTellTheListenersAndTheCutSceneEndReturnsToThePreviousCamera) {
     EntityWorld world;
+    engine::RegisterRenderTypes(world.engine.Service<engine::ComponentTypes>());
     world.Lua(R"lua(
+        local function camera(name)
+            local object = Engine.SceneObject.New(name)
+            object:AddComponent("Camera")
+            return object
+        end
         heard = {}
         EM:AddCameraChangeEvent(function(camera) heard[#heard + 1] = camera.name end)
         send("CG_END")                                           -- no cut scene: nothing to return to
         spawn("CREATE_MAIN_PLAYER", "1_1")
-        follow = Engine.SceneObject.New("follow")
+        follow = camera("follow")
         send("CREATE_MAIN_CAMERA", follow)
         send("CREATE_MAIN_CAMERA", follow)                       -- already current: no event
-        first = Engine.SceneObject.New("cg1")
-        second = Engine.SceneObject.New("cg2")
+        first = camera("cg1")
+        second = camera("cg2")
         send("CREATE_CG_CAMERA", first, "10_1")
         send("CREATE_CG_CAMERA", second, "10_2")
         send("CG_END")
