@@ -405,8 +405,10 @@ void MonoEntity::OnMessage(const Message& message) {
             break;
         }
         case M::ENTITY_SET_DROP_ITEM_IMG:
-            // The sprite comes from an interface atlas of the bundle manager; without one there is nothing to show.
-            if (!message.Body().IsNil()) BodyTable(message);
+            if (!message.Body().IsNil()) {
+                const script::LuaTable args = BodyTable(message);
+                if (auto& show = PartMakers::Instance().dropItemImage) show(*this, args);
+            }
             break;
         case M::ENTITY_LOOKAT_TARGET:
         case M::ENTITY_MOVE_ADD_MOVEOVER_CALLLBACK:

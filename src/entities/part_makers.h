@@ -40,6 +40,9 @@ struct PartMakers {
     std::function<std::unique_ptr<Part>(MonoEntity& entity)> ghost;
     std::function<std::unique_ptr<Part>(MonoEntity& entity)> billboard;
     std::function<std::unique_ptr<Part>(MonoEntity& entity)> checkVisible;
+    /// Not a part, but as much the interface's: shows the sprite that the body of "ENTITY_SET_DROP_ITEM_IMG"
+    /// names ("name" in the atlas bundle "bundleName") on the entity's sprite renderer.
+    std::function<void(MonoEntity& entity, const script::LuaTable& args)> dropItemImage;
 };
 
 }  // namespace kv
