@@ -39,6 +39,14 @@ void ShowHud(bool display) {
     if (auto& show = SceneViewHooks::Instance().hudDisplay) show(display);
 }
 
+/// The verbs the registry hands to the entity under Type: those of the entity's own table that scripts send
+/// (the touch comes from the follow camera alone) and the two controller verbs that scripts address to an entity.
+/// The registry's own cases come first, so the few entity verbs it handles itself never get here.
+bool RoutedToEntity(EntityMsg verb) {
+    if (verb == M::STOP_CASTING_SKILL || verb == M::MAIN_PLAYER_UNLOCK_MOVING) return true;
+    return verb != M::ENTITY_BEING_TOUCH && MonoEntity::TakesVerb(verb);
+}
+
 uint32_t LayerBits(const std::string& layerNames) {
     uint32_t bits = 0;
     for (const auto& name : text::Split(layerNames, '|')) bits |= 1u << (RenderLayers::NameToLayer(name) & 31);
@@ -320,7 +328,8 @@ void EntityManager::RouteToEntity(const Message& message) { sendMessageToEntity(
 
 void EntityManager::OnMessage(const Message& message) {
     if (!message.Name()) return;
-    switch (LookupEntityMessage(*message.Name())) {
+    const EntityMsg verb = LookupEntityMessage(*message.Name());
+    switch (verb) {
         case M::CREATE_ROLE_MODEL: CreateEntity<RoleModelController>(message, true); break;
         case M::CREATE_MAIN_PLAYER: CreateEntity<MainPlayerController>(message, true); break;
         case M::SET_MAIN_PLAYER: e_MainPlayer = BodySceneObject(message).GetComponent<MonoEntity>(); break;
@@ -392,85 +401,9 @@ void EntityManager::OnMessage(const Message& message) {
             if (auto* camera = Alive(e_CgCamera)) camera->OnMessageExt(message);
             break;
         case M::ENTITY_TEST_CHANGE_SHADER: sendMessageToAllEntity(message); break;
-        // Routed to the entity under Type.
-        case M::ENTITY_RENDERPART_FADE_IN:
-        case M::ENTITY_RENDERPART_FADE_OUT:
-        case M::ENTITY_ADD_FOLLOW_PART:
-        case M::FOLLOW_PART_CHANGE_TARGET:
-        case M::ENTITY_CREATE_GHOST:
-        case M::ENTITY_UPDATE_GHOST_PART:
-        case M::ENTITY_UPDATE_RENDERER_PART:
-        case M::ENTITY_RENDERPART_UPDATE_VISIBLE_EFFECT:
-        case M::ENTITY_RESET_RENDER:
-        case M::ENTITY_SET_FAKE_SHADOW_SIZE:
-        case M::STOP_CASTING_SKILL:
-        case M::ENTITY_CAST_SKILL:
-        case M::ENTITY_ADD_ANIMATE_PART:
-        case M::ENTITY_ADD_MOVE_PART:
-        case M::ENTITY_ADD_TRIGGER_PART:
-        case M::ENTITY_ADD_CAN_BEING_TOUCH_PART:
-        case M::ENTITY_BEING_HIT:
-        case M::ENTITY_MOVE_TO:
-        case M::ENTITY_JUMP_TO:
-        case M::ENTITY_JUMP_TO2:
-        case M::MOVE_PART_STOP_MOVING:
-        case M::ENTITY_MOVE_RUSH_TO_TARGET:
-        case M::ENTITY_HIT_BACK_TO_TARGET:
-        case M::ENTITY_MOVE_ADD_MOVEOVER_CALLLBACK:
-        case M::ENTITY_MOVE_ADD_JUMPOVER_CALLLBACK:
-        case M::ENTITY_MOVE_ADD_BITBACKOVER_CALLLBACK:
-        case M::ENTITY_MOVING_CALLBACK:
-        case M::ENTITY_JUMPING_CALLBACK:
-        case M::ENTITY_RUSHING_CALLBACK:
-        case M::MAIN_PLAYER_UNLOCK_MOVING:
-        case M::ENTITY_LOOKAT_TARGET:
-        case M::ENITTY_CHANGE_MOVING_SPEED:
-        case M::ENTITY_ADD_SKILL:
-        case M::ENTITY_DEAD:
-        case M::ENTITY_REALIVE:
-        case M::ENTITY_ADD_FINISH_CALLBACK_LUAFUNC:
-        case M::ENTITY_SET_CAN_BE_QTE:
-        case M::ENTITY_ADD_FINDPATH_PART:
-        case M::ENTITY_AUTO_MOVETO:
-        case M::ENTITY_COMPLETE_FINDPATH:
-        case M::ENTITY_CANCEL_AUTO_MOVETO:
-        case M::PLAY_REST_ANIMATION:
-        case M::PLAY_ANIMATION:
-        case M::STOP_ANIMATION:
-        case M::PLAY_SKILL_ANIMATION:
-        case M::ANIMATE_STOP_CURRENT_ANIMATION:
-        case M::ENTITY_SET_DEFAULT_ANIMATION_NAME:
-        case M::ADD_ANIMATION_FINISH_CALLBACK:
-        case M::Set_ANIMATE:
-        case M::SET_MOUNT_ANIMATE:
-        case M::SET_MOUNT_SOUND:
-        case M::SET_ANIMATE_SOUND:
-        case M::ENTITY_CHANGE_SPEED:
-        case M::ENTITY_SET_MOUNT_EFFECT_SHADER:
-        case M::ENTITY_OTER_PLAYER_TEAM_STATE:
-        case M::ENTITY_ADD_SKILL_PART:
-        case M::ENTITY_ADD_GHOST_PART:
-        case M::ENTITY_ADD_HUD_NAME:
-        case M::ENTITY_SET_HUD_NAME:
-        case M::ENTITY_CHANGE_HUD:
-        case M::ENTITY_ADD_HUD_BEGIN_HIT:
-        case M::ENTITY_ADD_HUD_ATTACK_INFO:
-        case M::ENTITY_ADD_HUD_CRIT_INFO:
-        case M::ENTITY_ADD_HUD_SKILL_INFO:
-        case M::ENTITY_ADD_HUD_CONTINUE_KILL_INFO:
-        case M::ENTITY_UPDATE_HP_BLOODBAR:
-        case M::ENTITY_SET_HUD_TALK_CONTENT:
-        case M::ENTITY_REMOVE_TALK_HUD:
-        case M::ENTITY_SET_HUD_DISPLAY:
-        case M::ENTITY_SET_HUD_COLLECT_DISPLAY:
-        case M::ENTITY_CLEAR_HUD_ATTACK_INFO:
-        case M::ENTITY_SET_HUD_HEIGHT:
-        case M::ENTITY_ADD_HUD_TALK_PART:
-        case M::ENTITY_ADD_CHECK_VISIBLE_PART:
-        case M::ENTITY_CHECK_VISIBLE_PART_REFRESH_EFFECT:
-        case M::ENTITY_ADD_BILLBOARD_PART:
-        case M::ENTITY_SET_DROP_ITEM_IMG: RouteToEntity(message); break;
-        default: break;  // not a verb the scripts may send to the registry
+        default:
+            if (RoutedToEntity(verb)) RouteToEntity(message);
+            break;  // any other verb is not one the scripts may send to the registry
     }
 }
 
