@@ -1,3 +1,4 @@
+#include "assets/music_manager_bindings.h"
 #include "engine/core/component_type.h"
 #include "engine/render/render_types.h"
 #include "entities/entity_controllers.h"
@@ -34,6 +35,7 @@ TEST(EntityVocabulary, EveryNameStandsForItsOwnVerbAndNothingElseMatches) {
 TEST(EntityRegistry, StartUpRegistersItAndScriptsReachIt) {
     engine::Engine engine{engine::EngineOptions{.fixedStep = true}};
     RegisterEntityParts();
+    RegisterMusicManager();
     engine::SceneObject::Create("GameManager");
     engine::SceneObject::Create("entry").AddComponent<GameEntrance>();
     engine.RunFrame();
@@ -45,9 +47,11 @@ TEST(EntityRegistry, StartUpRegistersItAndScriptsReachIt) {
     auto results = host->lua()->DoString(R"lua(
         local em = LuaHelper.GetEntityManager()
         em:OnMessage(Message.New("CREATE_MAIN_PLAYER", Engine.SceneObject.New("hero"), "1_7"))
-        return em.MainPlayer.ID, em.MainPlayer:IsMainPlayer(), em.MainCamera == nil or Engine.IsNull(em.MainCamera)
+        return em.MainPlayer.ID, em.MainPlayer:IsMainPlayer(), em.MainCamera == nil or Engine.IsNull(em.MainCamera),
+            em.MainPlayer.entityManager == em,
+            em.MainPlayer.musicManager ~= nil and em.MainPlayer.musicManager == LuaHelper.GetMusicManager()
     )lua");
-    EXPECT_EQ(results, (script::ValueList{"1_7", true, true}));
+    EXPECT_EQ(results, (script::ValueList{"1_7", true, true, true, true}));
 }
 
 TEST(EntityRegistry, DerivesKindsAndPlayerRolesFromIds) {
