@@ -61,7 +61,8 @@ SceneViewHooks& SceneViewHooks::Instance() { return engine::Engine::Current().Se
 
 MonoEntity* EntityManager::Alive(const engine::Ref<MonoEntity>& entity) {
     MonoEntity* found = entity.get();
-    return found && !found->IsDestroying() ? found : nullptr;
+    // Destruction completes at the end of the frame; an entity whose object goes with it counts as gone at once.
+    return found && !found->IsDestroying() && !found->sceneObject().IsDestroying() ? found : nullptr;
 }
 
 // ---- ticks ----

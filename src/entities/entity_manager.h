@@ -98,7 +98,7 @@ public:
     std::vector<std::string> TickOrder() const;
 
 private:
-    /// The entity while it lives and is not being destroyed.
+    /// The entity while it lives and neither it nor its object is being destroyed.
     static MonoEntity* Alive(const engine::Ref<MonoEntity>& entity);
     template <class Controller>
     void CreateEntity(const Message& message, bool asMainPlayer);

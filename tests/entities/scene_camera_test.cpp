@@ -47,6 +47,37 @@ struct CameraVerbs : EntityWorld {
     std::vector<std::string> heard;
 };
 
+/// An entity that writes its name and pass into a journal whenever the registry ticks it.
+class TickJournal final : public MonoEntity {
+public:
+    void EntityUpdate() override { journal->push_back(sceneObject().name()); }
+    void NewLateUpdate() override { journal->push_back(sceneObject().name() + " late"); }
+    std::vector<std::string>* journal = nullptr;
+};
+
+TEST(SceneCamera, TheFollowCameraTicksLastInBothPassesUntilItIsRemoved) {
+    EntityWorld world;
+    std::vector<std::string> journal;
+    auto journalOn = [&journal](engine::SceneObject& object) -> TickJournal& {
+        auto& entity = object.AddComponent<TickJournal>();
+        entity.journal = &journal;
+        return entity;
+    };
+    CameraMakers::Instance().followCamera =
+        [&](engine::SceneObject& object, engine::Ref<engine::Transform>) -> MonoEntity& { return journalOn(object); };
+    world.Lua(R"lua(spawn("CREATE_MAIN_PLAYER", "1_1"))lua");
+    auto& follow = engine::SceneObject::Create("follow");
+    world.manager->OnMessage(Message(std::string("CREATE_MAIN_CAMERA"), engine::Ref<engine::Object>(&follow)));
+    for (const char* key : {"2_1", "2_2"}) world.manager->addEntity(key, journalOn(engine::SceneObject::Create(key)));
+    world.Frames(1);
+    EXPECT_EQ(journal, (std::vector<std::string>{"2_1", "2_2", "follow", "2_1 late", "2_2 late", "follow late"}));
+    world.Lua(R"lua(send("REMOVE_ENTITY", nil, "MainCamera"))lua");
+    journal.clear();
+    world.Frames(1);
+    EXPECT_EQ(journal, (std::vector<std::string>{"2_1", "2_2", "2_1 late", "2_2 late"}));
+    EXPECT_FALSE(engine::SceneObject::Find("follow"));
+}
+
 TEST(SceneCamera, CamerasClearToTheFogAndACutSceneHidesTheNamePlatesUntilItEnds) {
     CameraVerbs world;
     world.Lua(R"lua(send("CG_END"))lua");
