@@ -16,8 +16,8 @@ class MonoEntity;
 class Part;
 
 /// How an entity makes the parts whose classes live in the layer above it. That layer fills these in when it is
-/// registered; a kind without a maker is not built yet, and an entity asked to add one adds nothing, as for a
-/// part it does not hold.
+/// registered; a kind without a maker (its layer is not linked in) is skipped: an entity asked to add one adds nothing,
+/// as for a part it does not hold.
 struct PartMakers {
     /// The running client's makers.
     static PartMakers& Instance();
