@@ -32,6 +32,22 @@ TEST(EntityVocabulary, EveryNameStandsForItsOwnVerbAndNothingElseMatches) {
         EXPECT_EQ(LookupEntityMessage(other), EntityMsg::Unknown) << other;
 }
 
+TEST(EntityVocabulary, TheRegistryRoutesTheEntityVerbsOfItsTableAndNoOthers) {
+    EntityWorld world;
+    LogCapture log;
+    for (size_t i = 0; i < kEntityMessageCount; ++i) {
+        const std::string name(EntityMessageText(static_cast<EntityMsg>(i)));
+        world.Lua("pcall(send, '" + name + "', nil, '9_404')");  // bodies of the wrong kind may fail: that is all
+    }
+    size_t routed = 0;
+    for (const auto& line : log.Lines())
+        if (line.find("sendMessageToEntity no this entity :9_404") != std::string::npos) ++routed;
+    EXPECT_EQ(routed, 79u) << "the verbs the registry hands to the entity under Type";
+    for (const char* internal : {"ENTITY_SKILL_EVENT", "PLAY_ANIMATION_FINISH", "CHECK_CONTINUE_SKILL",
+                                 "ENTITY_SET_RENDER_QUALITY", "ENTITY_BEING_TOUCH", "ENTITY_TRIGGERPART_TRIGGER_ENTER"})
+        EXPECT_FALSE(log.Contains(std::string("Message:") + internal)) << internal;
+}
+
 TEST(EntityRegistry, StartUpRegistersItAndScriptsReachIt) {
     engine::Engine engine{engine::EngineOptions{.fixedStep = true}};
     RegisterEntityParts();
