@@ -2,6 +2,7 @@
 
 #include "base/log.h"
 #include "base/text.h"
+#include "combat/float_text.h"
 #include "engine/core/engine.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/transform.h"
@@ -182,12 +183,12 @@ MotionBlurGhost* GhostMotionBlur::TakeGhost() {
 void GhostMotionBlur::CreateGhosts(engine::Vector3 vel, const std::string& timeParam, engine::Color col) {
     // The time text is read before a ghost is taken, so that a bad one leaves no stray ghost behind.
     auto parts = text::Split(timeParam, ',');
-    auto life = parts.empty() ? std::nullopt : text::ParseNumber(text::Trim(parts[0]));
+    auto life = parts.empty() ? std::nullopt : FloatOf(parts[0]);
     if (!life) return;
-    auto moving = parts.size() > 1 ? text::ParseNumber(text::Trim(parts[1])) : life;
+    auto moving = parts.size() > 1 ? FloatOf(parts[1]) : life;
     if (!moving) return;
-    const float lifetime = static_cast<float>(*life);
-    const float movingTime = static_cast<float>(*moving);
+    const float lifetime = *life;
+    const float movingTime = *moving;
 
     auto* renderer = Live(m_rRenderer);
     auto mesh = CurrentMesh();

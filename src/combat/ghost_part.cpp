@@ -5,6 +5,7 @@
 #include "base/text.h"
 #include "combat/animate_for_material.h"
 #include "combat/animate_for_transform.h"
+#include "combat/float_text.h"
 #include "combat/ghost_motion_blur.h"
 #include "combat/skill_info.h"
 #include "engine/render/particle_system.h"
@@ -23,8 +24,7 @@ std::array<float, N> NumberFields(std::string_view text) {
     std::array<float, N> values{};
     const auto fields = text::Split(text, ',');
     for (size_t i = 0; i < N && i < fields.size(); ++i) {
-        auto value = text::ParseNumber(fields[i]);
-        values[i] = value ? static_cast<float>(*value) : 0.0f;
+        values[i] = FloatOf(fields[i]).value_or(0.0f);
     }
     return values;
 }
