@@ -101,12 +101,9 @@ void RunBulletHit(std::span<const std::any> args) { SkillActionManager().BulletH
 }  // namespace
 
 Vector3 SkillActionManager::ParseVector3(const std::optional<std::string>& text) {
-    Vector3 result(0);
-    if (!text || text->empty()) return result;
-    auto parts = text::Split(*text, ',');
-    for (size_t i = 0; i < 3 && i < parts.size(); ++i)
-        if (auto value = FloatOf(parts[i])) result[static_cast<int>(i)] = *value;
-    return result;
+    if (!text || text->empty()) return Vector3(0);
+    const auto values = FloatFields<3>(*text);
+    return {values[0], values[1], values[2]};
 }
 
 EntityManager* SkillActionManager::entityManager() {
