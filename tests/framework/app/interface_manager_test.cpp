@@ -79,6 +79,12 @@ TEST(InterfaceManager, RoleReportsCarryTheRoleAndItsCreationTime) {
     EXPECT_EQ(std::get<std::string>(levelled->args[6]), "r9");
     EXPECT_FALSE(std::get<std::string>(levelled->args[5]).empty());
     EXPECT_THROW(client.Send("SDK_CREATE_ROLE", "10"), Error);
+
+    RouterClient nextRun;  // the creation time belongs to the running client, not to the process
+    nextRun.Send("SDK_ROLE_LEVEL_UP", "12|2");
+    auto* fresh = nextRun.LastActivityCall("UpdateRoleInfo");
+    ASSERT_TRUE(fresh);
+    EXPECT_EQ(std::get<std::string>(fresh->args[2]), "");
 }
 
 TEST(InterfaceManager, TheExtensionInfoIsTheExtensionMemberWrittenAsJson) {
@@ -90,7 +96,10 @@ TEST(InterfaceManager, TheExtensionInfoIsTheExtensionMemberWrittenAsJson) {
     EXPECT_TRUE(log.Contains("Json:\"xyz\""));
     EXPECT_FALSE(log.Contains("key:b"));
     EXPECT_THROW(client.Send("SDK_SET_ORDER_EXTENSION_INFO", "[1]"), Error);
-    EXPECT_NO_THROW(client.Send("SDK_SET_ORDER_EXTENSION_INFO", "not json"));
+    EXPECT_THROW(client.Send("SDK_SET_ORDER_EXTENSION_INFO", "not json"), Error);
+    for (const char* nothing : {"", " ", "null"})
+        EXPECT_NO_THROW(client.Send("SDK_SET_ORDER_EXTENSION_INFO", nothing)) << '"' << nothing << '"';
+    EXPECT_EQ(client.sdk->CurExtensitionInfo(), "\"xyz\"");
     EXPECT_THROW(client.Send("SDK_SET_ORDER_EXTENSION_INFO", std::string(200000, '[')), Error) << "no deep recursion";
 }
 
