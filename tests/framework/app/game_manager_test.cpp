@@ -3,6 +3,7 @@
 #include "assets/asset_manager.h"
 #include "assets/interface_root.h"
 #include "base/files.h"
+#include "engine/audio/audio_listener.h"
 #include "engine/bundles/content_packer.h"
 #include "engine/core/engine.h"
 #include "engine/core/scene_object.h"
@@ -294,6 +295,25 @@ TEST_F(GameManagerTest, TheScriptsReachEveryMemberOfTheirInterface) {
                                        c.table, c.members));
         EXPECT_EQ(missing, script::ValueList{""}) << c.table;
     }
+}
+
+TEST_F(GameManagerTest, ScriptsSwitchTouchAndTheListenerThroughTheRouter) {
+    ASSERT_TRUE(gameManager);
+    auto* events = SceneObject::Find("EventSystem");
+    ASSERT_TRUE(events);
+    auto* listener =
+        AppFacade::Instance().GetManager<View>(ManagerName::Music)->sceneObject().GetComponent<engine::AudioListener>();
+    ASSERT_TRUE(listener);
+    listener->SetEnabled(false);
+    Lua(R"(
+        local router = LuaHelper.GetInterfaceManager()
+        router:OnMessage(Message.New("SET_UI_TOUCH", false))
+        router:OnMessage(Message.New("SET_GAME_MANAGER_AUDIO_LISTENER"))
+    )");
+    EXPECT_FALSE(events->activeSelf());
+    EXPECT_TRUE(listener->enabled());
+    Lua(R"(LuaHelper.GetInterfaceManager():OnMessage(Message.New("SET_UI_TOUCH", true)))");
+    EXPECT_TRUE(events->activeSelf());
 }
 
 TEST_F(GameManagerTest, ToolkitMembersThatReachTheOtherLayers) {

@@ -1,6 +1,9 @@
+#include "combat/effect_finishers.h"
 #include "engine/audio/audio_listener.h"
 #include "engine/gui/canvas_scaler.h"
+#include "engine/render/particle_system.h"
 #include "engine/render/render_system.h"
+#include "framework/app/frame_manager.h"
 #include "framework/core/util_settings.h"
 #include "router_fixture.h"
 #include "support/log_capture.h"
@@ -156,6 +159,46 @@ TEST(InterfaceManager, SwitchesAndListeners) {
     EXPECT_EQ(client.Notices(), (std::vector<std::string>{"CLOSE_ALL_TIPS", "UseSDK"}));
     client.Send("QUIT_GAME_SURE");
     EXPECT_EQ(client.host.engine.Run(5), 0);
+}
+
+TEST(InterfaceManager, TheSwitchCommandsReachTheirLayers) {
+    RouterClient client;
+    auto& config = AppConst::Instance();
+    auto& root = InterfaceRoot::Instance();
+    client.Send("SET_UI_LOW_ROOT_ACTIVESTATUS", false);
+    EXPECT_FALSE(root.UILowRoot()->sceneObject().activeSelf());
+    EXPECT_FALSE(root.SceneRoot()->sceneObject().activeSelf());
+    EXPECT_TRUE(root.UITopRoot()->sceneObject().activeSelf());
+
+    auto& frames = FrameManager::Instance();
+    engine::RenderSystem::Get().settings().fog = false;
+    client.Send("SET_AUTO_RENDER", false);
+    EXPECT_FALSE(frames.AutoRender());
+    EXPECT_EQ(Util::GetInt("SETTING_AUTO_RENDER"), 0);
+    EXPECT_TRUE(engine::RenderSystem::Get().settings().fog) << "switching automatic quality off puts everything on";
+
+    client.Send("CHANGE_OPTIMIZATION_STATUS", false);
+    EXPECT_FALSE(config.OptimizationStatus);
+    frames.OnUpdate(0, 3);
+    EXPECT_TRUE(frames.history().empty()) << "sampling stops";
+    client.Send("CHANGE_OPTIMIZATION_STATUS", true);
+    frames.OnUpdate(0, 3);
+    EXPECT_EQ(frames.history().size(), 1u);
+
+    client.Send("SET_PLAY_OTHERPLAYER_EFFECT", true);
+    EXPECT_TRUE(config.IsBlockOtherPlayerEffect);
+
+    auto& model = engine::SceneObject::Create("model");
+    auto& spark = engine::SceneObject::Create("spark", &model.transform());
+    spark.AddComponent<engine::ParticleSystem>();
+    client.Send("ADD_FIX_ROTATION_COMPONENT", script::ObjectRef(&model));
+    EXPECT_TRUE(model.GetComponent<FixRotation>());
+    client.Send("HIDE_GAMEOBJECT_EFFECT", script::ObjectRef(&model));
+    EXPECT_FALSE(spark.activeSelf());
+
+    client.Send("SET_BGM");  // no scene ambience: nothing to switch
+    client.Send("CLOSE_SELECT_MEDICINE");
+    EXPECT_EQ(client.Notices(), std::vector<std::string>{"CLOSE_SELECT_MEDICINE"});
 }
 
 }  // namespace
