@@ -132,6 +132,8 @@ void BindValues(script::Module util) {
 
 void BindUtil(script::State& state) {
     auto util = state.Global().Sub("Util");
+    // Util keeps no instance state: scripts that construct it get an empty object.
+    util.Function("New", [] { return script::ValueList{}; });
     BindLogAndCalls(util);
     BindTriggerCallBacks(util);
     BindSettings(util);

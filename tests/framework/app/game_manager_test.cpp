@@ -268,7 +268,7 @@ TEST_F(GameManagerTest, TheScriptsReachEveryMemberOfTheirInterface) {
          "UICenterOnChildMoveToNextPage UICenterOnChildShowPageInstant UICenterOnChildReset "
          "SetUIMessageAnimationData ChangeUIModeDragObj StartCDAnimate AddScrollViewListener AddDragingListener "
          "FramesAction RemoveFrameAction LoadSmilitesData SetHudDisplay CaptureTexture2Render CleanRenderTexture "
-         "AddTestProtocol AddSendProtocol"},
+         "AddTestProtocol AddSendProtocol New"},
         {"LuaHelper",
          "GetType GetResManager GetNetManager GetMusicManager GetHttpManager GetAssetManager GetEntityManager "
          "GetInterfaceManager OnJsonCallFunc"},
@@ -331,12 +331,12 @@ TEST_F(GameManagerTest, ToolkitMembersThatReachTheOtherLayers) {
         end
         return behaviour.clickTriggerCallBack == click, behaviour.dragTriggerCallBack == drag,
                behaviour.toggleValueChangeCallBack == toggle, table.concat(cells, ";"),
-               AppConst.GetAppInfoByKey("ratio_scale"), type(Util.GetHudPartBugLog())
+               AppConst.GetAppInfoByKey("ratio_scale"), type(Util.GetHudPartBugLog()), next(Util.New())
     )");
     EXPECT_EQ(results,
               (script::ValueList{true, true, true,
                                  "2 3 3 3 2 4 3 4;3 3 3 4 -1 -1 -1 -1;2 4 3 4 -1 -1 -1 -1;3 4 -1 -1 -1 -1 -1 -1",
-                                 fmt::format("{}", InterfaceRoot::Instance().ratioScale), "string"}));
+                                 fmt::format("{}", InterfaceRoot::Instance().ratioScale), "string", script::Value()}));
     Lua("Util.AddClickTriggerCallBack(nil)");
     EXPECT_FALSE(LuaBehaviour::triggers().clickTriggerCallBack);
     EXPECT_EQ(Lua("return (pcall(Util.getNodesUnderPoint, 1, 1, nil))"), script::ValueList{false});
