@@ -6,7 +6,9 @@
 #include "engine/audio/audio_listener.h"
 #include "engine/bundles/content_packer.h"
 #include "engine/core/engine.h"
+#include "engine/core/input_playback.h"
 #include "engine/core/scene_object.h"
+#include "engine/gui/canvas.h"
 #include "engine/gui/event_data.h"
 #include "engine/gui/event_system.h"
 #include "engine/gui/image.h"
@@ -23,6 +25,7 @@
 #include "framework/core/thread_manager.h"
 #include "support/content_folder.h"
 #include "support/log_capture.h"
+#include "ui/touch_listeners.h"
 #include "update/update_operation.h"
 
 #include <fmt/format.h>
@@ -295,6 +298,24 @@ TEST_F(GameManagerTest, TheScriptsReachEveryMemberOfTheirInterface) {
                                        c.table, c.members));
         EXPECT_EQ(missing, script::ValueList{""}) << c.table;
     }
+}
+
+TEST_F(GameManagerTest, ATouchOnATipsPanelOfTheStartUpSceneKeepsTheTipsOpen) {
+    // Whatever interface object the touch lands on, the start-up one or a test canvas, lies inside a tips panel.
+    auto& canvas = SceneObject::Create<engine::RectTransform>("Canvas");
+    canvas.AddComponent<engine::Canvas>();
+    canvas.AddComponent<engine::GraphicRaycaster>();
+    canvas.AddComponent<TipsPanel>();
+    auto& cover = SceneObject::Create<engine::RectTransform>("Cover", &canvas.transform());
+    dynamic_cast<engine::RectTransform&>(cover.transform()).SetSizeDelta({5000, 5000});
+    cover.AddComponent<engine::Image>();
+    SceneObject::Find("UI_Root")->AddComponent<TipsPanel>();
+    Lua("closed = 0; UIManager = {CloseAllTips = function() closed = closed + 1 end}");
+    const double now = engine->time().unscaledTime();
+    engine->input().AddSource(engine::InputPlayback::Parse(
+        fmt::format("{} touch down 0 640 360\n{} touch up 0 640 360\n", now + 0.01, now + 0.1), "touch"));
+    for (int frame = 0; frame < 6; ++frame) engine->RunFrame();
+    EXPECT_EQ(Lua("return closed"), script::ValueList{0});
 }
 
 TEST_F(GameManagerTest, ScriptsSwitchTouchAndTheListenerThroughTheRouter) {
