@@ -152,7 +152,7 @@ TEST_F(SceneObjectToolkit, EachKeyAddsItsComponentOnceOrEveryTimeAsTheKeySays) {
 
     Lua("go = New('go') Util.AddComponentByKey('Nope', go) Util.AddComponentByKey('Button', nil)");
     EXPECT_TRUE(logs.Contains("AddComponentByKey,没有识别的key:Nope"));
-    EXPECT_TRUE(logs.Contains("AddComponentByKey: the object to add to is missing"));
+    EXPECT_TRUE(logs.Contains(" AddComponentByKey : The GameObject go is null !!! "));
     Lua(R"lua(
         Util.AddComponentByKey("UI_JoyStick", go)
         Util.AddComponentByKey("BoxCollider", go)
