@@ -84,7 +84,7 @@ engine::BundlePtr ResourceManager::LoadAssetBundle(std::string_view abname) {
     } else {
         for (auto& dependency : DependenciesOf(manifest.get(), key)) LoadAssetBundle(dependency);
     }
-    auto file = BundleFile(m_folders.data, key);
+    auto file = BundleFileToRead(m_folders, key);
     if (!file) throw Error("bundle {} cannot be loaded: its name leads out of the bundle folder", key);
     std::string bytes;
     try {
@@ -286,9 +286,8 @@ void ResourceManager::LoadManifest(std::function<void()> next, std::function<voi
 
 bool ResourceManager::HasBundleFile(std::string_view key) const {
     std::error_code error;
-    for (const auto* folder : {&m_folders.data, &m_folders.packaged})
-        if (auto file = BundleFile(*folder, key); file && std::filesystem::is_regular_file(*file, error)) return true;
-    return false;
+    auto file = BundleFileToRead(m_folders, key);
+    return file && std::filesystem::is_regular_file(*file, error);
 }
 
 void ResourceManager::LoadBuiltinBundle(std::function<void()> done) {
