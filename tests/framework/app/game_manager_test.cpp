@@ -21,6 +21,7 @@
 #include "framework/core/thread_manager.h"
 #include "support/content_folder.h"
 #include "support/log_capture.h"
+#include "ui/ui_tool.h"
 #include "update/update_operation.h"
 
 #include <gtest/gtest.h>
@@ -222,6 +223,8 @@ TEST_F(GameManagerTest, AModelCameraFromABundleRendersIntoTheTextureOfARawImage)
     EXPECT_FALSE(camera->allowMSAA);
     EXPECT_EQ(texture->format, engine::TextureFormat::ARGB32);
     EXPECT_EQ(raw.texture(), texture);
+    ASSERT_TRUE(UITool::MatRenderTexture()) << "the built-in render-texture material";
+    EXPECT_EQ(raw.material(), UITool::MatRenderTexture());
 }
 
 }  // namespace
