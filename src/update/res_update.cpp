@@ -10,6 +10,9 @@
 #include "framework/core/app_const.h"
 #include "update/compress_util.h"
 #include "update/multithreading_download.h"
+#include "update/ui_manager.h"
+#include "update/ui_message_box.h"
+#include "update/ui_updating.h"
 
 #include <fmt/format.h>
 #include <pugixml.hpp>
@@ -62,6 +65,53 @@ void LoadManifestThen(const std::function<void()>& next) {
         resources->InitABManifestWithoutLuaCode(next);
     else
         next();
+}
+
+// The boot panels, unless the host hands the flow others.
+bool HasProgressPanel() {
+    auto& host = ResUpdate::shared().host;
+    return host.hasProgressPanel ? host.hasProgressPanel() : UIManager::Get<UIUpdating>() != nullptr;
+}
+
+void ShowProgressPanel() {
+    auto& host = ResUpdate::shared().host;
+    if (host.showProgressPanel)
+        host.showProgressPanel();
+    else
+        UIManager::Show<UIUpdating>({});
+}
+
+void SetProgress(float maxValue, float value, const std::string& prompt) {
+    auto& host = ResUpdate::shared().host;
+    if (host.setProgress) {
+        host.setProgress(maxValue, value, prompt);
+    } else if (auto* panel = UIManager::Get<UIUpdating>()) {
+        panel->SetMax(static_cast<int>(maxValue), false, "");
+        panel->SetProgress(static_cast<int>(value), prompt);
+    }
+}
+
+void ShowMessageBox(const std::string& content, const std::string& title, const std::string& ok,
+                    const std::string& cancel, std::function<void(int)> answer) {
+    auto& host = ResUpdate::shared().host;
+    if (host.showMessageBox) {
+        host.showMessageBox(content, title, ok, cancel, std::move(answer));
+        return;
+    }
+    UIManager::Show<UIMessageBox>([=] {
+        if (auto* box = UIManager::Get<UIMessageBox>()) {
+            box->registerCallback(answer);
+            box->setContent(content, title, ok, cancel);
+        }
+    });
+}
+
+void CloseMessageBox() {
+    auto& host = ResUpdate::shared().host;
+    if (host.closeMessageBox)
+        host.closeMessageBox();
+    else
+        UIManager::Close<UIMessageBox>();
 }
 
 void QuitApplication() {
@@ -140,8 +190,7 @@ void ResUpdate::StartDownLoad(std::function<void()> callback) {
 
 void ResUpdate::showLoadingUI() {
     auto next = [this] {
-        auto& h = shared().host;
-        if (h.showProgressPanel) h.showProgressPanel();
+        ShowProgressPanel();
         SetPrompt(1, 0, "正在加载版本文件...");
         RoutineHost().StartRoutine(LoadVersion());
     };
@@ -150,7 +199,7 @@ void ResUpdate::showLoadingUI() {
 
 void ResUpdate::SetPrompt(float maxValue, float value, std::string prompt) {
     promptText = std::move(prompt);
-    if (auto& set = shared().host.setProgress) set(maxValue, value, promptText);
+    SetProgress(maxValue, value, promptText);
 }
 
 void ResUpdate::RunCallbackOnce() {
@@ -220,12 +269,10 @@ engine::Routine ResUpdate::LoadVersion() {
         co_return;
     }
     auto& config = AppConst::Instance();
-    auto& host = state.host;
-    if (config.NetAvailable() && !config.IsWifi() && host.showMessageBox) {
-        host.showMessageBox("当前环境非WiFi下,确认要下载更新资源吗?", "提示", "确定", "退出", [this](int answer) {
-            auto& h = shared().host;
+    if (config.NetAvailable() && !config.IsWifi()) {
+        ShowMessageBox("当前环境非WiFi下,确认要下载更新资源吗?", "提示", "确定", "退出", [this](int answer) {
             if (answer == 0) {
-                if (h.closeMessageBox) h.closeMessageBox();
+                CloseMessageBox();
                 StartDownload();
             } else {
                 QuitApplication();
@@ -331,11 +378,10 @@ void ResUpdate::UpdateLocalVersionFile() {
 engine::Routine ResUpdate::DownLoadResByThread() {
     auto& state = shared();
     auto& host = state.host;
-    if (!host.hasProgressPanel || !host.hasProgressPanel()) {
+    if (!HasProgressPanel()) {
         auto showAndRun = [] {
-            auto& h = shared().host;
-            if (h.showProgressPanel) h.showProgressPanel();
-            if (h.startRun) h.startRun();
+            ShowProgressPanel();
+            if (auto& startRun = shared().host.startRun) startRun();
         };
         LoadManifestThen(showAndRun);
         co_return;
@@ -451,14 +497,11 @@ void ResUpdate::UnpackPackage(const std::string& name, const std::string& url, c
 }
 
 void ResUpdate::ShowDownloadFileError(const std::string& info) {
-    auto& host = shared().host;
     log::Error("下载文件错误! " + info);
-    if (!host.showMessageBox) return;
-    host.showMessageBox("下载文件错误!", "提示", "重新加载", "退出", [this](int answer) {
-        auto& h = shared().host;
+    ShowMessageBox("下载文件错误!", "提示", "重新加载", "退出", [this](int answer) {
         if (answer == 0) {
             log::Gated(log::Level::Error, "重新加载!");
-            if (h.closeMessageBox) h.closeMessageBox();
+            CloseMessageBox();
             RoutineHost().StartRoutine(LoadVersion());
             return;
         }
