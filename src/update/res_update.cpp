@@ -4,10 +4,12 @@
 #include "base/error.h"
 #include "base/files.h"
 #include "base/log.h"
+#include "base/text.h"
 #include "engine/core/engine.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/url_reader.h"
 #include "framework/core/app_const.h"
+#include "framework/core/cs_language.h"
 #include "update/compress_util.h"
 #include "update/multithreading_download.h"
 #include "update/ui_manager.h"
@@ -191,7 +193,7 @@ void ResUpdate::StartDownLoad(std::function<void()> callback) {
 void ResUpdate::showLoadingUI() {
     auto next = [this] {
         ShowProgressPanel();
-        SetPrompt(1, 0, "正在加载版本文件...");
+        SetPrompt(1, 0, std::string(CSLanguage::TIP_LOADING_VERSION_FILE));
         RoutineHost().StartRoutine(LoadVersion());
     };
     LoadManifestThen(next);
@@ -270,14 +272,15 @@ engine::Routine ResUpdate::LoadVersion() {
     }
     auto& config = AppConst::Instance();
     if (config.NetAvailable() && !config.IsWifi()) {
-        ShowMessageBox("当前环境非WiFi下,确认要下载更新资源吗?", "提示", "确定", "退出", [this](int answer) {
-            if (answer == 0) {
-                CloseMessageBox();
-                StartDownload();
-            } else {
-                QuitApplication();
-            }
-        });
+        ShowMessageBox(std::string(CSLanguage::TIP_NOWIFI_LOAD_TIP), std::string(CSLanguage::TIP_PROMPT),
+                       std::string(CSLanguage::TIP_SURE), std::string(CSLanguage::TIP_EXIT), [this](int answer) {
+                           if (answer == 0) {
+                               CloseMessageBox();
+                               StartDownload();
+                           } else {
+                               QuitApplication();
+                           }
+                       });
         co_return;
     }
     StartDownload();
@@ -394,7 +397,7 @@ engine::Routine ResUpdate::DownLoadResByThread() {
         m_failureInfo.clear();
     }
     downloadTotalCount = static_cast<int>(state.NeedDownFiles.size());
-    SetPrompt(static_cast<float>(downloadTotalCount), 0, "准备更新...");
+    SetPrompt(static_cast<float>(downloadTotalCount), 0, std::string(CSLanguage::TIP_PREPARE_LOAD));
     m_reader = &Reader();
     // Packages download on any worker; each unpacks on the first, so one downloads while the previous unpacks.
     m_downloader = std::make_unique<MultithreadingDownload>(*m_reader);
@@ -428,8 +431,9 @@ engine::Routine ResUpdate::DownLoadResByThread() {
             std::lock_guard lock(m_lock);
             done = downloadingNum;
         }
+        const text::FormatArg args[] = {int64_t{done} + 1, int64_t{downloadTotalCount}, megabytes};
         SetPrompt(static_cast<float>(downloadTotalCount), static_cast<float>(done),
-                  fmt::format("正在下载文件:({}/{}) {:.2f}mb/s", done + 1, downloadTotalCount, megabytes));
+                  text::FormatComposite(CSLanguage::TIP_LOADING_FILES_FORMAT, args));
         co_await engine::NextFrame{};
     }
     m_downloader->Stop();
@@ -498,16 +502,17 @@ void ResUpdate::UnpackPackage(const std::string& name, const std::string& url, c
 
 void ResUpdate::ShowDownloadFileError(const std::string& info) {
     log::Error("下载文件错误! " + info);
-    ShowMessageBox("下载文件错误!", "提示", "重新加载", "退出", [this](int answer) {
-        if (answer == 0) {
-            log::Gated(log::Level::Error, "重新加载!");
-            CloseMessageBox();
-            RoutineHost().StartRoutine(LoadVersion());
-            return;
-        }
-        log::Gated(log::Level::Error, "Kill App");
-        QuitApplication();
-    });
+    ShowMessageBox(std::string(CSLanguage::LOAD_FILE_ERROR), std::string(CSLanguage::TIP_PROMPT),
+                   std::string(CSLanguage::TIP_RELOAD), std::string(CSLanguage::TIP_EXIT), [this](int answer) {
+                       if (answer == 0) {
+                           log::Gated(log::Level::Error, "重新加载!");
+                           CloseMessageBox();
+                           RoutineHost().StartRoutine(LoadVersion());
+                           return;
+                       }
+                       log::Gated(log::Level::Error, "Kill App");
+                       QuitApplication();
+                   });
 }
 
 bool ResUpdate::IsDownOK(const std::string& name) {
