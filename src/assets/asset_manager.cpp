@@ -370,8 +370,7 @@ void AssetManager::LoadSound(const std::string& subtype, const std::string& asse
             log::Error(message);
             return;
         }
-        auto clip = std::dynamic_pointer_cast<engine::EncodedAsset>(bundle->LoadAsset(asset, engine::AssetKind::Audio));
-        if (callback) callback(std::move(clip), "");
+        if (callback) callback(ResourceManager::AudioOf(bundle, asset), "");
     });
 }
 

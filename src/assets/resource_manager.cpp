@@ -112,12 +112,14 @@ std::shared_ptr<engine::TemplateAsset> ResourceManager::LoadAsset(std::string_vi
     return bundle ? bundle->LoadAsset<engine::TemplateAsset>(assetname) : nullptr;
 }
 
+std::shared_ptr<engine::EncodedAsset> ResourceManager::AudioOf(const engine::BundlePtr& bundle, std::string_view name) {
+    if (!bundle) return nullptr;
+    return std::dynamic_pointer_cast<engine::EncodedAsset>(bundle->LoadAsset(name, engine::AssetKind::Audio));
+}
+
 std::shared_ptr<engine::EncodedAsset> ResourceManager::LoadAudioAsset(std::string_view abname,
                                                                       std::string_view assetname) {
-    auto bundle = LoadAssetBundle(text::ToLowerAscii(abname));
-    return bundle
-               ? std::dynamic_pointer_cast<engine::EncodedAsset>(bundle->LoadAsset(assetname, engine::AssetKind::Audio))
-               : nullptr;
+    return AudioOf(LoadAssetBundle(text::ToLowerAscii(abname)), assetname);
 }
 
 std::shared_ptr<engine::TemplateAsset> ResourceManager::LoadPrefab(std::string_view abname,
@@ -244,10 +246,7 @@ void ResourceManager::AsyncLoadAudioAsset(
             Warn(std::string(message));
             return;
         }
-        auto clip =
-            bundle ? std::dynamic_pointer_cast<engine::EncodedAsset>(bundle->LoadAsset(asset, engine::AssetKind::Audio))
-                   : nullptr;
-        if (callback) callback(clip, "");
+        if (callback) callback(AudioOf(bundle, asset), "");
     });
 }
 

@@ -55,6 +55,9 @@ public:
     /// Only from a registered bundle; warns and gives nothing otherwise.
     std::shared_ptr<engine::TemplateAsset> LoadPrefab(std::string_view abname, std::string_view assetname);
 
+    /// The sound asset of that name in a bundle; null without a bundle or such an asset.
+    static std::shared_ptr<engine::EncodedAsset> AudioOf(const engine::BundlePtr& bundle, std::string_view name);
+
     // Queries and names.
     bool HasAssetBundle(std::string_view abname) const;
     static std::string GetAbName(std::string_view abname);
