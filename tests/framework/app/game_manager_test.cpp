@@ -26,6 +26,7 @@
 #include "support/content_folder.h"
 #include "support/log_capture.h"
 #include "ui/touch_listeners.h"
+#include "ui/ui_tool.h"
 #include "update/update_operation.h"
 
 #include <fmt/format.h>
@@ -240,6 +241,8 @@ TEST_F(GameManagerTest, AModelCameraFromABundleRendersIntoTheTextureOfARawImage)
     EXPECT_FALSE(camera->allowMSAA);
     EXPECT_EQ(texture->format, engine::TextureFormat::ARGB32);
     EXPECT_EQ(raw.texture(), texture);
+    ASSERT_TRUE(UITool::MatRenderTexture()) << "the built-in render-texture material";
+    EXPECT_EQ(raw.material(), UITool::MatRenderTexture());
 }
 
 TEST_F(GameManagerTest, TheScriptsReachEveryMemberOfTheirInterface) {
