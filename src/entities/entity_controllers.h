@@ -15,11 +15,6 @@ public:
     bool CanControl() const { return !bControlLock; }
 
     bool bControlLock = false;
-
-private:
-    /// The world is heard from the character: the listener moves onto it, and the scene's ambience carries as far
-    /// as the body's whole number says (5 without a body, 10 for one that is no whole number).
-    void AddAudioListener(const Message& message);
 };
 
 /// Other players' characters.

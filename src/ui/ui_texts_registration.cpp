@@ -1,4 +1,5 @@
 #include "ui/ui_texts_registration.h"
+#include "assets/interface_root.h"
 
 #include "engine/core/engine.h"
 #include "engine/render/material.h"
@@ -141,6 +142,7 @@ void RegisterUiTexts() {
         ShowDropItemImage(entity, TextField(args, "name"), TextField(args, "bundleName"));
     };
     ScriptBindings::Instance().Add("UiTexts", BindUiTexts);
+    InterfaceRoot::Instance().SetRenderTextureMaterial(&UITool::MatRenderTexture);
 }
 
 }  // namespace kv

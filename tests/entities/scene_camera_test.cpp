@@ -1,11 +1,6 @@
-// The registry's camera verbs on real camera components, and the main player's ears.
+// The registry's camera verbs on real camera components.
 #include "assets/asset_manager.h"
 #include "assets/interface_root.h"
-#include "assets/music_manager.h"
-#include "assets/scene_audio_manager.h"
-#include "engine/audio/audio_listener.h"
-#include "engine/audio/audio_source.h"
-#include "engine/audio/audio_system.h"
 #include "engine/render/camera.h"
 #include "engine/render/render_system.h"
 #include "entities/entity_world.h"
@@ -138,26 +133,6 @@ TEST(SceneCamera, TheInterfaceCameraIsTheRootCanvassWorldCamera) {
     InterfaceRoot::Instance().CreateUIRoot();
     EXPECT_EQ(world.Eval("EM.UICamera == Engine.SceneObject.Find('UI_Root/UICamera'):GetComponent('Camera')"),
               Value(true));
-}
-
-TEST(MainPlayerEars, TheListenerMovesOntoThePlayerAndTheAmbienceCarriesAsFarAsAsked) {
-    EntityWorld world;
-    world.facade.AddManager<MusicManager>(ManagerName::Music);
-    auto& scene = engine::SceneObject::Create("ambience");
-    engine::SceneObject::Create("birds", &scene.transform()).AddComponent<engine::AudioSource>();
-    auto& ambience = scene.AddComponent<SceneAudioManager>();
-    world.Lua(R"lua(player = spawn("CREATE_MAIN_PLAYER", "1_1"))lua");
-    const struct {
-        const char* body;
-        float distance;
-    } cases[] = {{"nil", 5}, {"'12'", 12}, {"12", 12}, {"'far'", 10}, {"'7.5'", 10}};
-    for (const auto& c : cases) {
-        world.Lua(std::string("send('MAIN_PLAYER_ADD_AUDIO_LISTENER', ") + c.body + ", 'any key')");
-        EXPECT_EQ(ambience.sources().at(0)->maxDistance, c.distance) << c.body;
-    }
-    auto& player = world.manager->MainPlayer()->sceneObject();
-    EXPECT_EQ(player.GetComponents<engine::AudioListener>().size(), 1u);
-    EXPECT_EQ(engine::AudioSystem::Current().activeListener(), player.GetComponent<engine::AudioListener>());
 }
 
 }  // namespace

@@ -31,6 +31,7 @@
 #include "platform/platform_bindings.h"
 #include "platform/platform_services.h"
 #include "platform/sdk_manager.h"
+#include "ui/touch_listeners.h"
 #include "ui/ui_component_types.h"
 #include "ui/ui_texts_registration.h"
 #include "ui/widget_bindings.h"
@@ -75,7 +76,8 @@ void RegisterClientLayers() {
 void BuildStartupScene() {
     auto& events = engine::SceneObject::Create("EventSystem");
     events.AddComponent<engine::EventSystem>();
-    events.AddComponent<engine::StandaloneInputModule>();
+    // The interface's own module: the tip closers and the drag rule read its per-pointer data.
+    events.AddComponent<CustomStandaloneInputModule>();
     engine::SceneObject::Create("SDKManager").AddComponent<SDKManager>();
     engine::SceneObject::Create("GameManager");
     engine::SceneObject::Create("GameEntrance").AddComponent<GameEntrance>();
