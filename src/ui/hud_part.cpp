@@ -6,7 +6,7 @@
 #include "base/log.h"
 #include "base/text.h"
 #include "engine/gui/button.h"
-#include "engine/gui/canvas.h"
+#include "entities/entity_manager.h"
 #include "entities/entity_message_name.h"
 #include "entities/message_body.h"
 #include "entities/mono_entity.h"
@@ -45,16 +45,7 @@ int KindOf(const std::vector<std::string>& fields, std::string_view verb) {
 
 }  // namespace
 
-engine::Camera* InterfaceCamera() {
-    auto* assets = AssetManager::Current();
-    auto* root = assets ? assets->FindPlace(InterfacePlace::Root) : nullptr;
-    auto* canvas = root ? root->sceneObject().GetComponent<engine::Canvas>() : nullptr;
-    if (!canvas || !canvas->worldCamera()) return nullptr;
-    auto* object = canvas->worldCamera().get();
-    if (auto* camera = dynamic_cast<engine::Camera*>(object)) return camera;
-    auto* sceneObject = dynamic_cast<engine::SceneObject*>(object);
-    return sceneObject ? sceneObject->GetComponent<engine::Camera>() : nullptr;
-}
+engine::Camera* InterfaceCamera() { return EntityManager::FindInterfaceCamera(); }
 
 HudPart::HudPart(MonoEntity& entity, std::string prefabName, script::LuaFunction onAddHudPartDone,
                  std::string entityType)

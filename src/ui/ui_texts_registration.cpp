@@ -8,6 +8,7 @@
 #include "framework/core/lua_manager.h"
 #include "script/module.h"
 #include "script/state.h"
+#include "ui/drop_item_image.h"
 #include "ui/hud_part.h"
 #include "ui/hud_talk_part.h"
 #include "ui/rich_text.h"
@@ -136,6 +137,9 @@ void RegisterUiTexts() {
     };
     makers.hudTalk = [](MonoEntity& entity, const std::string& bindName) -> std::unique_ptr<Part> {
         return std::make_unique<HudTalkPart>(entity, bindName);
+    };
+    makers.dropItemImage = [](MonoEntity& entity, const script::LuaTable& args) {
+        ShowDropItemImage(entity, TextField(args, "name"), TextField(args, "bundleName"));
     };
     ScriptBindings::Instance().Add("UiTexts", BindUiTexts);
     InterfaceRoot::Instance().SetRenderTextureMaterial(&UITool::MatRenderTexture);

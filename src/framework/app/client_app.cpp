@@ -17,13 +17,16 @@
 #include "engine/physics/physics_world.h"
 #include "engine/render/render_system.h"
 #include "engine/render/render_types.h"
+#include "entities/entity_manager.h"
 #include "entities/interface_touch_flag.h"
 #include "entities/parts/part_registration.h"
+#include "framework/app/frame_manager.h"
 #include "framework/app/game_manager.h"
 #include "framework/app/interface_manager.h"
 #include "framework/core/core_component_types.h"
 #include "framework/core/game_entrance.h"
 #include "framework/toolkit/toolkit_bindings.h"
+#include "framework/toolkit/util_interface.h"
 #include "net/net_bindings.h"
 #include "platform/platform_bindings.h"
 #include "platform/platform_services.h"
@@ -42,6 +45,10 @@ void RegisterClientLayers() {
     auto& touch = InterfaceTouchFlag::Instance();
     touch.refresh = [] { UIManager::OnUpdate(); };
     touch.isTouchOnUI = [] { return UIManager::IsTouchOnUI(); };
+    // Cut scenes hide the name plates, and a full-screen interface pauses automatic quality.
+    auto& view = SceneViewHooks::Instance();
+    view.hudDisplay = [](bool display) { Util::SetHudDisplay(display); };
+    view.fullScreenInterface = [](bool open) { FrameManager::Instance().OpenFullUIProcess(open); };
     auto& types = engine::Engine::Current().Service<engine::ComponentTypes>();
     engine::RegisterGuiComponentTypes(types);
     engine::RegisterRenderTypes(types);

@@ -18,7 +18,9 @@
 #include "engine/render/material.h"
 #include "engine/render/renderer.h"
 #include "engine/render/texture.h"
+#include "entities/entity_manager.h"
 #include "framework/app/client_app.h"
+#include "framework/app/frame_manager.h"
 #include "framework/app/interface_manager.h"
 #include "framework/core/app_const.h"
 #include "framework/core/lua_manager.h"
@@ -364,6 +366,25 @@ TEST_F(GameManagerTest, ToolkitMembersThatReachTheOtherLayers) {
     Lua("Util.AddClickTriggerCallBack(nil)");
     EXPECT_FALSE(LuaBehaviour::triggers().clickTriggerCallBack);
     EXPECT_EQ(Lua("return (pcall(Util.getNodesUnderPoint, 1, 1, nil))"), script::ValueList{false});
+}
+
+TEST_F(GameManagerTest, ACutSceneHidesTheNamePlatesAndHidingTheCameraPausesAutomaticQuality) {
+    auto* entities = AppFacade::Instance().GetManager<EntityManager>(EntityManager::kManagerName);
+    ASSERT_TRUE(entities);
+    auto* plates = SceneObject::Find("UI_Root/SceneRoot/_HUDText");
+    ASSERT_TRUE(plates);
+    auto& frames = FrameManager::Instance();
+    frames.SetAutoRender(true);
+    auto& cut = SceneObject::Create("cut");
+    cut.AddComponent<engine::Camera>();
+    entities->OnMessage(Message(std::string("CREATE_CG_CAMERA"), engine::Ref<engine::Object>(&cut), "10_1"));
+    EXPECT_FALSE(plates->activeSelf());
+    entities->OnMessage(Message(std::string("ENTITY_SET_ACTIVE"), std::string("false"), "MainCamera"));
+    EXPECT_FALSE(frames.AutoRender()) << "paused while a full-screen interface hides the world";
+    entities->OnMessage(Message(std::string("ENTITY_SET_ACTIVE"), std::string("true"), "MainCamera"));
+    EXPECT_TRUE(frames.AutoRender());
+    entities->OnMessage(Message(std::string("CG_END")));
+    EXPECT_TRUE(plates->activeSelf());
 }
 
 }  // namespace
