@@ -1,0 +1,117 @@
+-- The hero's fighting: once the world is in, the hero learns the three skills, the skill bar shows, and the
+-- floating-text motions are placed in the scene. A skill is cast when its button is pressed and its cool-down is
+-- over; the view button plays the cut scene.
+require("Data/SkillData")
+require("Combat/Battle")
+require("Combat/SkillBar")
+require("Combat/CutScene")
+
+Combat = {}
+
+local HUD_BUNDLE, TEXT_MOTIONS = "ui/hud/hud", "HudTextMotions"
+
+local function Send(name, body, key)
+    LuaHelper.GetEntityManager():OnMessage(Message.New(name, body, key))
+end
+
+-- The floating numbers move as the scene's floating-text root says; the game brings its own.
+local function PlaceTextMotions()
+    local resources = LuaHelper.GetResManager()
+    resources:AsyncLoadAssetBundle(HUD_BUNDLE, function(bundle, message)
+        if not bundle then
+            Util.LogError("the floating-text motions cannot be loaded: " .. tostring(message))
+            return
+        end
+        resources:LoadPrefab(HUD_BUNDLE, TEXT_MOTIONS):Instantiate()
+    end)
+end
+
+local function TeachHero(hero)
+    Send("CAMERA_SHAKE_DATA_INIT", (function()
+        local presets = {}
+        for i, shake in ipairs(SkillShakes) do
+            presets[i] = CameraShakeData.New(shake.type, shake.magnitude, shake.duration, 0)
+        end
+        return presets
+    end)(), nil)
+    Send("ENTITY_ADD_SKILL_PART", nil, hero)
+    Send("ENTITY_ADD_GHOST_PART", nil, hero)
+    for _, skill in ipairs(SkillData) do
+        Send("ENTITY_ADD_SKILL", SkillInfo.New(SkillData.Record(skill)), hero)
+    end
+end
+
+-- Casts a skill of the hero, unless it is cooling down, the hero is busy, or a bolt has nobody to fly at.
+function Combat.Cast(skill)
+    local hero = World.Hero()
+    if not hero or CutScene.IsPlaying() then return false end
+    if Battle.casting then
+        print(skill._name .. " waits: the hero is still casting")
+        return false
+    end
+    local target = Battle.NearestMonster(skill.range)
+    if skill._id == 101 and not target then
+        print(skill._name .. " has no target in reach")
+        return false
+    end
+    local started, wait = SkillBar.TryStart(skill)
+    if not started then
+        print(string.format("%s is cooling down: %.1f s left", skill._name, wait))
+        return false
+    end
+    if target then Send("ENTITY_LOOKAT_TARGET", target.object, hero) end
+    Send("ENTITY_CAST_SKILL", tostring(skill._id), hero)
+    print("the hero casts " .. skill._name)
+    return true
+end
+
+function Combat.PlayCutScene()
+    local hero = World.Hero()
+    if not hero or Battle.casting then return false end
+    SkillBar.SetShown(false)
+    return CutScene.Play(World.ObjectOf(hero), function() SkillBar.SetShown(true) end)
+end
+
+-- Tells when a skill freezes time and when it flows again.
+local frozen = false
+local function WatchTime()
+    local now = Engine.Time.timeScale < 1
+    if now == frozen then return end
+    frozen = now
+    print(frozen and string.format("time freezes to %.2f", Engine.Time.timeScale) or "time flows again")
+end
+
+function Combat.Start()
+    UpdateBeat:Add(WatchTime)
+    TeachHero(World.Hero())
+    PlaceTextMotions()
+    SkillBar.Show(SkillData, Combat.Cast, Combat.PlayCutScene)
+    print("the hero knows " .. #SkillData .. " skills")
+end
+
+-- Sounds the skill layer asks for: "BUNDLE|NAME" keys of the sound bundles, played where they happen.
+local function PlaySound(bundle, name, at)
+    LuaHelper.GetResManager():AsyncLoadAudioAsset("audio/" .. bundle, name, function(clip, message)
+        if clip then LuaHelper.GetMusicManager():PlaySound(clip, at, 1, false) end
+    end)
+end
+
+AudioManager = AudioManager or {}
+
+function AudioManager.PlaySkillFightSound(bundle, name, at, casterId, skillId)
+    PlaySound(bundle, name, at)
+end
+
+function AudioManager.PlayFightSound(bundle, name, at)
+    PlaySound(bundle, name, at)
+end
+
+EntityMgr = EntityMgr or {}
+
+-- A skill effect has appeared on an entity; nothing more to do for it.
+function EntityMgr.EntitySkillEffectPlaying(id, skillId, effect) end
+
+-- The world tells when its scene and hero are in.
+if World.OnReady then World.OnReady(Combat.Start) end
+
+return Combat
