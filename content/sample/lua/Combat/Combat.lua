@@ -72,12 +72,28 @@ function Combat.PlayCutScene()
     return CutScene.Play(World.ObjectOf(hero), function() SkillBar.SetShown(true) end)
 end
 
--- Tells when a skill freezes time and when it flows again.
+-- While a skill freezes time a cold veil lies over the screen.
+local BARS_BUNDLE, VEIL, LAYER = "combat/skillbar", "FrostVeil", "UI_Root/NormalRoot"
+local veil
+
+local function ShowVeil(shown)
+    if shown and not veil then
+        local template = LuaHelper.GetResManager():LoadPrefab(BARS_BUNDLE, VEIL)
+        local layer = Engine.SceneObject.Find(LAYER)
+        if template then
+            veil = template:Instantiate(layer and layer.transform or nil)
+            veil.transform:SetAsFirstSibling()  -- under the buttons
+        end
+    end
+    if veil then veil:SetActive(shown) end
+end
+
 local frozen = false
 local function WatchTime()
     local now = Engine.Time.timeScale < 1
     if now == frozen then return end
     frozen = now
+    ShowVeil(frozen)
     print(frozen and string.format("time freezes to %.2f", Engine.Time.timeScale) or "time flows again")
 end
 
