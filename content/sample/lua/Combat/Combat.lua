@@ -41,33 +41,74 @@ local function TeachHero(hero)
     end
 end
 
--- Casts a skill of the hero, unless it is cooling down, the hero is busy, or a bolt has nobody to fly at.
-function Combat.Cast(skill)
+-- A monster this near is worth running at when a skill cannot reach it from here.
+local SIGHT = 30
+local APPROACH_SECONDS = 8
+local approaching = nil  -- the skill the hero runs to cast
+
+local function CastNow(skill, target)
     local hero = World.Hero()
-    if not hero or CutScene.IsPlaying() then return false end
-    if Battle.casting then
-        print(skill._name .. " waits: the hero is still casting")
-        return false
-    end
-    local target = Battle.NearestMonster(skill.range)
-    if skill._id == 101 and not target then
-        print(skill._name .. " has no target in reach")
-        return false
-    end
-    local started, wait = SkillBar.TryStart(skill)
-    if not started then
-        print(string.format("%s is cooling down: %.1f s left", skill._name, wait))
-        return false
-    end
+    SkillBar.Start(skill)
     if target then Send("ENTITY_LOOKAT_TARGET", target.object, hero) end
     Send("ENTITY_CAST_SKILL", tostring(skill._id), hero)
     print("the hero casts " .. skill._name)
+end
+
+-- Runs the hero at a monster until the skill reaches it, then casts; gives up after a while.
+local function Approach(skill, monster)
+    approaching = skill
+    local at = monster.object.transform.position
+    Send("ENTITY_AUTO_MOVETO", string.format("%.2f|%.2f", at.x, at.z), World.Hero())
+    print(string.format("the hero runs at %s to cast %s", monster.id, skill._name))
+    Engine.Routine.Start(function()
+        local started = Engine.Time.time
+        local target
+        repeat
+            Engine.Routine.NextFrame()
+            target = Battle.NearestMonster(skill.range * 0.8)
+        until target or Engine.Time.time - started > APPROACH_SECONDS
+        approaching = nil
+        Send("ENTITY_CANCEL_AUTO_MOVETO", nil, World.Hero())
+        Send("MOVE_PART_STOP_MOVING", nil, World.Hero())
+        if target then CastNow(skill, target) else print("the hero cannot reach a monster") end
+    end)
+end
+
+-- Casts a skill of the hero when its button is pressed: unless it cools down or the hero is busy, at once on the
+-- nearest monster in reach, or after running at the nearest one in sight. A bolt needs somebody to fly at.
+function Combat.Cast(skill)
+    local hero = World.Hero()
+    if not hero or CutScene.IsPlaying() then return false end
+    if Battle.casting or approaching then
+        print(skill._name .. " waits: the hero is busy")
+        return false
+    end
+    local wait = SkillBar.Wait(skill)
+    if wait > 0 then
+        print(string.format("%s is cooling down: %.1f s left", skill._name, wait))
+        return false
+    end
+    local target = Battle.NearestMonster(skill.range)
+    if target then
+        CastNow(skill, target)
+        return true
+    end
+    local seen = Battle.NearestMonster(SIGHT)
+    if seen then
+        Approach(skill, seen)
+        return true
+    end
+    if skill._id == 101 then
+        print(skill._name .. " has no target in reach")
+        return false
+    end
+    CastNow(skill, nil)
     return true
 end
 
 function Combat.PlayCutScene()
     local hero = World.Hero()
-    if not hero or Battle.casting then return false end
+    if not hero or Battle.casting or approaching then return false end
     SkillBar.SetShown(false)
     return CutScene.Play(World.ObjectOf(hero), function() SkillBar.SetShown(true) end)
 end

@@ -15,19 +15,20 @@ local function Child(path)
     return child
 end
 
--- Starts a skill's cool-down; false, with the seconds still to wait, while the last one runs.
-function SkillBar.TryStart(skill)
-    local now = Engine.Time.time
-    local ready = readyAt[skill._id] or 0
-    if now < ready then return false, ready - now end
-    readyAt[skill._id] = now + skill.cooldown
+-- The seconds a skill still cools down; 0 once it may be cast.
+function SkillBar.Wait(skill)
+    return math.max((readyAt[skill._id] or 0) - Engine.Time.time, 0)
+end
+
+-- Starts a skill's cool-down, drawn over its button.
+function SkillBar.Start(skill)
+    readyAt[skill._id] = Engine.Time.time + skill.cooldown
     local overlay = overlays[skill._id]
     if overlay then
         Util.StartCDAnimate(1, 0, skill.cooldown, overlay, function()
             print(skill._name .. " is ready")
         end)
     end
-    return true
 end
 
 -- Builds the bar; onSkill(skill) is called when a skill's button is pressed, onView() for the view button.
