@@ -17,8 +17,15 @@ local function Send(name, body, key)
     LuaHelper.GetEntityManager():OnMessage(Message.New(name, body, key))
 end
 
+-- The scene object of an entity of the world, while it stands.
+function Battle.ObjectOf(id)
+    local object = id and World.ObjectOf(id)
+    if not object or Engine.IsNull(object) then return nil end
+    return object
+end
+
 local function PositionOf(id)
-    local object = World.ObjectOf(id)
+    local object = Battle.ObjectOf(id)
     return object and object.transform.position or nil
 end
 
@@ -35,7 +42,9 @@ local function MonstersInRange(range)
         local at = PositionOf(id)
         if at and IsAlive(id) then
             local distance = Engine.Vector3.Distance(from, at)
-            if distance <= range then found[#found + 1] = { id = id, object = World.ObjectOf(id), distance = distance } end
+            if distance <= range then
+                found[#found + 1] = { id = id, object = Battle.ObjectOf(id), distance = distance }
+            end
         end
     end
     table.sort(found, function(a, b) return a.distance < b.distance end)

@@ -110,7 +110,7 @@ function Combat.PlayCutScene()
     local hero = World.Hero()
     if not hero or Battle.casting or approaching then return false end
     SkillBar.SetShown(false)
-    return CutScene.Play(World.ObjectOf(hero), function() SkillBar.SetShown(true) end)
+    return CutScene.Play(Battle.ObjectOf(hero), function() SkillBar.SetShown(true) end)
 end
 
 -- While a skill freezes time a cold veil lies over the screen.
