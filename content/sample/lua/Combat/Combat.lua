@@ -26,14 +26,16 @@ local function PlaceTextMotions()
     end)
 end
 
+local function ShakePresets()
+    local presets = {}
+    for i, shake in ipairs(SkillShakes) do
+        presets[i] = CameraShakeData.New(shake.type, shake.magnitude, shake.duration, 0)
+    end
+    return presets
+end
+
 local function TeachHero(hero)
-    Send("CAMERA_SHAKE_DATA_INIT", (function()
-        local presets = {}
-        for i, shake in ipairs(SkillShakes) do
-            presets[i] = CameraShakeData.New(shake.type, shake.magnitude, shake.duration, 0)
-        end
-        return presets
-    end)(), nil)
+    Send("CAMERA_SHAKE_DATA_INIT", ShakePresets())
     Send("ENTITY_ADD_SKILL_PART", nil, hero)
     Send("ENTITY_ADD_GHOST_PART", nil, hero)
     for _, skill in ipairs(SkillData) do
@@ -98,7 +100,7 @@ function Combat.Cast(skill)
         Approach(skill, seen)
         return true
     end
-    if skill._id == 101 then
+    if skill.needsTarget then
         print(skill._name .. " has no target in reach")
         return false
     end

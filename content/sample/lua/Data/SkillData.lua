@@ -1,5 +1,7 @@
 -- The hero's three skills as the skill layer reads them: each a clip and a timeline of actions, fired when the
 -- clip reaches their times. Damage itself is the game's rule (Combat/Battle); the actions only say when to ask.
+-- The game's own fields: the cool-down and the reach in seconds and units, the damage of a blow, and whether the
+-- skill needs a target to be cast at all.
 local cjson = require("cjson")
 
 local EFFECTS = "effect/combat.ab"
@@ -34,8 +36,8 @@ SkillShakes = {
 
 SkillData = {
     {
-        _id = 101, _name = "Fire Bolt", _ani_name = "attack", icon = "icon_fireball", cooldown = 2,
-        damage = 90, range = 14,
+        _id = 101, _name = "Fire Bolt", _ani_name = "attack", cooldown = 2,
+        damage = 90, range = 14, needsTarget = true,
         actions = {
             { m_type = PLAY_EFFECT, m_fTriggerTime = 0.12, m_fDuration = 700, m_strData = Effect("cast_flare"),
               m_strData2 = "1" },
@@ -46,7 +48,7 @@ SkillData = {
         },
     },
     {
-        _id = 102, _name = "Whirlwind", _ani_name = "attack", icon = "icon_sword", cooldown = 4,
+        _id = 102, _name = "Whirlwind", _ani_name = "attack", cooldown = 4,
         damage = 60, range = 3.5,
         actions = {
             Ghost(0.05), Ghost(0.15), Ghost(0.25),
@@ -56,7 +58,7 @@ SkillData = {
         },
     },
     {
-        _id = 103, _name = "Frost Nova", _ani_name = "attack", icon = "icon_shield", cooldown = 8,
+        _id = 103, _name = "Frost Nova", _ani_name = "attack", cooldown = 8,
         damage = 150, range = 6,
         actions = {
             { m_type = PLAY_EFFECT, m_fTriggerTime = 0.25, m_fDuration = 1500, m_strData = Effect("frost_nova") },
