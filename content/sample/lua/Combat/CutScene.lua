@@ -56,6 +56,7 @@ end
 function CutScene.Play(hero, onOver)
     if playing or not hero then return false end
     playing = true
+    local follow = LuaHelper.GetEntityManager().MainCamera
     local camera = MakeCamera()
     local points = PathAround(hero.transform.position)
     camera.transform.position = points[1]
@@ -77,8 +78,8 @@ function CutScene.Play(hero, onOver)
         Send("MAIN_PLAYER_GET_CONTROL")
         if bars then bars:Destroy() end
         playing = false
-        local follow = LuaHelper.GetEntityManager().MainCamera
-        print("the cut scene ends; the view is back with " .. (follow and follow.name or "no camera"))
+        local back = LuaHelper.GetEntityManager().MainCamera == follow
+        print(back and "the cut scene ends; the follow camera is back" or "the cut scene ends without the follow camera")
         if onOver then onOver() end
     end)
     return true
