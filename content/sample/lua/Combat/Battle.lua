@@ -47,7 +47,7 @@ local function IsAlive(id)
     return (health[id] or MONSTER_HEALTH) > 0
 end
 
--- The living monsters within range of the hero, nearest first, as (id, object) pairs.
+-- The living monsters within range of the hero, nearest first: their ids, objects and distances.
 local function MonstersInRange(range)
     local from = PositionOf(World.Hero())
     if not from then return {} end
