@@ -3,8 +3,10 @@
 #include "framework/app/client_app.h"
 #include "framework/app/client_options.h"
 
+#include "base/files.h"
 #include "devserver/dev_server.h"
 #include "engine/bundles/content_packer.h"
+#include "engine/render/texture.h"
 #include "support/content_folder.h"
 #include "support/log_capture.h"
 
@@ -127,6 +129,32 @@ TEST_F(SampleWorld, TheHeroWalksByKeysByStickAndAlongATappedPath) {
     float farthest = 0;  // it walks a circle, so its first and last places may lie close together
     for (auto place : wanderer) farthest = std::max(farthest, Distance(wanderer.front(), place));
     EXPECT_GT(farthest, 2);
+}
+
+TEST_F(SampleWorld, TheMeadowIsASceneAPlayerWouldWantToWalkIn) {
+    const auto shot = std::filesystem::path(KV_PICTURES) / "sample_meadow_start.png";
+    std::filesystem::create_directories(shot.parent_path());
+    ASSERT_EQ(Run(7, LoginTaps(), {"--screenshot", shot.string()}), 0);
+    ASSERT_TRUE(logs.Contains("the meadow is ready"));
+    EXPECT_TRUE(logs.Contains("Captain Maren says: Welcome to the meadow, traveller!"));
+    EXPECT_FALSE(logs.Contains(".lua:")) << "no script error on the way";
+
+    // The last frame, rows from the bottom up: sky over grass, and the hero's red tunic where the camera follows.
+    auto picture = engine::Texture2D::FromImage("meadow", files::Read(shot));
+    ASSERT_TRUE(picture);
+    const int width = picture->width(), height = picture->height();
+    const engine::Color sky = picture->GetPixel(width / 2, height - 4), grass = picture->GetPixel(width / 2, 40);
+    EXPECT_GT(sky.b, sky.r) << "the top is the hazy sky";
+    EXPECT_EQ(sky.a, 1) << "the sky is drawn, not left clear";
+    EXPECT_GT(grass.g, grass.r) << "the bottom is grass";
+    EXPECT_GT(grass.g, grass.b);
+    bool tunic = false;
+    for (int y = height / 2 - 40; y < height / 2 + 60 && !tunic; ++y)
+        for (int x = width / 2 - 30; x < width / 2 + 30 && !tunic; ++x) {
+            const engine::Color c = picture->GetPixel(x, y);
+            tunic = c.r > 0.5f && c.r > 2.5f * c.g && c.r > 2.5f * c.b;
+        }
+    EXPECT_TRUE(tunic) << "the hero stands in the middle of the picture";
 }
 
 }  // namespace
