@@ -76,11 +76,12 @@ protected:
     std::unique_ptr<devserver::DevServer> server;
 };
 
-/// The player presses the login button every quarter second until the world is in; once the panel is gone those
-/// presses land on the stick's half of the screen and walk nowhere, being taps of no travel on the stick's side.
+/// The player presses the login button every quarter second while the login screen may be there; the presses
+/// end before the world can be in (the channel lets a second server login through only after a second), so none
+/// of them lands on the meadow as a tap.
 std::string LoginTaps() {
     std::string taps;
-    for (int step = 2; step < 12; ++step)
+    for (int step = 2; step < 14; ++step)
         taps += fmt::format("{:.2f} touch down 0 640 250\n{:.2f} touch up 0 640 250\n", step / 4.0, step / 4.0 + 0.1);
     return taps;
 }
@@ -93,19 +94,19 @@ TEST_F(SampleWorld, TheHeroWalksByKeysByStickAndAlongATappedPath) {
     std::string input = LoginTaps();
     input +=
         "# W held for a second and a half\n"
-        "5.00 key down w\n"
-        "6.50 key up w\n"
+        "6.50 key down w\n"
+        "8.00 key up w\n"
         "# the stick dragged to the right and held\n"
-        "7.50 touch down 1 200 200\n"
-        "7.60 touch move 1 230 200\n"
-        "7.70 touch move 1 270 200\n"
-        "9.00 touch up 1 270 200\n"
+        "9.00 touch down 1 200 200\n"
+        "9.10 touch move 1 230 200\n"
+        "9.20 touch move 1 270 200\n"
+        "10.50 touch up 1 270 200\n"
         "# a tap on the ground ahead and to the right\n"
-        "10.00 touch down 0 900 330\n"
-        "10.10 touch up 0 900 330\n";
+        "11.50 touch down 0 900 330\n"
+        "11.60 touch up 0 900 330\n";
     const auto shot = std::filesystem::path(KV_PICTURES) / "sample_world.png";
     std::filesystem::create_directories(shot.parent_path());
-    ASSERT_EQ(Run(16, input, {"--screenshot", shot.string()}), 0);
+    ASSERT_EQ(Run(17, input, {"--screenshot", shot.string()}), 0);
     ASSERT_TRUE(logs.Contains("the meadow is ready")) << "the world is in";
     EXPECT_FALSE(logs.Contains(".lua:")) << "no script error on the way";
 

@@ -22,10 +22,17 @@ end
 
 local models = {}  -- entity id to the figure's scene object
 
--- Where a figure stands now, as x and z; nil for one not standing.
-function Figures.Where(key)
+-- The scene object of a figure, while it stands; nil otherwise.
+function Figures.ObjectOf(key)
     local model = models[key]
     if not model or Engine.IsNull(model) then return nil end
+    return model
+end
+
+-- Where a figure stands now, as x and z; nil for one not standing.
+function Figures.Where(key)
+    local model = Figures.ObjectOf(key)
+    if not model then return nil end
     local at = model.transform.position
     return at.x, at.z
 end
