@@ -138,6 +138,8 @@ TEST_F(SampleWorld, TheMeadowIsASceneAPlayerWouldWantToWalkIn) {
     ASSERT_EQ(Run(7, LoginTaps(), {"--screenshot", shot.string()}), 0);
     ASSERT_TRUE(logs.Contains("the meadow is ready"));
     EXPECT_TRUE(logs.Contains("Captain Maren says: Welcome to the meadow, traveller!"));
+    EXPECT_TRUE(logs.Contains("the meadow's music plays"));
+    EXPECT_TRUE(logs.Contains("Wanderer appears at")) << "the other player the server walks is drawn";
     EXPECT_FALSE(logs.Contains(".lua:")) << "no script error on the way";
 
     // The last frame, rows from the bottom up: sky over grass, and the hero's red tunic where the camera follows.
