@@ -31,7 +31,7 @@ function Guard.Create()
     local at = Figures.Ground(place.x, place.z)
     Figures.Spawn({ create = "CREATE_NPC", key = KEY, folder = "npc", model = "guard", at = at,
                     facing = Figures.Facing(at, Meadow.layout.spawn) }, function()
-        Figures.AddPlate(KEY, "PersonPlate", NAME, 2.1)
+        Figures.AddPlate(KEY, "PersonPlate", NAME, 1.95)
         Figures.Send("ENTITY_ADD_HUD_TALK_PART", HEAD, KEY)
         Talk()
     end)
