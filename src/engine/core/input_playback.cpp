@@ -11,6 +11,8 @@
 namespace kv::engine {
 namespace {
 
+constexpr std::string_view kOwnLines = "the input playback ";
+
 // The words of a line, split at blanks.
 std::vector<std::string_view> Words(std::string_view line) {
     std::vector<std::string_view> words;
@@ -143,7 +145,7 @@ void InputPlayback::Poll(Input& input, double time) {
         const Step& step = m_steps[m_next];
         if (step.action == Action::WaitObject || step.action == Action::WaitLog) {
             if (!WaitIsOver(step)) {
-                if (!m_waiting) log::Info("the input playback waits for {}", WaitText(step));
+                if (!m_waiting) log::Info("{}waits for {}", kOwnLines, WaitText(step));
                 m_waiting = true;
                 return;
             }
@@ -177,6 +179,7 @@ void InputPlayback::WatchLogFor(size_t index) {
 }
 
 void InputPlayback::OnLogLine(std::string_view line) {
+    if (line.starts_with(kOwnLines)) return;  // "waits for TEXT" holds the text it waits for
     std::lock_guard lock(m_watchMutex);
     if (!m_watchedText.empty() && line.find(m_watchedText) != std::string_view::npos) m_watchedTextSeen = true;
 }

@@ -116,7 +116,7 @@ void ReportUnfinishedPlayback(engine::Engine& engine) {
 
 }  // namespace
 
-int RunClient(const ClientOptions& options) {
+int RunClient(const ClientOptions& options, const std::function<void()>& afterEachFrame) {
     auto running = StartEngine(options.engine);
     auto& engine = *running;
     engine.Service<VersionEndpoints>() = {options.versionUrl, options.innerVersionUrl};
@@ -125,6 +125,7 @@ int RunClient(const ClientOptions& options) {
     BuildStartupScene();
     if (!options.engine.headless) engine::RenderSystem::Get();  // a window draws every frame
     SaveScreenshotSteps(engine, options);
+    if (afterEachFrame) engine.AddFrameHook(engine::Engine::FramePoint::EndFrame, afterEachFrame);
     engine.Run(options.frames);
     ReportUnfinishedPlayback(engine);
 

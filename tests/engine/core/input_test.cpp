@@ -203,8 +203,9 @@ TEST_F(PlaybackTest, WaitsHoldTheStepsAfterThemAndMoveTheirTimesOn) {
         "0.1 wait object door\n"
         "0.2 key down a\n"  // 0.1 s after the door is there
         "0.3 wait log the door opens\n"
-        "0.3 screenshot open.png\n"
-        "0.4 quit\n");
+        "0.4 wait log the lamp is lit\n"
+        "0.4 screenshot lit.png\n"
+        "0.5 quit\n");
     Engine engine(options);
     auto& playback = *engine.playback();
     auto frameOf = [&](auto&& seen) {
@@ -221,11 +222,21 @@ TEST_F(PlaybackTest, WaitsHoldTheStepsAfterThemAndMoveTheirTimesOn) {
     const int64_t doorFrame = engine.time().frameCount() + 1;
     EXPECT_EQ(frameOf([&] { return engine.input().GetKeyDown(Key::A); }), doorFrame + 3);
     EXPECT_EQ(playback.waitingFor(), "");
-    // The line written before the wait was due counts: the answer came early.
+
+    // The playback's own line about the wait, which holds the text, does not end it.
+    EXPECT_EQ(frameOf([&] { return !playback.waitingFor().empty(); }), doorFrame + 6);
+    EXPECT_EQ(playback.waitingFor(), "log the door opens");
+    for (int frame = 0; frame < 10; ++frame) engine.RunFrame();
+    EXPECT_EQ(playback.waitingFor(), "log the door opens");
     log::Info("the door opens wide");
-    EXPECT_EQ(frameOf([&] { return !playback.TakeScreenshots().empty(); }), doorFrame + 6);
+    engine.RunFrame();
+    const int64_t openFrame = engine.time().frameCount();
+    EXPECT_EQ(playback.waitingFor(), "");
+    // A line written before its wait was due counts: the answer came early.
+    log::Info("the lamp is lit");
+    EXPECT_EQ(frameOf([&] { return !playback.TakeScreenshots().empty(); }), openFrame + 3);
     EXPECT_FALSE(engine.quitRequested());
-    EXPECT_EQ(frameOf([&] { return engine.quitRequested(); }), doorFrame + 9);
+    EXPECT_EQ(frameOf([&] { return engine.quitRequested(); }), openFrame + 6);
     EXPECT_TRUE(playback.finished());
 }
 
