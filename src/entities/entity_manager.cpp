@@ -30,9 +30,10 @@ using M = EntityMsg;
 /// beyond the far plane as inside the fog.
 void ClearToFogColour(engine::SceneObject& object) {
     auto* camera = object.GetComponent<engine::Camera>();
-    if (!camera) return;
+    auto* picture = engine::RenderSystem::Find();
+    if (!camera || !picture) return;
     camera->clearFlags = engine::CameraClearFlags::SolidColor;
-    camera->backgroundColor = engine::RenderSystem::Get().settings().fogColor;
+    camera->backgroundColor = picture->settings().fogColor;
 }
 
 void ShowHud(bool display) {

@@ -5,11 +5,13 @@
 #include "assets/music_manager_bindings.h"
 #include "assets/resource_manager_bindings.h"
 #include "assets/scene_components.h"
+#include "base/files.h"
 #include "base/log.h"
 #include "combat/combat_bindings.h"
 #include "engine/animation/clip_player.h"
 #include "engine/audio/audio_types.h"
 #include "engine/core/component_type.h"
+#include "engine/core/input_playback.h"
 #include "engine/core/scene_object.h"
 #include "engine/gui/event_system.h"
 #include "engine/gui/gui_system.h"
@@ -37,6 +39,8 @@
 #include "ui/widget_bindings.h"
 #include "update/ui_manager.h"
 #include "update/update_operation.h"
+
+#include <filesystem>
 
 namespace kv {
 
@@ -74,13 +78,18 @@ void RegisterClientLayers() {
 }
 
 void BuildStartupScene() {
+    // The event system and the SDK manager serve the whole run: a game's first scene load must not take its
+    // interface's input or its channel away.
     auto& events = engine::SceneObject::Create("EventSystem");
     events.AddComponent<engine::EventSystem>();
     // The interface's own module: the tip closers and the drag rule read its per-pointer data.
     events.AddComponent<CustomStandaloneInputModule>();
-    engine::SceneObject::Create("SDKManager").AddComponent<SDKManager>();
-    engine::SceneObject::Create("GameManager");
-    engine::SceneObject::Create("GameEntrance").AddComponent<GameEntrance>();
+    events.DontDestroyOnLoad();
+    auto& sdk = engine::SceneObject::Create("SDKManager");
+    sdk.AddComponent<SDKManager>();
+    sdk.DontDestroyOnLoad();
+    // The entry sits on the managers' own object, which it keeps across scene loads, so the managers stay too.
+    engine::SceneObject::Create("GameManager").AddComponent<GameEntrance>();
 }
 
 namespace {
@@ -93,9 +102,35 @@ std::unique_ptr<engine::Engine> StartEngine(const engine::EngineOptions& options
     }
 }
 
+// The playback's screenshot steps, saved at the end of their frame beside the last frame's screenshot, or in the
+// current folder when there is none.
+void SaveScreenshotSteps(engine::Engine& engine, const ClientOptions& options) {
+    auto* playback = engine.playback();
+    if (!playback) return;
+    const auto folder = options.screenshot.empty() ? std::filesystem::path(".")
+                                                   : std::filesystem::path(options.screenshot).parent_path();
+    engine.AddFrameHook(engine::Engine::FramePoint::EndFrame, [playback, folder] {
+        for (auto& name : playback->TakeScreenshots()) {
+            auto path = files::SafeJoin(folder.empty() ? "." : folder, name);
+            if (path && engine::RenderSystem::Get().SaveScreenshot(*path))
+                log::Info("screenshot {} saved to {}", name, path->string());
+            else
+                log::Error("the screenshot {} could not be saved", name);
+        }
+    });
+}
+
+// A tour that ends while it still waits names what never came.
+void ReportUnfinishedPlayback(engine::Engine& engine) {
+    auto* playback = engine.playback();
+    if (playback && !playback->finished())
+        log::Warning("the input playback ended unfinished{}",
+                     playback->waitingFor().empty() ? "" : ", waiting for " + playback->waitingFor());
+}
+
 }  // namespace
 
-int RunClient(const ClientOptions& options) {
+int RunClient(const ClientOptions& options, const std::function<void()>& afterEachFrame) {
     auto running = StartEngine(options.engine);
     auto& engine = *running;
     engine.Service<VersionEndpoints>() = {options.versionUrl, options.innerVersionUrl};
@@ -103,7 +138,10 @@ int RunClient(const ClientOptions& options) {
     RegisterClientLayers();
     BuildStartupScene();
     if (!options.engine.headless) engine::RenderSystem::Get();  // a window draws every frame
+    SaveScreenshotSteps(engine, options);
+    if (afterEachFrame) engine.AddFrameHook(engine::Engine::FramePoint::EndFrame, afterEachFrame);
     engine.Run(options.frames);
+    ReportUnfinishedPlayback(engine);
 
     auto* gameManager = AppFacade::Instance().GetManager<GameManager>(GameManager::kManagerName);
     if (gameManager) gameManager->OnApplicationQuit();

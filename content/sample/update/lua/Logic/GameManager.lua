@@ -2,6 +2,7 @@
 require("Logic/Protocol")
 require("Logic/SDKManager")
 require("Logic/World")
+require("Combat/Combat")
 
 GameManager = {}
 
