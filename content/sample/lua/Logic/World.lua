@@ -5,8 +5,15 @@ World = {}
 
 local others = {}
 
+local readyCallbacks = {}
+
+function World.OnReady(callback)
+    table.insert(readyCallbacks, callback)
+end
+
 function World.Enter(reply)
     World.role = reply.role
+    for _, callback in ipairs(readyCallbacks) do callback() end
 end
 
 function World.Say(text)
