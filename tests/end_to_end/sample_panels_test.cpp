@@ -38,6 +38,7 @@ constexpr Spot kChatButton = FromTopRight(58, 56), kRankingButton = FromTopRight
 // Inside the panels.
 constexpr Spot kChatField = FromCentre(-110, -249), kChatSmile = FromCentre(117, -249),
                kChatSend = FromCentre(230, -249);
+constexpr Spot kGuideLink{790, 233};  // "[hero tips]" in the guide's line, once one more line is below it
 constexpr Spot kRankingTop = FromCentre(0, 150), kRankingBottom = FromCentre(0, -200),
                kRankingClose = FromCentre(302, 264);
 constexpr Spot kTipsRight = FromCentre(150, 10), kTipsLeft = FromCentre(-150, 10), kTipsNext = FromCentre(271, -224),
@@ -169,6 +170,15 @@ TEST_F(SamplePanels, ChatGoesThroughTheServerAndComesBackAsRichText) {
     EXPECT_TRUE(logs.Contains("chat sent: " + line));
     EXPECT_EQ(server->Sample().Log().chats, std::vector<std::string>{"traveller: " + line});
     EXPECT_TRUE(logs.Contains("chat from traveller: " + line)) << "the server relays it to the speaker too";
+    ExpectNoScriptError();
+}
+
+TEST_F(SamplePanels, AChatLinkOpensTheTipsAtItsPage) {
+    Tour tour;
+    tour.Tap(kChatButton).Tap(kChatField).Type("hello").Tap(kChatSend).Wait(5).Tap(kGuideLink);
+    EXPECT_EQ(Play(tour, "chat_link"), 0);
+    EXPECT_TRUE(logs.Contains("chat link 1 tapped"));
+    EXPECT_TRUE(logs.Contains("TipsPanel opened"));
     ExpectNoScriptError();
 }
 

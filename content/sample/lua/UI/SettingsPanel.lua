@@ -11,6 +11,7 @@ local CHOSEN = Engine.Color.New(0.78, 0.6, 0.3, 1)
 local UNCHOSEN = Engine.Color.New(0.2, 0.22, 0.3, 1)
 
 local root
+local musicListeners = {}
 
 local function Command(name, body)
     LuaHelper.GetInterfaceManager():OnMessage(Message.New(name, body))
@@ -26,6 +27,11 @@ end
 
 function SettingsPanel.MusicOn()
     return Util.GetInt(MUSIC_OFF_KEY, 0) ~= 1
+end
+
+-- Calls callback(on) whenever the player turns the music on or off; a module that starts music later asks MusicOn.
+function SettingsPanel.OnMusicChanged(callback)
+    table.insert(musicListeners, callback)
 end
 
 local function ApplyMusic(on)
@@ -80,6 +86,7 @@ local function Build(card)
     Switch("card/music/_tgl_music", SettingsPanel.MusicOn(), function(on)
         Util.SetInt(MUSIC_OFF_KEY, on and 0 or 1)
         ApplyMusic(on)
+        for _, listener in ipairs(musicListeners) do listener(on) end
     end)
 end
 
