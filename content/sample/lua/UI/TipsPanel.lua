@@ -5,13 +5,13 @@ TipsPanel = {}
 
 local BUNDLE = "ui/tips"
 local PAGES = {
-    { icon = "joystick_knob", title = "Finding your way",
-      body = "Push the stick at the bottom left, or use W A S D, to walk.\nTap the ground to walk there by the path." },
+    { icon = "joystick_base", title = "Finding your way",
+      body = "Walk with the stick at the bottom left, or W A S D.\nTap the ground to walk there by the path." },
     { icon = "icon_sword", title = "Fighting",
       body = "Each skill button casts at the nearest monster, then cools down.\nWatch their blood bars." },
     { icon = "icon_shield", title = "Staying alive",
       body = "Step back when a monster winds up its blow.\nThe meadow's rocks and trees block the way." },
-    { icon = "emoticon_laugh", title = "Friends",
+    { icon = "icon_chat", title = "Friends",
       body = "Chat reaches every hero in the meadow.\n说一声“你好”吧！" },
 }
 local DOT_ON = Engine.Color.New(0.96, 0.8, 0.45, 1)
