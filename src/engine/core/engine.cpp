@@ -18,7 +18,10 @@ Engine::Engine(EngineOptions options)
       m_time(m_options.fixedStep),
       m_device(m_options),
       m_input(m_options.mobile) {
-    if (!m_options.inputFile.empty()) m_input.AddSource(InputPlayback::Load(m_options.inputFile));
+    if (!m_options.inputFile.empty()) {
+        m_playback = InputPlayback::Load(m_options.inputFile);
+        m_input.AddSource(m_playback);
+    }
     g_current = this;
     SetCurrentObjectTable(&m_objects);
 }

@@ -17,6 +17,8 @@
 
 namespace kv::engine {
 
+class InputPlayback;
+
 /// What the running client was started with.
 struct EngineOptions {
     bool headless = true;    // no window and no sound device
@@ -51,6 +53,8 @@ public:
     RoutineScheduler& routines() { return m_routines; }
     InvokeScheduler& invocations() { return m_invocations; }
     Input& input() { return m_input; }
+    /// The input played from the options' input file, or null.
+    InputPlayback* playback() const { return m_playback.get(); }
     Device& device() { return m_device; }
     ObjectTable& objects() { return m_objects; }
 
@@ -108,6 +112,7 @@ private:
     Time m_time;
     Device m_device;
     Input m_input;
+    std::shared_ptr<InputPlayback> m_playback;
     RoutineScheduler m_routines;
     InvokeScheduler m_invocations;
     Scene m_scene;

@@ -3,9 +3,15 @@
 #include "base/error.h"
 #include "base/files.h"
 #include "base/text.h"
+#include "engine/core/engine.h"
+#include "engine/core/scene_object.h"
+
+#include <algorithm>
 
 namespace kv::engine {
 namespace {
+
+constexpr std::string_view kOwnLines = "the input playback ";
 
 // The words of a line, split at blanks.
 std::vector<std::string_view> Words(std::string_view line) {
@@ -45,6 +51,11 @@ public:
     }
     Vector2 Position(size_t index) const {
         return {static_cast<float>(Number(index)), static_cast<float>(Number(index + 1))};
+    }
+    // The line from the word at index on, as written.
+    std::string Rest(std::string_view line, size_t index) const {
+        if (index >= m_words.size()) Fail("expected something to wait for");
+        return std::string(line.substr(static_cast<size_t>(m_words[index].data() - line.data())));
     }
 
 private:
@@ -96,6 +107,18 @@ std::shared_ptr<InputPlayback> InputPlayback::Parse(std::string_view content, st
             parser.Expect(4);
             step.action = verb == "down" ? Action::MouseDown : Action::MouseUp;
             step.code = parser.Whole(3);
+        } else if (device == "wait" && (verb == "object" || verb == "log")) {
+            step.action = verb == "object" ? Action::WaitObject : Action::WaitLog;
+            step.text = parser.Rest(line, 3);
+        } else if (device == "screenshot") {
+            parser.Expect(3);
+            step.action = Action::Screenshot;
+            step.text = std::string(words[2]);
+            if (!files::SafeJoin(".", step.text))
+                parser.Fail(fmt::format("'{}' is no name inside a folder", step.text));
+        } else if (device == "quit") {
+            parser.Expect(2);
+            step.action = Action::Quit;
         } else if (device == "key" && (verb == "down" || verb == "up")) {
             parser.Expect(4);
             auto key = KeyFromName(text::ToLowerAscii(words[3]));
@@ -107,11 +130,58 @@ std::shared_ptr<InputPlayback> InputPlayback::Parse(std::string_view content, st
         }
         playback->m_steps.push_back(std::move(step));
     }
+    const bool waitsForLog = std::any_of(playback->m_steps.begin(), playback->m_steps.end(),
+                                         [](const Step& step) { return step.action == Action::WaitLog; });
+    if (waitsForLog) {
+        playback->m_logToken =
+            log::Listen([raw = playback.get()](log::Level, std::string_view line) { raw->OnLogLine(line); });
+    }
+    playback->WatchLogFor(0);
     return playback;
 }
 
 void InputPlayback::Poll(Input& input, double time) {
-    while (m_next < m_steps.size() && m_steps[m_next].time <= time + 1e-9) Feed(m_steps[m_next++], input);
+    while (m_next < m_steps.size() && m_steps[m_next].time + m_delay <= time + 1e-9) {
+        const Step& step = m_steps[m_next];
+        if (step.action == Action::WaitObject || step.action == Action::WaitLog) {
+            if (!WaitIsOver(step)) {
+                if (!m_waiting) log::Info("{}waits for {}", kOwnLines, WaitText(step));
+                m_waiting = true;
+                return;
+            }
+            m_waiting = false;
+            m_delay = time - step.time;
+        } else {
+            Feed(step, input);
+        }
+        WatchLogFor(++m_next);
+    }
+}
+
+std::string InputPlayback::waitingFor() const { return m_waiting ? WaitText(m_steps[m_next]) : std::string(); }
+
+std::string InputPlayback::WaitText(const Step& step) {
+    return fmt::format("{} {}", step.action == Action::WaitObject ? "object" : "log", step.text);
+}
+
+bool InputPlayback::WaitIsOver(const Step& step) {
+    if (step.action == Action::WaitObject) return SceneObject::Find(step.text) != nullptr;
+    std::lock_guard lock(m_watchMutex);
+    return m_watchedTextSeen;
+}
+
+// Log waits see the lines written after the step before them was fed, so that an answer that came early counts.
+void InputPlayback::WatchLogFor(size_t index) {
+    const bool watch = index < m_steps.size() && m_steps[index].action == Action::WaitLog;
+    std::lock_guard lock(m_watchMutex);
+    m_watchedText = watch ? m_steps[index].text : std::string();
+    m_watchedTextSeen = false;
+}
+
+void InputPlayback::OnLogLine(std::string_view line) {
+    if (line.starts_with(kOwnLines)) return;  // "waits for TEXT" holds the text it waits for
+    std::lock_guard lock(m_watchMutex);
+    if (!m_watchedText.empty() && line.find(m_watchedText) != std::string_view::npos) m_watchedTextSeen = true;
 }
 
 void InputPlayback::Feed(const Step& step, Input& input) {
@@ -126,6 +196,10 @@ void InputPlayback::Feed(const Step& step, Input& input) {
         case Action::KeyDown: input.PressKey(static_cast<Key>(step.code)); break;
         case Action::KeyUp: input.ReleaseKey(static_cast<Key>(step.code)); break;
         case Action::Text: input.AddText(step.text); break;
+        case Action::Screenshot: m_screenshots.push_back(step.text); break;
+        case Action::Quit: Engine::Current().Quit(); break;
+        case Action::WaitObject:
+        case Action::WaitLog: break;  // Poll holds the steps after a wait
     }
 }
 

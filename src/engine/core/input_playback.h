@@ -1,16 +1,24 @@
 #pragma once
 
+#include "base/log.h"
 #include "engine/core/input.h"
 
 #include <filesystem>
 #include <memory>
+#include <mutex>
+#include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace kv::engine {
 
 /// Plays timed touches, mouse actions, keys and text from a small text file (the format is in docs/input.md), as
-/// if a player made them: each line is fed in the first frame whose unscaled time has reached its time.
+/// if a player made them: each line is fed in the first frame whose unscaled time has reached its time. A wait step
+/// holds the lines after it until a scene object is there or a log line was written, and moves their times on by
+/// as long as it waited, so that a recorded tour keeps in step with servers that answer in their own time. A
+/// screenshot step asks for the frame's picture, which whoever draws takes with TakeScreenshots; a quit step ends
+/// the run.
 class InputPlayback final : public InputSource {
 public:
     /// Reads a playback file; raises kv::Error naming the file and line of the first bad line.
@@ -21,6 +29,10 @@ public:
     void Poll(Input& input, double time) override;
     /// True once every line has been fed.
     bool finished() const { return m_next == m_steps.size(); }
+    /// What the playback waits for now, as its file says it; empty when it is not waiting.
+    std::string waitingFor() const;
+    /// The names of the screenshots asked for since the last call, in the order asked.
+    std::vector<std::string> TakeScreenshots() { return std::exchange(m_screenshots, {}); }
 
 private:
     enum class Action : uint8_t {
@@ -33,7 +45,11 @@ private:
         MouseUp,
         KeyDown,
         KeyUp,
-        Text
+        Text,
+        WaitObject,
+        WaitLog,
+        Screenshot,
+        Quit
     };
     struct Step {
         double time;
@@ -42,10 +58,21 @@ private:
         Vector2 position{0, 0};
         std::string text;
     };
-    static void Feed(const Step& step, Input& input);
+    void Feed(const Step& step, Input& input);
+    bool WaitIsOver(const Step& step);
+    static std::string WaitText(const Step& step);
+    void WatchLogFor(size_t index);
+    void OnLogLine(std::string_view line);
 
     std::vector<Step> m_steps;
     size_t m_next = 0;
+    double m_delay = 0;      // how long the waits so far held the steps after them
+    bool m_waiting = false;  // the next step is a wait that was due and is not over
+    std::vector<std::string> m_screenshots;
+    std::mutex m_watchMutex;    // the log may write from any thread
+    std::string m_watchedText;  // the text of the next log wait; empty when the next step is none
+    bool m_watchedTextSeen = false;
+    log::ListenerToken m_logToken;  // only while the file has log waits; last, so that it goes first
 };
 
 }  // namespace kv::engine

@@ -5,11 +5,13 @@
 #include "assets/music_manager_bindings.h"
 #include "assets/resource_manager_bindings.h"
 #include "assets/scene_components.h"
+#include "base/files.h"
 #include "base/log.h"
 #include "combat/combat_bindings.h"
 #include "engine/animation/clip_player.h"
 #include "engine/audio/audio_types.h"
 #include "engine/core/component_type.h"
+#include "engine/core/input_playback.h"
 #include "engine/core/scene_object.h"
 #include "engine/gui/event_system.h"
 #include "engine/gui/gui_system.h"
@@ -33,6 +35,8 @@
 #include "ui/widget_bindings.h"
 #include "update/ui_manager.h"
 #include "update/update_operation.h"
+
+#include <filesystem>
 
 namespace kv {
 
@@ -84,9 +88,35 @@ std::unique_ptr<engine::Engine> StartEngine(const engine::EngineOptions& options
     }
 }
 
+// The playback's screenshot steps, saved at the end of their frame beside the last frame's screenshot, or in the
+// current folder when there is none.
+void SaveScreenshotSteps(engine::Engine& engine, const ClientOptions& options) {
+    auto* playback = engine.playback();
+    if (!playback) return;
+    const auto folder = options.screenshot.empty() ? std::filesystem::path(".")
+                                                   : std::filesystem::path(options.screenshot).parent_path();
+    engine.AddFrameHook(engine::Engine::FramePoint::EndFrame, [playback, folder] {
+        for (auto& name : playback->TakeScreenshots()) {
+            auto path = files::SafeJoin(folder.empty() ? "." : folder, name);
+            if (path && engine::RenderSystem::Get().SaveScreenshot(*path))
+                log::Info("screenshot {} saved to {}", name, path->string());
+            else
+                log::Error("the screenshot {} could not be saved", name);
+        }
+    });
+}
+
+// A tour that ends while it still waits names what never came.
+void ReportUnfinishedPlayback(engine::Engine& engine) {
+    auto* playback = engine.playback();
+    if (playback && !playback->finished())
+        log::Warning("the input playback ended unfinished{}",
+                     playback->waitingFor().empty() ? "" : ", waiting for " + playback->waitingFor());
+}
+
 }  // namespace
 
-int RunClient(const ClientOptions& options) {
+int RunClient(const ClientOptions& options, const std::function<void()>& afterEachFrame) {
     auto running = StartEngine(options.engine);
     auto& engine = *running;
     engine.Service<VersionEndpoints>() = {options.versionUrl, options.innerVersionUrl};
@@ -94,7 +124,10 @@ int RunClient(const ClientOptions& options) {
     RegisterClientLayers();
     BuildStartupScene();
     if (!options.engine.headless) engine::RenderSystem::Get();  // a window draws every frame
+    SaveScreenshotSteps(engine, options);
+    if (afterEachFrame) engine.AddFrameHook(engine::Engine::FramePoint::EndFrame, afterEachFrame);
     engine.Run(options.frames);
+    ReportUnfinishedPlayback(engine);
 
     auto* gameManager = AppFacade::Instance().GetManager<GameManager>(GameManager::kManagerName);
     if (gameManager) gameManager->OnApplicationQuit();

@@ -3,6 +3,7 @@
 #include "base/files.h"
 #include "engine/core/engine.h"
 #include "engine/core/input_playback.h"
+#include "engine/core/scene_object.h"
 
 #include <gtest/gtest.h>
 
@@ -196,6 +197,49 @@ TEST_F(PlaybackTest, PlaysTimedInputOnTheEngineClock) {
                   {3, "press"}, {4, "release"}, {15, "press"}, {18, "drag"}, {30, "escape"}, {30, "你好 world"}}));
 }
 
+TEST_F(PlaybackTest, WaitsHoldTheStepsAfterThemAndMoveTheirTimesOn) {
+    EngineOptions options{.fixedStep = true};
+    options.inputFile = Write(
+        "0.1 wait object door\n"
+        "0.2 key down a\n"  // 0.1 s after the door is there
+        "0.3 wait log the door opens\n"
+        "0.4 wait log the lamp is lit\n"
+        "0.4 screenshot lit.png\n"
+        "0.5 quit\n");
+    Engine engine(options);
+    auto& playback = *engine.playback();
+    auto frameOf = [&](auto&& seen) {
+        for (int frame = 1; frame <= 300; ++frame) {
+            engine.RunFrame();
+            if (seen()) return engine.time().frameCount();
+        }
+        return int64_t{-1};
+    };
+    EXPECT_EQ(frameOf([&] { return !playback.waitingFor().empty(); }), 3);
+    EXPECT_EQ(playback.waitingFor(), "object door");
+    for (int frame = 0; frame < 30; ++frame) engine.RunFrame();
+    SceneObject::Create("door");
+    const int64_t doorFrame = engine.time().frameCount() + 1;
+    EXPECT_EQ(frameOf([&] { return engine.input().GetKeyDown(Key::A); }), doorFrame + 3);
+    EXPECT_EQ(playback.waitingFor(), "");
+
+    // The playback's own line about the wait, which holds the text, does not end it.
+    EXPECT_EQ(frameOf([&] { return !playback.waitingFor().empty(); }), doorFrame + 6);
+    EXPECT_EQ(playback.waitingFor(), "log the door opens");
+    for (int frame = 0; frame < 10; ++frame) engine.RunFrame();
+    EXPECT_EQ(playback.waitingFor(), "log the door opens");
+    log::Info("the door opens wide");
+    engine.RunFrame();
+    const int64_t openFrame = engine.time().frameCount();
+    EXPECT_EQ(playback.waitingFor(), "");
+    // A line written before its wait was due counts: the answer came early.
+    log::Info("the lamp is lit");
+    EXPECT_EQ(frameOf([&] { return !playback.TakeScreenshots().empty(); }), openFrame + 3);
+    EXPECT_FALSE(engine.quitRequested());
+    EXPECT_EQ(frameOf([&] { return engine.quitRequested(); }), openFrame + 6);
+    EXPECT_TRUE(playback.finished());
+}
+
 TEST_F(PlaybackTest, NamesTheLineOfABadStep) {
     const struct {
         const char* text;
@@ -207,6 +251,10 @@ TEST_F(PlaybackTest, NamesTheLineOfABadStep) {
         {"soon key down a\n", ":1: 'soon' is not a number"},
         {"1 jump\n", ":1: unknown action 'jump '"},
         {"1 touch down -1 0 0\n", "is not a finger"},
+        {"1 wait object\n", ":1: expected something to wait for"},
+        {"1 wait until dawn\n", ":1: unknown action 'wait until'"},
+        {"1 screenshot ../out.png\n", ":1: '../out.png' is no name inside a folder"},
+        {"1 quit now\n", ":1: expected 2 words"},
     };
     for (auto [text, fragment] : cases) {
         try {

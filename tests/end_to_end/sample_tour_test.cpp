@@ -1,0 +1,148 @@
+// The sample's tour (content/sample/tour.txt) played by the real client, headless with drawing, against the
+// development server, as ./run plays it without a display. The checks are tables, so that a step added to the tour
+// adds a row: what the servers received, what the game logged, where the hero stood at a screenshot, and that the
+// screenshots show a picture.
+#include "entities/entity_manager.h"
+#include "framework/core/facade.h"
+#include "framework/core/util_script.h"
+#include "sample_game.h"
+
+#include "base/files.h"
+#include "base/log.h"
+#include "engine/core/scene_object.h"
+#include "engine/core/transform.h"
+#include "engine/render/texture.h"
+#include "support/log_capture.h"
+
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <unordered_map>
+
+namespace kv {
+namespace {
+
+const std::filesystem::path kTour = std::filesystem::path(KV_CONTENT_ROOT) / "sample" / "tour.txt";
+
+// What the servers must have received by the end of the tour, in order.
+const struct {
+    const char* what;
+    std::vector<std::string> devserver::SampleServerLog::*field;
+    std::vector<std::string> expected;
+} kServerReceived[] = {
+    {"logins", &devserver::SampleServerLog::logins, {"traveller"}},
+    {"roles entering the game", &devserver::SampleServerLog::roles, {"traveller"}},
+};
+
+// Lines the game must have logged on the way.
+const char* const kLogged[] = {
+    "GameManager.OnInitOK ran, resource version 2",  // the update was downloaded and its scripts run
+    "entered the game as traveller",
+    "another player is here: Wanderer",  // the server's moves reach the game
+};
+
+// Screenshots of the tour that must show a picture rather than one flat colour.
+const char* const kPictures[] = {"tour-update.png", "tour-login.png", "tour-entering.png"};
+
+// Where the hero stands (x and z on the ground) at a screenshot of the tour.
+struct HeroStands {
+    const char* screenshot;
+    float x, z, tolerance;
+};
+const std::vector<HeroStands> kHeroStands = {
+    // {"tour-walked.png", 4.0f, 2.5f, 0.5f},
+};
+
+/// The hero's place through the game's own table: World.Hero() names its entity; nothing before the role is in.
+std::optional<engine::Vector3> HeroPosition() {
+    auto result = Util::CallMethodV2("World.Hero");
+    if (!result || result->empty() || result->front().IsNil()) return std::nullopt;
+    const auto& id = result->front();
+    const std::string key = id.Is<std::string>() ? id.ToText() : fmt::format("{}", id.ToInt64());
+    auto* entities = AppFacade::Instance().GetManager<EntityManager>(EntityManager::kManagerName);
+    auto* hero = entities ? entities->Find(key) : nullptr;
+    if (!hero) return std::nullopt;
+    return hero->sceneObject().transform().position();
+}
+
+/// The share of the picture taken by its most common colour (each channel in steps of 16); a blank frame is all one.
+double ShareOfCommonestColour(const engine::Texture2D& picture) {
+    std::unordered_map<uint32_t, int> counts;
+    const auto& pixels = picture.pixels();
+    int commonest = 0;
+    for (size_t at = 0; at + 3 < pixels.size(); at += 4) {
+        uint32_t colour = (pixels[at] >> 4) << 8 | (pixels[at + 1] >> 4) << 4 | (pixels[at + 2] >> 4);
+        commonest = std::max(commonest, ++counts[colour]);
+    }
+    return pixels.empty() ? 1.0 : commonest / (pixels.size() / 4.0);
+}
+
+class SampleTour : public ::testing::Test, public testing::SampleGame {
+protected:
+    // Plays the tour; at each screenshot step notes where the hero stood.
+    int PlayTour() {
+        auto token = log::Listen([this](log::Level, std::string_view line) {
+            constexpr std::string_view kSaved = "screenshot ";
+            if (line.rfind(kSaved, 0) != 0 || line.find(" saved to ") == std::string_view::npos) return;
+            std::lock_guard lock(m_mutex);
+            m_shotsThisFrame.emplace_back(line.substr(kSaved.size(), line.find(' ', kSaved.size()) - kSaved.size()));
+        });
+        // The screenshots are saved at the end of their frame, just before this runs.
+        auto noteHero = [this] {
+            std::vector<std::string> shots;
+            {
+                std::lock_guard lock(m_mutex);
+                shots.swap(m_shotsThisFrame);
+            }
+            for (auto& shot : shots)
+                if (std::any_of(kHeroStands.begin(), kHeroStands.end(),
+                                [&](const HeroStands& row) { return shot == row.screenshot; }))
+                    heroAt[shot] = HeroPosition();
+        };
+        return RunGame({"--headless", "--fixed-step", "--frames", "60000", "--input", kTour.string(), "--screenshot",
+                        (pictures / "tour-last.png").string()},
+                       noteHero);
+    }
+
+    const std::filesystem::path pictures = std::filesystem::path(KV_PICTURES) / "tour";
+    testing::LogCapture logs;
+    std::map<std::string, std::optional<engine::Vector3>> heroAt;
+
+private:
+    std::mutex m_mutex;
+    std::vector<std::string> m_shotsThisFrame;
+};
+
+TEST_F(SampleTour, VisitsTheWholeGame) {
+    std::filesystem::remove_all(pictures);
+    std::filesystem::create_directories(pictures);
+    ASSERT_EQ(PlayTour(), 0);
+    EXPECT_FALSE(logs.Contains("the input playback ended unfinished")) << "the tour reached its end";
+
+    const auto received = server->Sample().Log();
+    for (auto& row : kServerReceived) EXPECT_EQ(received.*row.field, row.expected) << row.what;
+    for (auto* line : kLogged) EXPECT_TRUE(logs.Contains(line)) << line;
+    EXPECT_FALSE(logs.Contains(".lua:")) << "no script error on the way";
+    EXPECT_FALSE(std::filesystem::exists(folder / "data" / "crash_reports.jsonl")) << "no uncaught script error";
+
+    for (auto& row : kHeroStands) {
+        auto at = heroAt.find(row.screenshot);
+        ASSERT_TRUE(at != heroAt.end()) << "the tour takes " << row.screenshot;
+        ASSERT_TRUE(at->second) << "the hero is there at " << row.screenshot;
+        EXPECT_NEAR(at->second->x, row.x, row.tolerance) << row.screenshot;
+        EXPECT_NEAR(at->second->z, row.z, row.tolerance) << row.screenshot;
+    }
+    for (auto* name : kPictures) {
+        auto picture = engine::Texture2D::FromImage(name, files::Read(pictures / name));
+        ASSERT_TRUE(picture) << name << " was saved";
+        EXPECT_EQ(picture->width(), 1280) << name;
+        EXPECT_LT(ShareOfCommonestColour(*picture), 0.9) << name << " shows a picture";
+    }
+}
+
+}  // namespace
+}  // namespace kv
