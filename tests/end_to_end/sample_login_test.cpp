@@ -22,7 +22,8 @@ class SampleRun : public ::testing::Test {
 protected:
     SampleRun() {
         engine::ContentPackOptions pack;
-        pack.roots = {std::string(KV_CONTENT_ROOT) + "/base", std::string(KV_CONTENT_ROOT) + "/sample"};
+        pack.roots = {std::string(KV_CONTENT_ROOT) + "/base", KV_SAMPLE_CONTENT,
+                      std::string(KV_CONTENT_ROOT) + "/sample"};
         pack.out = folder / "package";
         engine::PackContent(pack);
         devserver::DevServerOptions options;

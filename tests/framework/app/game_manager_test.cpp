@@ -55,8 +55,8 @@ protected:
         folder.Write("extra/bundles/ui/modelcamera.ab/ModelCamera.template",
                      R"({"name": "ModelCamera", "components": [{"type": "Camera"}]})");
         engine::ContentPackOptions pack;
-        pack.roots = {std::string(KV_CONTENT_ROOT) + "/base", std::string(KV_CONTENT_ROOT) + "/sample",
-                      (folder / "extra").string()};
+        pack.roots = {std::string(KV_CONTENT_ROOT) + "/base", KV_SAMPLE_CONTENT,
+                      std::string(KV_CONTENT_ROOT) + "/sample", (folder / "extra").string()};
         pack.out = folder / "package";
         engine::PackContent(pack);
         engine::EngineOptions options{.fixedStep = true};
