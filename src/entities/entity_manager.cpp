@@ -6,6 +6,8 @@
 #include "base/log.h"
 #include "base/text.h"
 #include "engine/core/engine.h"
+#include "engine/render/camera.h"
+#include "engine/render/render_system.h"
 #include "entities/entity_controllers.h"
 #include "entities/entity_message_name.h"
 #include "entities/message_body.h"
@@ -144,6 +146,19 @@ void EntityManager::RemoveCameraChangeEvent(const script::LuaFunction& listener)
     if (found != _eventChangeCamera.end()) _eventChangeCamera.erase(found);
 }
 
+namespace {
+
+/// A scene camera clears to the fog's colour, so that the far side of the world fades into its sky.
+void ClearToFog(engine::SceneObject& object) {
+    auto* camera = object.GetComponent<engine::Camera>();
+    auto* picture = engine::RenderSystem::Find();
+    if (!camera || !picture) return;
+    camera->clearFlags = engine::CameraClearFlags::SolidColor;
+    camera->backgroundColor = picture->settings().fogColor;
+}
+
+}  // namespace
+
 void EntityManager::CreateMainCamera(const Message& message) {
     engine::SceneObject& object = BodySceneObject(message);
     if (auto& make = CameraMakers::Instance().followCamera) {
@@ -152,6 +167,7 @@ void EntityManager::CreateMainCamera(const Message& message) {
         e_MainCamera = make(object, engine::Ref<engine::Transform>(player->transform()));
     }
     changeCamera(&object);
+    ClearToFog(object);
 }
 
 void EntityManager::CreateCgCamera(const Message& message) {
@@ -161,9 +177,11 @@ void EntityManager::CreateCgCamera(const Message& message) {
         e_CgCamera = camera;
         changeCamera(&object);
         addEntity(message.Type().value_or(""), camera);
+        ClearToFog(object);
         return;
     }
     changeCamera(&object);
+    ClearToFog(object);
 }
 
 void EntityManager::ToCurrentCamera(const Message& message) {

@@ -1,3 +1,5 @@
+#include "engine/core/component_type.h"
+#include "engine/render/render_types.h"
 #include "entities/entity_controllers.h"
 #include "entities/entity_message_name.h"
 #include "entities/entity_world.h"
@@ -165,6 +167,27 @@ TEST(EntityRegistry, CameraSwitchesTellTheListenersAndTheCutSceneEndReturnsToThe
     EXPECT_EQ(world.Eval("table.concat(heard, ',')"), Value("follow,cg1,cg2,cg1"));
     EXPECT_EQ(world.Eval("EM.MainCamera.name"), Value("cg1"));
     EXPECT_EQ(world.Eval("first.activeSelf and not second.activeSelf and not follow.activeSelf"), Value(true));
+}
+
+TEST(EntityRegistry, TheSceneCamerasClearToTheFogColour) {
+    EntityWorld world([] { engine::RegisterRenderTypes(engine::Engine::Current().Service<engine::ComponentTypes>()); });
+    world.Lua(R"lua(
+        Engine.RenderSettings.fogColor = Engine.Color.New(0.6, 0.7, 0.9, 0.5)
+        spawn("CREATE_MAIN_PLAYER", "1_1")
+        follow = Engine.SceneObject.New("follow")
+        follow:AddComponent("Camera").clearFlags = 4
+        cut = Engine.SceneObject.New("cut")
+        cut:AddComponent("Camera")
+        send("CREATE_MAIN_CAMERA", follow)
+        send("CREATE_CG_CAMERA", cut, "10_1")
+    )lua");
+    for (const char* camera : {"follow", "cut"}) {
+        const std::string get = std::string(camera) + ":GetComponent('Camera')";
+        EXPECT_EQ(world.Eval(get + ".clearFlags"), Value(2)) << camera << " clears to a solid colour";
+        EXPECT_EQ(world.Eval("tostring(" + get + ".backgroundColor)"),
+                  world.Eval("tostring(Engine.RenderSettings.fogColor)"))
+            << camera << " clears to the fog, its alpha included";
+    }
 }
 
 TEST(EntityRegistry, TheInitFinishCallbackRunsOnceWhenTheEntityStarts) {

@@ -104,20 +104,24 @@ TEST_F(JoyStick, PressesThatStartNothingStillStopOnRelease) {
 
 TEST_F(JoyStick, KeysPushTheKnobAsAFingerWould) {
     const struct {
-        const char* keys;
+        const char *first, *second;
         Vector3 direction;
-    } cases[] = {{"w d", Vector3(0.7071f, 0, 0.7071f)}, {"w s", Vector3(0, 0, -1)}, {"a d", Vector3(1, 0, 0)}};
-    for (auto [keys, direction] : cases) {
-        const std::string first(keys, 1), second(keys + 2, 1);
-        Play("0 key down " + first + "\n0 key down " + second);
+    } cases[] = {{"w", "d", Vector3(0.7071f, 0, 0.7071f)},
+                 {"w", "s", Vector3(0, 0, -1)},
+                 {"a", "d", Vector3(1, 0, 0)},
+                 {"uparrow", "leftarrow", Vector3(-0.7071f, 0, 0.7071f)},
+                 {"downarrow", "rightarrow", Vector3(0.7071f, 0, -0.7071f)}};
+    for (auto [first, second, direction] : cases) {
+        const std::string keys = std::string(first) + " " + second;
+        Play("0 key down " + std::string(first) + "\n0 key down " + second);
         Frames(3);
         EXPECT_NEAR(glm::length(Sent() - direction), 0, 0.001f) << keys;
-        Play("0 key up " + first + "\n0 key up " + second);
+        Play("0 key up " + std::string(first) + "\n0 key up " + second);
         Frames(2);
         EXPECT_EQ(Knob(), Vector3(0)) << "released keys release the stick";
     }
     auto told = Told();
-    EXPECT_EQ(std::count(told.begin(), told.end(), "VIRTURAL_STICK_CONTROL_STOP"), 3);
+    EXPECT_EQ(std::count(told.begin(), told.end(), "VIRTURAL_STICK_CONTROL_STOP"), 5);
 }
 
 TEST_F(JoyStick, ScriptsSeeTheDirectionAndTheManager) {

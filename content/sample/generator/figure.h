@@ -29,6 +29,7 @@ struct BoneTrack {
 struct Clip {
     std::string name;
     std::vector<BoneTrack> tracks;
+    bool loops = false;  // idle and run loop; one-off clips (attack, hit, die) end on their last key
 };
 
 /// A model: a mesh, and for an animated one its skeleton and clips. Each corner of the mesh follows the bone
@@ -40,8 +41,9 @@ struct Figure {
 };
 
 /// The glTF file of a figure, with its buffers inside. glTF is right-handed: x is mirrored on the way out, which
-/// also turns the engine's clockwise faces into glTF's counter-clockwise ones.
-std::string GltfFile(const Figure& figure, const std::string& meshName);
+/// also turns the engine's clockwise faces into glTF's counter-clockwise ones. The mesh's glTF material is named
+/// `materialName`, so that the bundle's material of that name draws it.
+std::string GltfFile(const Figure& figure, const std::string& meshName, const std::string& materialName);
 
 /// A turn of `degrees` about an axis.
 glm::quat Turn(float degrees, glm::vec3 axis);

@@ -70,12 +70,17 @@ void RegisterClientLayers() {
 }
 
 void BuildStartupScene() {
+    // The event system and the SDK manager serve the whole run: a game's first scene load must not take its
+    // interface's input or its channel away.
     auto& events = engine::SceneObject::Create("EventSystem");
     events.AddComponent<engine::EventSystem>();
     events.AddComponent<engine::StandaloneInputModule>();
-    engine::SceneObject::Create("SDKManager").AddComponent<SDKManager>();
-    engine::SceneObject::Create("GameManager");
-    engine::SceneObject::Create("GameEntrance").AddComponent<GameEntrance>();
+    events.DontDestroyOnLoad();
+    auto& sdk = engine::SceneObject::Create("SDKManager");
+    sdk.AddComponent<SDKManager>();
+    sdk.DontDestroyOnLoad();
+    // The entry sits on the managers' own object, which it keeps across scene loads, so the managers stay too.
+    engine::SceneObject::Create("GameManager").AddComponent<GameEntrance>();
 }
 
 namespace {

@@ -2,6 +2,8 @@
 
 #include "assets/asset_manager.h"
 #include "assets/interface_root.h"
+#include "assets/resource_manager.h"
+#include "assets/scene_load.h"
 #include "base/files.h"
 #include "engine/bundles/content_packer.h"
 #include "engine/core/engine.h"
@@ -52,6 +54,7 @@ class GameManagerTest : public ::testing::Test {
 protected:
     GameManagerTest() {
         folder.Write("extra/bundles/ui/bag.ab/BagPanel.template", R"({"name": "BagPanel"})");
+        folder.Write("extra/bundles/scene/field.ab/field.scene", R"({"objects": [{"name": "Field"}]})");
         folder.Write("extra/bundles/ui/modelcamera.ab/ModelCamera.template",
                      R"({"name": "ModelCamera", "components": [{"type": "Camera"}]})");
         engine::ContentPackOptions pack;
@@ -113,6 +116,25 @@ TEST_F(GameManagerTest, EveryStartRunStartsAComparisonAndKeepsTheWorkerSuspended
     int comparisons = 0;
     for (auto& line : runs.Lines()) comparisons += line.find("Check CDN") != std::string::npos;
     EXPECT_EQ(comparisons, 2);
+}
+
+TEST_F(GameManagerTest, TheStartUpSceneOutlivesTheGamesFirstSceneLoad) {
+    ASSERT_TRUE(gameManager);
+    // The scene's bundle as the first-start copy would have put it in the bundle folder.
+    const std::filesystem::path bundles = *AppConst::Instance().RESOURCES_DATA_BUNDLE_PATH();
+    std::filesystem::create_directories(bundles / "scene");
+    std::filesystem::copy_file(folder / "package/ANDROID/scene/field.ab", bundles / "scene/field.ab");
+    ASSERT_TRUE(ResourceManager::Current()->LoadAssetBundle("scene/field.ab"));
+    engine::Ref<SceneObject> leftOver = &SceneObject::Create("LeftOver");
+    auto load = SceneLoad::Start(*gameManager, "field");
+    ASSERT_TRUE(load);
+    for (int frame = 0; frame < 5 && !load->IsDone(); ++frame) engine->RunFrame();
+    engine->RunFrame();
+    ASSERT_TRUE(SceneObject::Find("Field"));
+    EXPECT_FALSE(leftOver) << "what the scene did not keep is gone";
+    for (const char* kept : {"EventSystem", "SDKManager", "GameManager", "UI_Root"})
+        EXPECT_TRUE(SceneObject::Find(kept)) << kept;
+    EXPECT_TRUE(engine::EventSystem::current()) << "the interface still takes input";
 }
 
 TEST_F(GameManagerTest, SetUITouchSwitchesTheEventSystemObject) {

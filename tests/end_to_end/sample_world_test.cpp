@@ -1,0 +1,133 @@
+// The sample's world played through the real client: the meadow loads once the role is in, and the hero walks by
+// the keys, by the stick and along a path to a tapped point, while the server walks the other player about.
+#include "framework/app/client_app.h"
+#include "framework/app/client_options.h"
+
+#include "devserver/dev_server.h"
+#include "engine/bundles/content_packer.h"
+#include "support/content_folder.h"
+#include "support/log_capture.h"
+
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kv {
+namespace {
+
+/// The sample game packed over the base content and its generated content, served by the development server,
+/// and run by the real client headless. It runs on the real clock, so that the scripted input, timed in seconds,
+/// meets a world that the servers' real-time answers have already let in.
+class SampleWorld : public ::testing::Test {
+protected:
+    SampleWorld() {
+        engine::ContentPackOptions pack;
+        pack.roots = {std::string(KV_CONTENT_ROOT) + "/base", KV_SAMPLE_CONTENT,
+                      std::string(KV_CONTENT_ROOT) + "/sample"};
+        pack.out = folder / "package";
+        engine::PackContent(pack);
+        devserver::DevServerOptions options;
+        options.package = (folder / "package").string();
+        options.moveInterval = std::chrono::milliseconds(100);
+        server = std::make_unique<devserver::DevServer>(options);
+    }
+
+    int Run(double seconds, const std::string& input, std::vector<std::string> more = {}) {
+        folder.Write("input.txt", input);
+        std::vector<std::string> arguments = {"korvalesta",    "--headless",
+                                              "--frames",      std::to_string(static_cast<int>(seconds * 30)),
+                                              "--package",     (folder / "package").string(),
+                                              "--data",        (folder / "data").string(),
+                                              "--version-url", server->VersionUrl(),
+                                              "--input",       (folder / "input.txt").string()};
+        arguments.insert(arguments.end(), more.begin(), more.end());
+        std::vector<const char*> argv;
+        for (auto& argument : arguments) argv.push_back(argument.c_str());
+        auto parsed = ParseClientOptions(static_cast<int>(argv.size()), argv.data());
+        return RunClient(std::get<ClientOptions>(parsed));
+    }
+
+    /// The places that the log lines holding `prefix` name ("PREFIX X, Z" or "PREFIX at X, Z"), in order.
+    std::vector<std::pair<float, float>> Places(const std::string& prefix) const {
+        std::vector<std::pair<float, float>> places;
+        for (const std::string& line : logs.Lines()) {
+            const auto at = line.find(prefix);
+            if (at == std::string::npos) continue;
+            const char* rest = line.c_str() + at + prefix.size();
+            if (std::string_view(rest).starts_with(" at")) rest += 3;
+            float x = 0, z = 0;
+            if (std::sscanf(rest, " %f, %f", &x, &z) == 2) places.emplace_back(x, z);
+        }
+        return places;
+    }
+
+    testing::ContentFolder folder;
+    testing::LogCapture logs;
+    std::unique_ptr<devserver::DevServer> server;
+};
+
+/// The player presses the login button every quarter second until the world is in; once the panel is gone those
+/// presses land on the stick's half of the screen and walk nowhere, being taps of no travel on the stick's side.
+std::string LoginTaps() {
+    std::string taps;
+    for (int step = 2; step < 12; ++step)
+        taps += fmt::format("{:.2f} touch down 0 640 250\n{:.2f} touch up 0 640 250\n", step / 4.0, step / 4.0 + 0.1);
+    return taps;
+}
+
+float Distance(std::pair<float, float> a, std::pair<float, float> b) {
+    return std::hypot(a.first - b.first, a.second - b.second);
+}
+
+TEST_F(SampleWorld, TheHeroWalksByKeysByStickAndAlongATappedPath) {
+    std::string input = LoginTaps();
+    input +=
+        "# W held for a second and a half\n"
+        "5.00 key down w\n"
+        "6.50 key up w\n"
+        "# the stick dragged to the right and held\n"
+        "7.50 touch down 1 200 200\n"
+        "7.60 touch move 1 230 200\n"
+        "7.70 touch move 1 270 200\n"
+        "9.00 touch up 1 270 200\n"
+        "# a tap on the ground ahead and to the right\n"
+        "10.00 touch down 0 900 330\n"
+        "10.10 touch up 0 900 330\n";
+    const auto shot = std::filesystem::path(KV_PICTURES) / "sample_world.png";
+    std::filesystem::create_directories(shot.parent_path());
+    ASSERT_EQ(Run(16, input, {"--screenshot", shot.string()}), 0);
+    ASSERT_TRUE(logs.Contains("the meadow is ready")) << "the world is in";
+    EXPECT_FALSE(logs.Contains(".lua:")) << "no script error on the way";
+
+    const auto stands = Places("the hero stands"), steered = Places("the hero is steered"),
+               stops = Places("the hero stops");
+    ASSERT_EQ(stands.size(), 1u);
+    ASSERT_EQ(steered.size(), 2u) << "the keys, then the stick";
+    ASSERT_GE(stops.size(), 2u);
+    EXPECT_GT(stops[0].second - steered[0].second, 4) << "W walks the hero ahead, away from the camera";
+    EXPECT_GT(stops[1].first - steered[1].first, 3) << "the stick to the right walks the hero to the right";
+
+    const auto sent = Places("the hero is sent to"), arrived = Places("the hero arrives");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_TRUE(logs.Contains("the hero follows a path of"));
+    ASSERT_EQ(arrived.size(), 1u);
+    EXPECT_LT(Distance(sent[0], arrived[0]), 1) << "the path ends in the cell of the tapped ground";
+    EXPECT_GT(Distance(stops[1], arrived[0]), 2) << "and leads somewhere";
+
+    const auto wanderer = Places("Wanderer walks on, now");
+    ASSERT_GE(wanderer.size(), 2u) << "the server walks the other player";
+    float farthest = 0;  // it walks a circle, so its first and last places may lie close together
+    for (auto place : wanderer) farthest = std::max(farthest, Distance(wanderer.front(), place));
+    EXPECT_GT(farthest, 2);
+}
+
+}  // namespace
+}  // namespace kv
