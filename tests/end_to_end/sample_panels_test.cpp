@@ -1,11 +1,7 @@
-// The sample's panels played as a player plays them: the real client headless with the fixed step, the packed
-// sample with its generated content, the development server on loopback, and touches from a playback file.
-#include "framework/app/client_app.h"
-#include "framework/app/client_options.h"
-
-#include "devserver/dev_server.h"
-#include "engine/bundles/content_packer.h"
-#include "support/content_folder.h"
+// The sample's panels played as a player plays them: the real client headless with the fixed step, the sample as
+// ./run serves it, and touches from a playback file that waits for what each tap brings, since the servers keep real
+// time while the fixed step runs ahead.
+#include "sample_game.h"
 #include "support/log_capture.h"
 
 #include <fmt/format.h>
@@ -47,27 +43,21 @@ constexpr Spot kQualityHigh = FromCentre(214, 85), kBloomSwitch = FromCentre(206
                kMusicSwitch = FromCentre(206, -87), kSettingsClose = FromCentre(272, 174);
 constexpr Spot kBuyGems = FromCentre(203, 92);
 
-/// The game time by which every login has long gone through: the start-up and the servers keep real time while
-/// the fixed step runs ahead, so the player taps the login button until then, and plays the panels after it.
-constexpr double kLoggedIn = 60, kPlayFrom = 70;
-
-/// A playback file written step by step, each at a time of the engine's clock.
+/// A playback file written step by step: it logs in, waits for the HUD, then plays what it is told, each step a
+/// moment after the one before; a wait holds the steps after it until its log line comes.
 class Tour {
 public:
     Tour() {
-        for (double at = 1; at < kLoggedIn; at += 0.5) Tap(at, kLoginButton);
-        m_time = kPlayFrom;
+        m_lines = "0.0 wait object UI_Root/NormalRoot/LoginPanel/card/_btn_login\n";
+        Tap(kLoginButton).WaitFor("the HUD is up");
     }
 
-    /// A tap, and a moment for what it does.
     Tour& Tap(Spot spot) {
-        Tap(m_time, spot);
-        return Wait(1);
-    }
-    Tour& Type(const std::string& text) {
-        m_lines += fmt::format("{:.3f} text {}\n", m_time, text);
+        m_lines += fmt::format("{:.3f} touch down 0 {} {}\n{:.3f} touch up 0 {} {}\n", m_time, spot.x, spot.y,
+                               m_time + 0.1, spot.x, spot.y);
         return Wait(0.5);
     }
+    Tour& Type(const std::string& text) { return Step("text " + text); }
     /// A finger drawn from one spot to another, ten pixels a frame.
     Tour& Drag(Spot from, Spot to) {
         m_lines += fmt::format("{:.3f} touch down 0 {} {}\n", m_time, from.x, from.y);
@@ -76,68 +66,39 @@ public:
             m_lines += fmt::format("{:.3f} touch move 0 {} {}\n", m_time + i / 30.0,
                                    from.x + (to.x - from.x) * i / steps, from.y + (to.y - from.y) * i / steps);
         m_lines += fmt::format("{:.3f} touch up 0 {} {}\n", m_time + (steps + 1) / 30.0, to.x, to.y);
-        return Wait((steps + 2) / 30.0 + 1);
+        return Wait((steps + 2) / 30.0 + 0.5);
     }
-    /// Game seconds for the servers to answer: far more frames than real time needs.
+    Tour& WaitFor(const std::string& logged) { return Step("wait log " + logged); }
+    /// Saves the picture as sample-NAME.png beside the run's last frame.
+    Tour& Screenshot(const std::string& name) { return Step("screenshot sample-" + name + ".png"); }
     Tour& Wait(double seconds) {
         m_time += seconds;
         return *this;
     }
 
-    const std::string& Lines() const { return m_lines; }
-    /// The frames that play the whole tour and a few seconds more.
-    int Frames() const { return static_cast<int>((m_time + 5) * 30); }
+    /// The whole file, ending the run a moment after the last step.
+    std::string Lines() const { return m_lines + fmt::format("{:.3f} quit\n", m_time + 0.5); }
 
 private:
-    void Tap(double at, Spot spot) {
-        m_lines += fmt::format("{:.3f} touch down 0 {} {}\n{:.3f} touch up 0 {} {}\n", at, spot.x, spot.y, at + 0.1,
-                               spot.x, spot.y);
+    Tour& Step(const std::string& what) {
+        m_lines += fmt::format("{:.3f} {}\n", m_time, what);
+        return Wait(0.5);
     }
 
     std::string m_lines;
-    double m_time = 0;
+    double m_time = 0.5;
 };
 
-/// The sample game packed over the base content with its generated content, served by the development server.
-class SamplePanels : public ::testing::Test {
+/// The sample as ./run serves it, with the order server, played by tours.
+class SamplePanels : public ::testing::Test, public testing::SampleGame {
 protected:
-    SamplePanels() {
-        engine::ContentPackOptions pack;
-        pack.roots = {std::string(KV_CONTENT_ROOT) + "/base", KV_SAMPLE_CONTENT,
-                      std::string(KV_CONTENT_ROOT) + "/sample"};
-        pack.out = folder / "package";
-        engine::PackContent(pack);
-        devserver::DevServerOptions options;
-        options.package = (folder / "package").string();
-        server = std::make_unique<devserver::DevServer>(options);
-    }
-
-    /// Plays the tour on the client, which stops after it and saves its last frame as the named picture.
-    int Play(const Tour& tour, const std::string& picture) {
-        folder.Write("tour.txt", tour.Lines());
-        const auto shot = std::filesystem::path(KV_PICTURES) / ("sample_" + picture + ".png");
-        std::filesystem::create_directories(shot.parent_path());
-        std::vector<std::string> arguments = {"korvalesta",
-                                              "--headless",
-                                              "--fixed-step",
-                                              "--frames",
-                                              std::to_string(tour.Frames()),
-                                              "--package",
-                                              (folder / "package").string(),
-                                              "--data",
-                                              (folder / "data").string(),
-                                              "--version-url",
-                                              server->VersionUrl(),
-                                              "--order-url",
-                                              server->Platform().BaseUrl(),
-                                              "--input",
-                                              (folder / "tour.txt").string(),
-                                              "--screenshot",
-                                              shot.string()};
-        std::vector<const char*> argv;
-        for (auto& argument : arguments) argv.push_back(argument.c_str());
-        auto parsed = ParseClientOptions(static_cast<int>(argv.size()), argv.data());
-        return RunClient(std::get<ClientOptions>(parsed));
+    /// Plays the tour on the client (on the same data folder each time) and says whether it got to its end.
+    int Play(const Tour& tour) {
+        folder.Write("panels.txt", tour.Lines());
+        std::filesystem::create_directories(kPictures);
+        return RunGame({"--headless", "--fixed-step", "--frames", "30000", "--order-url", server->Platform().BaseUrl(),
+                        "--input", (folder / "panels.txt").string(), "--screenshot",
+                        (kPictures / "sample-last.png").string()});
     }
 
     /// The deepest row of the ranking that the log says was shown; 0 when it says none.
@@ -148,78 +109,68 @@ protected:
         return 0;
     }
 
-    void ExpectNoScriptError() { EXPECT_FALSE(logs.Contains(".lua:")) << "no script error on the way"; }
+    void ExpectAGoodRun() {
+        EXPECT_FALSE(logs.Contains("the input playback ended unfinished")) << "the tour reached its end";
+        EXPECT_FALSE(logs.Contains(".lua:")) << "no script error on the way";
+    }
 
-    testing::ContentFolder folder;
+    const std::filesystem::path kPictures = KV_PICTURES;
     testing::LogCapture logs;
-    std::unique_ptr<devserver::DevServer> server;
 };
 
-TEST_F(SamplePanels, ChatGoesThroughTheServerAndComesBackAsRichText) {
+TEST_F(SamplePanels, ChatGoesThroughTheServerComesBackAsRichTextAndItsLinkOpensTheTips) {
     Tour tour;
-    tour.Tap(kChatButton)
-        .Tap(kChatField)
-        .Type("你好，草原！")
-        .Tap(kChatSmile)
-        .Tap(kChatField)
-        .Type(" 来看[$3技能说明]");
-    tour.Tap(kChatSend).Wait(5);
-    EXPECT_EQ(Play(tour, "chat"), 0);
+    tour.Tap(kChatButton).WaitFor("ChatPanel opened");
+    tour.Tap(kChatField).Type("你好，草原！").Tap(kChatSmile).Tap(kChatField).Type(" 来看[$3技能说明]").Tap(kChatSend);
+    tour.WaitFor("chat from traveller").Screenshot("chat");
+    tour.Tap(kGuideLink).WaitFor("TipsPanel opened");
+    ASSERT_EQ(Play(tour), 0);
     const std::string line = "你好，草原！#1 来看[$3技能说明]";
-    EXPECT_TRUE(logs.Contains("ChatPanel opened"));
     EXPECT_TRUE(logs.Contains("chat sent: " + line));
     EXPECT_EQ(server->Sample().Log().chats, std::vector<std::string>{"traveller: " + line});
     EXPECT_TRUE(logs.Contains("chat from traveller: " + line)) << "the server relays it to the speaker too";
-    ExpectNoScriptError();
-}
-
-TEST_F(SamplePanels, AChatLinkOpensTheTipsAtItsPage) {
-    Tour tour;
-    tour.Tap(kChatButton).Tap(kChatField).Type("hello").Tap(kChatSend).Wait(5).Tap(kGuideLink);
-    EXPECT_EQ(Play(tour, "chat_link"), 0);
-    EXPECT_TRUE(logs.Contains("chat link 1 tapped"));
-    EXPECT_TRUE(logs.Contains("TipsPanel opened"));
-    ExpectNoScriptError();
+    EXPECT_TRUE(logs.Contains("chat link 1 tapped")) << "the guide's link, one line above";
+    ExpectAGoodRun();
 }
 
 TEST_F(SamplePanels, TheTipsTurnTheirPagesAndTheRankingScrolls) {
     Tour tour;
-    tour.Tap(kTipsButton).Drag(kTipsRight, kTipsLeft).Tap(kTipsNext).Tap(kTipsClose);
-    tour.Tap(kRankingButton).Drag(kRankingBottom, kRankingTop).Drag(kRankingBottom, kRankingTop).Tap(kRankingClose);
-    tour.Tap(kRankingButton).Drag(kRankingBottom, kRankingTop);  // opened again, for the picture
-    EXPECT_EQ(Play(tour, "ranking"), 0);
-    EXPECT_TRUE(logs.Contains("TipsPanel opened"));
-    EXPECT_TRUE(logs.Contains("tips page 2")) << "the swipe turned the page";
-    EXPECT_TRUE(logs.Contains("tips page 3")) << "and the arrow the next";
-    EXPECT_TRUE(logs.Contains("RankingPanel opened"));
+    tour.Tap(kTipsButton).WaitFor("TipsPanel opened").Drag(kTipsRight, kTipsLeft).WaitFor("tips page 2");
+    tour.Tap(kTipsNext).WaitFor("tips page 3").Wait(1).Screenshot("tips").Tap(kTipsClose);
+    tour.Tap(kRankingButton).WaitFor("RankingPanel opened");
+    tour.Drag(kRankingBottom, kRankingTop).Drag(kRankingBottom, kRankingTop).Screenshot("ranking");
+    tour.Tap(kRankingClose).WaitFor("ranking closed");
+    ASSERT_EQ(Play(tour), 0);
     EXPECT_GT(DeepestRankingRow(), 15) << "two drags bring rows far below the first page into view";
-    ExpectNoScriptError();
+    ExpectAGoodRun();
 }
 
 TEST_F(SamplePanels, ATestPurchaseIsOrderedPaidAndShown) {
     Tour tour;
-    tour.Tap(kShopButton).Tap(kBuyGems).Wait(10);
-    EXPECT_EQ(Play(tour, "shop"), 0);
+    tour.Tap(kShopButton).WaitFor("ShopPanel opened").Tap(kBuyGems).WaitFor("shop: Paid").Screenshot("shop");
+    ASSERT_EQ(Play(tour), 0);
     auto orders = server->Platform().Orders();
     ASSERT_EQ(orders.size(), 1u);
     EXPECT_EQ(orders[0]["Id"], "gems_60");
     EXPECT_TRUE(logs.Contains("development channel: the payment of order"));
     EXPECT_TRUE(logs.Contains("shop: Paid: 60 Gems is yours (order DEV00000001)"));
-    ExpectNoScriptError();
+    ExpectAGoodRun();
 }
 
 TEST_F(SamplePanels, SettingsSurviveARestart) {
     Tour change;
-    change.Tap(kSettingsButton).Tap(kQualityHigh).Tap(kBloomSwitch).Tap(kMusicSwitch).Tap(kSettingsClose);
-    EXPECT_EQ(Play(change, "settings_changed"), 0);
+    change.Tap(kSettingsButton).WaitFor("SettingsPanel opened");
+    change.Tap(kQualityHigh).Tap(kBloomSwitch).Tap(kMusicSwitch).Screenshot("settings-changed");
+    change.Tap(kSettingsClose).Screenshot("hud");
+    ASSERT_EQ(Play(change), 0);
     EXPECT_TRUE(logs.Contains("settings: quality normal, bloom off, music on")) << "a first start's defaults";
     EXPECT_TRUE(logs.Contains("settings changed: quality high, bloom on, music off"));
 
     Tour look;
-    look.Tap(kSettingsButton);
-    EXPECT_EQ(Play(look, "settings"), 0);
+    look.Tap(kSettingsButton).WaitFor("SettingsPanel opened").Screenshot("settings");
+    ASSERT_EQ(Play(look), 0);
     EXPECT_TRUE(logs.Contains("settings: quality high, bloom on, music off")) << "the second start begins so";
-    ExpectNoScriptError();
+    ExpectAGoodRun();
 }
 
 }  // namespace
