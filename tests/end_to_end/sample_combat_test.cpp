@@ -106,9 +106,9 @@ protected:
     SampleCombat() {
         folder.Write("standin/lua/Logic/World.lua", kStandInWorld);
         folder.Write("standin/bundles/standin/figures.ab/Hero.template",
-                     FigureTemplate("Hero", "hero", "model/role/hero.ab"));
+                     FigureTemplate("Hero", "hero_model", "model/role/hero.ab"));
         folder.Write("standin/bundles/standin/figures.ab/Monster.template",
-                     FigureTemplate("Monster", "monster", "model/monster/monster.ab"));
+                     FigureTemplate("Monster", "monster_model", "model/monster/monster.ab"));
         folder.Write("standin/bundles/ui/hud/hud.ab/StandInPlate.template", kStandInPlate);
         engine::ContentPackOptions pack;
         pack.roots = {std::string(KV_CONTENT_ROOT) + "/base", KV_SAMPLE_CONTENT,
