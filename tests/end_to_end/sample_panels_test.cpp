@@ -137,7 +137,7 @@ TEST_F(SamplePanels, TheTipsTurnTheirPagesAndTheRankingScrolls) {
     Tour tour;
     tour.Tap(kTipsButton).WaitFor("TipsPanel opened").Drag(kTipsRight, kTipsLeft).WaitFor("tips page 2");
     tour.Tap(kTipsNext).WaitFor("tips page 3").Wait(1).Screenshot("tips").Tap(kTipsClose);
-    tour.Tap(kRankingButton).WaitFor("RankingPanel opened");
+    tour.Tap(kRankingButton).WaitFor("RankingPanel opened").Screenshot("ranking-top");
     tour.Drag(kRankingBottom, kRankingTop).Drag(kRankingBottom, kRankingTop).Screenshot("ranking");
     tour.Tap(kRankingClose).WaitFor("ranking closed");
     ASSERT_EQ(Play(tour), 0);

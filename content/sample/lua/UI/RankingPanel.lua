@@ -6,6 +6,7 @@ RankingPanel = {}
 local BUNDLE = "ui/ranking"
 local COUNT = 10000
 local MEDALS = { { 0.96, 0.78, 0.3 }, { 0.78, 0.8, 0.86 }, { 0.8, 0.5, 0.28 } }
+local INK, WHITE = Engine.Color.New(0.12, 0.08, 0.04, 1), Engine.Color.New(0.95, 0.95, 0.95, 1)
 local ROW_SHADES = { { 0.12, 0.12, 0.16 }, { 0.15, 0.14, 0.19 } }
 local FIRST = { "Ar", "Bel", "Cor", "Da", "El", "Fen", "Gar", "Hal", "Is", "Jor", "Ka", "Lun", "Mor", "Ny" }
 local LAST = { "wen", "dric", "ra", "mir", "thas", "lin", "dor", "ia", "vek", "sa", "rond", "mel" }
@@ -28,13 +29,19 @@ end
 local function FillRow(row, index)
     local name, score = HeroAt(index)
     deepest = math.max(deepest, index + 1)
-    PanelKit.Find(row, "rank", "Text").text = tostring(index + 1)
+    local rank = PanelKit.Find(row, "rank", "Text")
+    rank.text = tostring(index + 1)
     PanelKit.Find(row, "name", "Text").text = name
     PanelKit.Find(row, "score", "Text").text = tostring(score)
     row:GetComponent("Image").color = Colour(ROW_SHADES[index % 2 + 1])
     local medal = PanelKit.Find(row, "medal", "Image")
-    medal.sceneObject:SetActive(index < #MEDALS)
-    if index < #MEDALS then medal.color = Colour(MEDALS[index + 1]) end
+    local medalled = index < #MEDALS
+    medal.sceneObject:SetActive(medalled)
+    if medalled then
+        PanelKit.SetSprite(medal, "page_dot")
+        medal.color = Colour(MEDALS[index + 1])
+    end
+    rank.color = medalled and INK or WHITE
 end
 
 local function Build(card, rowTemplate)
