@@ -153,7 +153,7 @@ TEST_F(SamplePanels, ATestPurchaseIsOrderedPaidAndShown) {
     ASSERT_EQ(orders.size(), 1u);
     EXPECT_EQ(orders[0]["Id"], "gems_60");
     EXPECT_TRUE(logs.Contains("development channel: the payment of order"));
-    EXPECT_TRUE(logs.Contains("shop: Paid: 60 Gems is yours (order DEV00000001)"));
+    EXPECT_TRUE(logs.Contains("shop: Paid: 60 Gems added (order DEV00000001)"));
     ExpectAGoodRun();
 }
 

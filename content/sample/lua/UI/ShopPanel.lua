@@ -8,8 +8,8 @@ ShopPanel = {}
 
 local BUNDLE = "ui/shop"
 local GOODS = {
-    { row = "gems", id = "gems_60", name = "60 Gems", icon = "icon_fireball", cents = 600 },
-    { row = "pass", id = "meadow_pass", name = "Meadow Pass", icon = "icon_shield", cents = 3000 },
+    { row = "gems", id = "gems_60", name = "60 Gems", icon = "icon_shop", cents = 600 },
+    { row = "pass", id = "meadow_pass", name = "Meadow Pass", icon = "icon_ranking", cents = 3000 },
 }
 
 local root, status
@@ -43,7 +43,7 @@ end
 -- The channel's word that the payment went through, with the order server's order id.
 function SDKManager.PaySuccessCall(orderId)
     if not buying then return end
-    Say(string.format("Paid: %s is yours (order %s)", buying.name, orderId))
+    Say(string.format("Paid: %s added (order %s)", buying.name, orderId))
     buying = nil
 end
 
