@@ -5,6 +5,8 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/constants.hpp>
 
+#include "combat_art.h"
+
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -174,6 +176,7 @@ std::vector<SpriteArt> InterfaceSprites() {
     sprites.push_back({"icon_sword", SwordIcon()});
     sprites.push_back({"icon_fireball", FireballIcon()});
     sprites.push_back({"icon_shield", ShieldIcon()});
+    for (SpriteArt& sprite : CombatSprites()) sprites.push_back(std::move(sprite));
     sprites.push_back({"emoticon_smile", Emoticon(Mood::Smile)});
     sprites.push_back({"emoticon_laugh", Emoticon(Mood::Laugh)});
     sprites.push_back({"emoticon_sad", Emoticon(Mood::Sad)});

@@ -81,13 +81,13 @@ end
 function Combat.Cast(skill)
     local hero = World.Hero()
     if not hero or CutScene.IsPlaying() then return false end
-    if Battle.casting or approaching then
-        print(skill._name .. " waits: the hero is busy")
-        return false
-    end
     local wait = SkillBar.Wait(skill)
     if wait > 0 then
         print(string.format("%s is cooling down: %.1f s left", skill._name, wait))
+        return false
+    end
+    if Battle.casting or approaching then
+        print(skill._name .. " waits: the hero is busy")
         return false
     end
     local target = Battle.NearestMonster(skill.range)

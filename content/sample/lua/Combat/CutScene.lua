@@ -3,6 +3,8 @@
 CutScene = {}
 
 local CAMERA_KEY = "CutSceneCamera"
+-- The layer of the game's own controls (the stick, the HUD), hidden while the scene plays.
+local CONTROLS = "UI_Root/LowRoot"
 local BUNDLE, BARS, LAYER = "combat/skillbar", "CutSceneBars", "UI_Root/NormalRoot"
 local SECONDS = 5
 local playing = false
@@ -48,6 +50,16 @@ local function ShowBars()
     return template:Instantiate(layer and layer.transform or nil)
 end
 
+-- Hides the controls and gives back a function that shows them again (a hidden object is found no more).
+local function HideControls()
+    local controls = Engine.SceneObject.Find(CONTROLS)
+    if not controls then return function() end end
+    controls:SetActive(false)
+    return function()
+        if not Engine.IsNull(controls) then controls:SetActive(true) end
+    end
+end
+
 function CutScene.IsPlaying()
     return playing
 end
@@ -56,12 +68,14 @@ end
 function CutScene.Play(hero, onOver)
     if playing or not hero then return false end
     playing = true
+    local follow = LuaHelper.GetEntityManager().MainCamera
     local camera = MakeCamera()
     local points = PathAround(hero.transform.position)
     camera.transform.position = points[1]
     Send("MAIN_PLAYER_LOST_CONTROL")
     Send("CREATE_CG_CAMERA", camera, CAMERA_KEY)
     local bars = ShowBars()
+    local showControls = HideControls()
     print("the cut scene begins")
     Engine.Routine.Start(function()
         local started = Engine.Time.time
@@ -76,9 +90,10 @@ function CutScene.Play(hero, onOver)
         Send("REMOVE_ENTITY", nil, CAMERA_KEY)
         Send("MAIN_PLAYER_GET_CONTROL")
         if bars then bars:Destroy() end
+        showControls()
         playing = false
-        local follow = LuaHelper.GetEntityManager().MainCamera
-        print("the cut scene ends; the view is back with " .. (follow and follow.name or "no camera"))
+        local back = LuaHelper.GetEntityManager().MainCamera == follow
+        print(back and "the cut scene ends; the follow camera is back" or "the cut scene ends without the follow camera")
         if onOver then onOver() end
     end)
     return true
