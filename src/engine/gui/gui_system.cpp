@@ -62,7 +62,10 @@ void GuiSystem::ReadEngineInput() {
     const Input& input = Engine::Current().input();
     m_input.mousePresent = true;
     m_input.mousePosition = Vector2(input.mousePosition());
-    for (int button = 0; button < 3; ++button) m_input.mouseButtons[button] = input.GetMouseButton(button);
+    for (int button = 0; button < 3; ++button) {
+        m_input.mouseButtons[button] = input.GetMouseButton(button);
+        m_input.mouseButtonsPressed[button] = input.GetMouseButtonDown(button);
+    }
     m_input.mouseScrollDelta = Vector2(0);
     m_input.touches.clear();
     for (const Touch& touch : input.touches())

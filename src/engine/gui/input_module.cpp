@@ -233,8 +233,10 @@ void StandaloneInputModule::Process() {
             data.pointerCurrentRaycast = left->pointerCurrentRaycast;
         }
         const bool held = input.mouseButtons[b];
-        const bool pressed = held && !m_lastButtons[b];
-        const bool released = !held && m_lastButtons[b];
+        // Pressed and released between two frames: a whole click in this one.
+        const bool clicked = !held && !m_lastButtons[b] && input.mouseButtonsPressed[b];
+        const bool pressed = (held && !m_lastButtons[b]) || clicked;
+        const bool released = (!held && m_lastButtons[b]) || clicked;
         m_lastButtons[b] = held;
         ProcessPress(data, pressed, released);
         if (b == 0) ProcessMove(data);

@@ -23,6 +23,8 @@ struct PointerInput {
     bool mousePresent = true;
     Vector2 mousePosition{0};
     bool mouseButtons[3] = {false, false, false};  // held: left, right, middle
+    /// Went down since the last frame, even when already up again: a quick click lies between two frames.
+    bool mouseButtonsPressed[3] = {false, false, false};
     Vector2 mouseScrollDelta{0};
     std::vector<Touch> touches;
     /// Text the system's text input produced this frame (UTF-8), and editing keys that went down.

@@ -88,11 +88,16 @@ TEST_F(Widgets, TheEngineInputDrivesWidgetsByMouseFingerAndKeyboard) {
     input.ReleaseMouseButton(0);
     engine.RunFrame();
     EXPECT_EQ(clicks, 1);
+    // A quick click, pressed and released between two frames, as a real mouse often gives one.
+    input.PressMouseButton(0);
+    input.ReleaseMouseButton(0);
+    engine.RunFrame();
+    EXPECT_EQ(clicks, 2);
     input.BeginTouch(3, Screen({10, 0}));
     engine.RunFrame();
     input.EndTouch(3, Screen({10, 0}));
     engine.RunFrame();
-    EXPECT_EQ(clicks, 2);
+    EXPECT_EQ(clicks, 3);
 
     auto& fieldObject = Element("field", {0, 100}, {200, 40});
     fieldObject.AddComponent<Image>();

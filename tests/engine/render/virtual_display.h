@@ -10,18 +10,19 @@
 #include <cstdlib>
 #include <string>
 #include <thread>
+#include <utility>
 
 namespace kv::testing {
 
-/// Runs Xvfb on a free display for as long as it lives.
+/// Runs Xvfb on a free display for as long as it lives; `screen` is its size and depth, as Xvfb reads it.
 class VirtualDisplay {
 public:
-    VirtualDisplay() {
+    explicit VirtualDisplay(std::string screen = "640x480x24") : m_screen(std::move(screen)) {
         for (int display = 90 + getpid() % 100; display < 400 && m_pid <= 0; display += 7) {
             std::string socket = "/tmp/.X11-unix/X" + std::to_string(display);
             if (access(socket.c_str(), F_OK) == 0) continue;
             std::string name = ":" + std::to_string(display);
-            pid_t pid = Spawn(name);
+            pid_t pid = Spawn(name, m_screen);
             if (pid <= 0) return;
             for (int i = 0; i < 100 && access(socket.c_str(), F_OK) != 0; ++i) {
                 if (waitpid(pid, nullptr, WNOHANG) == pid) {
@@ -49,7 +50,7 @@ public:
 private:
     /// Starts the server, silent, and ended with this process however it ends; it must not hold the test's
     /// output open either, or whoever reads it waits for ever.
-    static pid_t Spawn(const std::string& name) {
+    static pid_t Spawn(const std::string& name, const std::string& screen) {
         pid_t pid = fork();
         if (pid != 0) return pid;
         prctl(PR_SET_PDEATHSIG, SIGTERM);
@@ -57,10 +58,11 @@ private:
         dup2(quiet, STDIN_FILENO);
         dup2(quiet, STDOUT_FILENO);
         dup2(quiet, STDERR_FILENO);
-        execlp("Xvfb", "Xvfb", name.c_str(), "-screen", "0", "640x480x24", "-nolisten", "tcp", nullptr);
+        execlp("Xvfb", "Xvfb", name.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp", nullptr);
         _exit(127);
     }
 
+    std::string m_screen;
     pid_t m_pid = 0;
 };
 
