@@ -32,9 +32,9 @@ constexpr Spot kChatButton = FromTopRight(58, 56), kRankingButton = FromTopRight
                kTipsButton = FromTopRight(242, 56), kSettingsButton = FromTopRight(334, 56),
                kShopButton = FromTopRight(426, 56);
 // Inside the panels.
-constexpr Spot kChatField = FromCentre(-110, -249), kChatSmile = FromCentre(117, -249),
-               kChatSend = FromCentre(230, -249);
-constexpr Spot kGuideLink{790, 233};  // "[hero tips]" in the guide's line, once one more line is below it
+constexpr Spot kChatField = FromCentre(-110, -189), kChatSmile = FromCentre(117, -189),
+               kChatSend = FromCentre(230, -189);
+constexpr Spot kGuideLink{790, 301};  // "[hero tips]" in the guide's line, once one more line is below it
 constexpr Spot kRankingTop = FromCentre(0, 150), kRankingBottom = FromCentre(0, -200),
                kRankingClose = FromCentre(302, 264);
 constexpr Spot kTipsRight = FromCentre(150, 10), kTipsLeft = FromCentre(-150, 10), kTipsNext = FromCentre(271, -224),
