@@ -13,6 +13,7 @@ Hud = {}
 local BUNDLE = "ui/hud"
 local BUTTON_PITCH = 92  -- a button and the gap to the next, in interface units
 
+local showing = false
 local row, buttonTemplate
 local buttons = {}  -- {name, icon, onClick} in the order they were added
 local placed = 0
@@ -36,7 +37,8 @@ function Hud.AddButton(name, icon, onClick)
 end
 
 function Hud.Show()
-    if row then return end
+    if showing then return end
+    showing = true
     PanelKit.LoadTemplates(BUNDLE, { "HudPanel", "HudButton" }, function(panelTemplate, button)
         local panel = PanelKit.Place(panelTemplate, PanelKit.HUD_LAYER)
         row = PanelKit.Find(panel, "_row")
