@@ -92,13 +92,14 @@ private:
 /// The sample as ./run serves it, with the order server, played by tours.
 class SamplePanels : public ::testing::Test, public testing::SampleGame {
 protected:
-    /// Plays the tour on the client (on the same data folder each time) and says whether it got to its end.
-    int Play(const Tour& tour) {
+    /// Plays the tour on the client, on the same data folder each time, and gives its exit status. Without the
+    /// order server, the client is given an address where nothing answers.
+    int Play(const Tour& tour, bool withOrderServer = true) {
         folder.Write("panels.txt", tour.Lines());
         std::filesystem::create_directories(kPictures);
-        return RunGame({"--headless", "--fixed-step", "--frames", "30000", "--order-url", server->Platform().BaseUrl(),
-                        "--input", (folder / "panels.txt").string(), "--screenshot",
-                        (kPictures / "sample-last.png").string()});
+        const std::string orders = withOrderServer ? server->Platform().BaseUrl() : "http://127.0.0.1:1";
+        return RunGame({"--headless", "--fixed-step", "--frames", "30000", "--order-url", orders, "--input",
+                        (folder / "panels.txt").string(), "--screenshot", (kPictures / "sample-last.png").string()});
     }
 
     /// The deepest row of the ranking that the log says was shown; 0 when it says none.
@@ -154,6 +155,15 @@ TEST_F(SamplePanels, ATestPurchaseIsOrderedPaidAndShown) {
     EXPECT_EQ(orders[0]["Id"], "gems_60");
     EXPECT_TRUE(logs.Contains("development channel: the payment of order"));
     EXPECT_TRUE(logs.Contains("shop: Paid: 60 Gems added (order DEV00000001)"));
+    ExpectAGoodRun();
+}
+
+TEST_F(SamplePanels, APurchaseThatGetsNoOrderSaysSoAndCanBeTriedAgain) {
+    Tour tour;
+    tour.Tap(kShopButton).WaitFor("ShopPanel opened").Tap(kBuyGems).WaitFor("nothing was paid").Tap(kBuyGems);
+    tour.WaitFor("Asking the order server");
+    ASSERT_EQ(Play(tour, false), 0);
+    EXPECT_FALSE(logs.Contains("development channel: the payment of order")) << "no payment without an order";
     ExpectAGoodRun();
 }
 

@@ -12,6 +12,8 @@ local GOODS = {
     { row = "pass", id = "meadow_pass", name = "Meadow Pass", icon = "icon_ranking", cents = 3000 },
 }
 
+local ANSWER_WAIT = 10  -- seconds for the order server and the channel to answer before the player may try again
+
 local root, status
 local buying  -- the goods whose purchase is under way
 
@@ -29,6 +31,12 @@ local function Buy(goods)
     buying = goods
     Say("Asking the order server for an order of " .. goods.name .. "...")
     Command("SDK_REQUEST_ORIDERID", goods.id)
+    Engine.Routine.Start(function()
+        Engine.Routine.Seconds(ANSWER_WAIT)
+        if buying ~= goods then return end
+        buying = nil
+        Say("No answer came for " .. goods.name .. "; nothing was paid. Try again later.")
+    end)
 end
 
 -- The order server has made the order: the payment goes to the channel.
