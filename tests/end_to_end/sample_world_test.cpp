@@ -3,8 +3,10 @@
 #include "framework/app/client_app.h"
 #include "framework/app/client_options.h"
 
+#include "base/files.h"
 #include "devserver/dev_server.h"
 #include "engine/bundles/content_packer.h"
+#include "engine/render/texture.h"
 #include "support/content_folder.h"
 #include "support/log_capture.h"
 
@@ -74,11 +76,12 @@ protected:
     std::unique_ptr<devserver::DevServer> server;
 };
 
-/// The player presses the login button every quarter second until the world is in; once the panel is gone those
-/// presses land on the stick's half of the screen and walk nowhere, being taps of no travel on the stick's side.
+/// The player presses the login button every quarter second while the login screen may be there; the presses
+/// end before the world can be in (the channel lets a second server login through only after a second), so none
+/// of them lands on the meadow as a tap.
 std::string LoginTaps() {
     std::string taps;
-    for (int step = 2; step < 12; ++step)
+    for (int step = 2; step < 14; ++step)
         taps += fmt::format("{:.2f} touch down 0 640 250\n{:.2f} touch up 0 640 250\n", step / 4.0, step / 4.0 + 0.1);
     return taps;
 }
@@ -91,19 +94,19 @@ TEST_F(SampleWorld, TheHeroWalksByKeysByStickAndAlongATappedPath) {
     std::string input = LoginTaps();
     input +=
         "# W held for a second and a half\n"
-        "5.00 key down w\n"
-        "6.50 key up w\n"
+        "6.50 key down w\n"
+        "8.00 key up w\n"
         "# the stick dragged to the right and held\n"
-        "7.50 touch down 1 200 200\n"
-        "7.60 touch move 1 230 200\n"
-        "7.70 touch move 1 270 200\n"
-        "9.00 touch up 1 270 200\n"
+        "9.00 touch down 1 200 200\n"
+        "9.10 touch move 1 230 200\n"
+        "9.20 touch move 1 270 200\n"
+        "10.50 touch up 1 270 200\n"
         "# a tap on the ground ahead and to the right\n"
-        "10.00 touch down 0 900 330\n"
-        "10.10 touch up 0 900 330\n";
+        "11.50 touch down 0 900 330\n"
+        "11.60 touch up 0 900 330\n";
     const auto shot = std::filesystem::path(KV_PICTURES) / "sample_world.png";
     std::filesystem::create_directories(shot.parent_path());
-    ASSERT_EQ(Run(16, input, {"--screenshot", shot.string()}), 0);
+    ASSERT_EQ(Run(17, input, {"--screenshot", shot.string()}), 0);
     ASSERT_TRUE(logs.Contains("the meadow is ready")) << "the world is in";
     EXPECT_FALSE(logs.Contains(".lua:")) << "no script error on the way";
 
@@ -127,6 +130,34 @@ TEST_F(SampleWorld, TheHeroWalksByKeysByStickAndAlongATappedPath) {
     float farthest = 0;  // it walks a circle, so its first and last places may lie close together
     for (auto place : wanderer) farthest = std::max(farthest, Distance(wanderer.front(), place));
     EXPECT_GT(farthest, 2);
+}
+
+TEST_F(SampleWorld, TheMeadowIsASceneAPlayerWouldWantToWalkIn) {
+    const auto shot = std::filesystem::path(KV_PICTURES) / "sample_meadow_start.png";
+    std::filesystem::create_directories(shot.parent_path());
+    ASSERT_EQ(Run(7, LoginTaps(), {"--screenshot", shot.string()}), 0);
+    ASSERT_TRUE(logs.Contains("the meadow is ready"));
+    EXPECT_TRUE(logs.Contains("Captain Maren says: Welcome to the meadow, traveller!"));
+    EXPECT_TRUE(logs.Contains("the meadow's music plays"));
+    EXPECT_TRUE(logs.Contains("Wanderer appears at")) << "the other player the server walks is drawn";
+    EXPECT_FALSE(logs.Contains(".lua:")) << "no script error on the way";
+
+    // The last frame, rows from the bottom up: sky over grass, and the hero's red tunic where the camera follows.
+    auto picture = engine::Texture2D::FromImage("meadow", files::Read(shot));
+    ASSERT_TRUE(picture);
+    const int width = picture->width(), height = picture->height();
+    const engine::Color sky = picture->GetPixel(width / 2, height - 4), grass = picture->GetPixel(width / 2, 40);
+    EXPECT_GT(sky.b, sky.r) << "the top is the hazy sky";
+    EXPECT_EQ(sky.a, 1) << "the sky is drawn, not left clear";
+    EXPECT_GT(grass.g, grass.r) << "the bottom is grass";
+    EXPECT_GT(grass.g, grass.b);
+    bool tunic = false;
+    for (int y = height / 2 - 40; y < height / 2 + 60 && !tunic; ++y)
+        for (int x = width / 2 - 30; x < width / 2 + 30 && !tunic; ++x) {
+            const engine::Color c = picture->GetPixel(x, y);
+            tunic = c.r > 0.5f && c.r > 2.5f * c.g && c.r > 2.5f * c.b;
+        }
+    EXPECT_TRUE(tunic) << "the hero stands in the middle of the picture";
 }
 
 }  // namespace

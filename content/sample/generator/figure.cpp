@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 #include <sstream>
+#include <utility>
 
 namespace kv::sample {
 
@@ -162,7 +163,9 @@ std::string GltfFile(const Figure& figure, const std::string& meshName, const st
         primitive.attributes["WEIGHTS_0"] =
             buffers.Add(weights, TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_TYPE_VEC4, TINYGLTF_TARGET_ARRAY_BUFFER);
     }
-    primitive.indices = buffers.Add(mesh.indices, TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT, TINYGLTF_TYPE_SCALAR,
+    std::vector<uint32_t> turned = mesh.indices;
+    for (size_t t = 0; t + 2 < turned.size(); t += 3) std::swap(turned[t + 1], turned[t + 2]);
+    primitive.indices = buffers.Add(turned, TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT, TINYGLTF_TYPE_SCALAR,
                                     TINYGLTF_TARGET_ELEMENT_ARRAY_BUFFER);
     tinygltf::Mesh gltfMesh;
     gltfMesh.name = meshName;

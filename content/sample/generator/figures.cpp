@@ -97,7 +97,9 @@ Figure Hero() {
          {Swing(Root, 2, {Still(), Still(), Still()}, {{0, 0, 0}, {0, -0.025f, 0}, {0, 0, 0}}),
           Swing(Spine, 2, {Still(), Turn(3, kX), Still()}), Swing(Head, 2, {Turn(-2, kY), Turn(2, kY), Turn(-2, kY)}),
           Swing(ArmL, 2, {Turn(4, kZ), Turn(7, kZ), Turn(4, kZ)}),
-          Swing(ArmR, 2, {Turn(-4, kZ), Turn(-7, kZ), Turn(-4, kZ)})},
+          Swing(ArmR, 2, {Turn(-4, kZ), Turn(-7, kZ), Turn(-4, kZ)}),
+          // The legs are keyed still, so that they stand together again when a run gives way to the idle clip.
+          Swing(LegL, 2, {Still(), Still()}), Swing(LegR, 2, {Still(), Still()})},
          true});
     hero.clips.push_back({"run",
                           {Swing(Root, run, {Still(), Still(), Still(), Still(), Still()},
@@ -153,7 +155,9 @@ Figure Monster() {
     const float step = 0.5f;
     monster.clips.push_back({"idle",
                              {Swing(Body, 1.6f, {Still(), Still(), Still()}, {{0, 0, 0}, {0, -0.04f, 0}, {0, 0, 0}}),
-                              Swing(Root, 1.6f, {Turn(-3, kZ), Turn(3, kZ), Turn(-3, kZ)})},
+                              Swing(Root, 1.6f, {Turn(-3, kZ), Turn(3, kZ), Turn(-3, kZ)}),
+                              Swing(FootFL, 1.6f, {Still(), Still()}), Swing(FootFR, 1.6f, {Still(), Still()}),
+                              Swing(FootBL, 1.6f, {Still(), Still()}), Swing(FootBR, 1.6f, {Still(), Still()})},
                              true});
     monster.clips.push_back(
         {"run",

@@ -69,8 +69,8 @@ Figure MeadowMap::GroundFigure() {
     for (int z = 0; z < kSize; ++z)
         for (int x = 0; x < kSize; ++x) {
             const auto i = static_cast<uint32_t>(z * samples + x), row = static_cast<uint32_t>(samples);
-            // Each cell's two triangles, turned so that the glTF round trip leaves them facing up.
-            mesh.indices.insert(mesh.indices.end(), {i, i + row + 1, i + row, i, i + 1, i + row + 1});
+            // Each cell's two triangles, wound as the faces of the other meshes so that they face up.
+            mesh.indices.insert(mesh.indices.end(), {i, i + row, i + row + 1, i, i + row + 1, i + 1});
         }
     return ground;
 }

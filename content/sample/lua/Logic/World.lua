@@ -1,6 +1,7 @@
 -- The game once the role is in: the meadow, the hero and everyone else on it. Other modules reach the world through
 -- this table: World.Hero() (the hero's entity id, nil before the role is in), World.Monsters() (the monsters' entity
--- ids), World.OnReady(callback) (called once the scene and the hero are in) and World.Scene (where things stand).
+-- ids), World.OnReady(callback) (called once the scene and the hero are in), World.ObjectOf(id) (an entity's scene
+-- object) and World.Scene (where things stand).
 require("Logic/Network")
 require("World/Meadow")
 require("World/Hero")
@@ -32,6 +33,11 @@ end
 -- The monsters' entity ids, in the order they stand in World.Scene.monsters.
 function World.Monsters()
     return Monsters.Ids()
+end
+
+-- The scene object of an entity of the world (the hero, a monster, the guard, another player), while it stands.
+function World.ObjectOf(id)
+    return Figures.ObjectOf(id)
 end
 
 -- Where another player stands, as the server last told it; nil for one not seen.

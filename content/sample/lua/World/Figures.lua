@@ -6,6 +6,9 @@ local MODEL = 30  -- the typed loader's kind of pooled models
 
 -- The clip names of the generated figures: idle, run, death, hit and rest.
 local CLIPS = "idle|run|die|hit|idle"
+-- The render part's kind for the figures' material: lit, cut out, and casting the sun's shadows where the quality
+-- draws them (a soft blob under the feet where it does not).
+local DIFFUSE_ALPHA_TEST = 3
 
 function Figures.Send(name, body, key)
     LuaHelper.GetEntityManager():OnMessage(Message.New(name, body, key))
@@ -19,10 +22,17 @@ end
 
 local models = {}  -- entity id to the figure's scene object
 
--- Where a figure stands now, as x and z; nil for one not standing.
-function Figures.Where(key)
+-- The scene object of a figure, while it stands; nil otherwise.
+function Figures.ObjectOf(key)
     local model = models[key]
     if not model or Engine.IsNull(model) then return nil end
+    return model
+end
+
+-- Where a figure stands now, as x and z; nil for one not standing.
+function Figures.Where(key)
+    local model = Figures.ObjectOf(key)
+    if not model then return nil end
     local at = model.transform.position
     return at.x, at.z
 end
@@ -62,7 +72,7 @@ function Figures.Spawn(figure, onMade)
         Send("ENTITY_SET_DEFAULT_ANIMATION_NAME", CLIPS, key)
         Send("ENTITY_ADD_ANIMATE_PART", true, key)
         if figure.speed then Send("ENTITY_ADD_MOVE_PART", figure.speed, key) end
-        Send("ENTITY_ADD_RENDER_PART", nil, key)
+        Send("ENTITY_ADD_RENDER_PART", DIFFUSE_ALPHA_TEST, key)
         Send("PLAY_ANIMATION", "idle", key)
         if onMade then onMade(model) end
     end)

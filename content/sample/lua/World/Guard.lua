@@ -18,7 +18,7 @@ local function Talk()
     Engine.Routine.Start(function()
         local line = 1
         while true do
-            Figures.Send("ENTITY_SET_HUD_TALK_CONTENT", { content = LINES[line], duration = SHOWN, offsetY = 0.45 }, KEY)
+            Figures.Send("ENTITY_SET_HUD_TALK_CONTENT", { content = LINES[line], duration = SHOWN, offsetY = 1.2 }, KEY)
             if line == 1 then print(NAME .. " says: " .. LINES[line]) end
             Engine.Routine.Seconds(SHOWN + PAUSE)
             line = line % #LINES + 1
@@ -31,7 +31,7 @@ function Guard.Create()
     local at = Figures.Ground(place.x, place.z)
     Figures.Spawn({ create = "CREATE_NPC", key = KEY, folder = "npc", model = "guard", at = at,
                     facing = Figures.Facing(at, Meadow.layout.spawn) }, function()
-        Figures.AddPlate(KEY, "PersonPlate", NAME, 2.1)
+        Figures.AddPlate(KEY, "PersonPlate", NAME, 1.95)
         Figures.Send("ENTITY_ADD_HUD_TALK_PART", HEAD, KEY)
         Talk()
     end)

@@ -79,7 +79,7 @@ function Hero.Create(role, at, onReady)
     }, function()
         Send("ENTITY_ADD_FINDPATH_PART", { speed = SPEED, callback = OnPathEnd }, KEY)
         Send("ENTITY_COMPLETE_FINDPATH", OnPathFound, KEY)
-        Figures.AddPlate(KEY, "PersonPlate", role, 2.1)
+        Figures.AddPlate(KEY, "PersonPlate", role, 1.95)
         MakeCamera()
         Joystick.Show()
         id = KEY

@@ -22,7 +22,9 @@ end
 
 local function PlayMusic()
     LuaHelper.GetAssetManager():Load(AUDIO, "audio/music", "meadow", function(clip)
-        if clip then LuaHelper.GetMusicManager():PlayBGM(clip, true, 0.5) end
+        if not clip then return end
+        LuaHelper.GetMusicManager():PlayBGM(clip, true, 0.5)
+        print("the meadow's music plays")
     end)
 end
 

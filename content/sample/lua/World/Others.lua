@@ -23,7 +23,7 @@ local function Appear(role, player)
     local at = Figures.Ground(player.position.x or 0, player.position.z or 0)
     Figures.Spawn({ create = "CREATE_OTHER_PLAYER", key = player.key, folder = "role", model = "wanderer", at = at,
                     speed = WALK_SPEED }, function()
-        Figures.AddPlate(player.key, "PersonPlate", role, 2.1)
+        Figures.AddPlate(player.key, "PersonPlate", role, 1.95)
         player.standing = true
         print(string.format("%s appears at %.1f, %.1f", role, at.x, at.z))
     end)
