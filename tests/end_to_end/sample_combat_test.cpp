@@ -3,8 +3,10 @@
 #include "framework/app/client_app.h"
 #include "framework/app/client_options.h"
 
+#include "base/files.h"
 #include "devserver/dev_server.h"
 #include "engine/bundles/content_packer.h"
+#include "engine/render/texture.h"
 #include "support/content_folder.h"
 #include "support/log_capture.h"
 
@@ -89,6 +91,20 @@ protected:
             EXPECT_FALSE(logs.Contains(fmt::format("Lua function {}", table))) << "the client finds every " << table;
     }
 
+    /// The pixels of a picture in the orange of a heavy blow's floating number, left of the skill bar (whose bolt
+    /// icon has the same colour). The meadow, its path and the figures have none.
+    static int NumberPixels(const fs::path& picture) {
+        auto image = engine::Texture2D::FromImage("picture", files::Read(picture));
+        if (!image) return 0;
+        int count = 0;
+        for (int y = 0; y < image->height(); ++y)
+            for (int x = 0; x < 900 && x < image->width(); ++x) {
+                const auto c = image->GetPixel(x, y);
+                count += c.r > 0.8f && c.g > 0.35f && c.g < 0.65f && c.b < 0.5f && c.r - c.g > 0.3f;
+            }
+        return count;
+    }
+
     size_t Count(std::string_view fragment) const {
         auto lines = logs.Lines();
         return std::count_if(lines.begin(), lines.end(),
@@ -125,6 +141,19 @@ TEST_F(SampleCombat, CastsEachSkillOnTheMonsters) {
     EXPECT_TRUE(logs.Contains(" falls"));
     EXPECT_TRUE(logs.Contains(" is back with 300 health"));
     ExpectNoScriptError();
+}
+
+TEST_F(SampleCombat, ShowsTheNumberOfABlowOverTheMonster) {
+    // The whirlwind runs the hero up to a monster; the frost nova then strikes it at once, and the run ends while
+    // its number floats and time stands still.
+    const std::string taps = LoginTaps() + TapAt(20, kWhirlwind) + TapAt(25, kFrostNova);
+    EXPECT_EQ(Run(taps, 25.7, "sample_combat_blow.png"), 0);
+    ASSERT_TRUE(logs.Contains("Frost Nova hits 2_"));
+    ASSERT_TRUE(logs.Contains("time freezes to 0.10"));
+    EXPECT_FALSE(logs.Contains("time flows again")) << "the picture is taken in the freeze";
+
+    EXPECT_GT(NumberPixels(fs::path(KV_PICTURES) / "sample_combat_blow.png"), 100)
+        << "the heavy blow's orange number floats over the meadow";
 }
 
 TEST_F(SampleCombat, PlaysTheCutSceneAndHandsTheViewBack) {

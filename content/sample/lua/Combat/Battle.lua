@@ -17,23 +17,10 @@ local function Send(name, body, key)
     LuaHelper.GetEntityManager():OnMessage(Message.New(name, body, key))
 end
 
--- The world's figures by entity id. The world keeps their objects to itself, so they are noted as its figures
--- are made; World.ObjectOf, once the world offers it, takes over.
-local figures = {}
-if Figures and Figures.Spawn then
-    local spawn = Figures.Spawn
-    function Figures.Spawn(figure, onMade)
-        spawn(figure, function(model)
-            figures[figure.key] = model
-            if onMade then onMade(model) end
-        end)
-    end
-end
-
 -- The scene object of an entity of the world, while it stands.
 function Battle.ObjectOf(id)
     if not id then return nil end
-    local object = World.ObjectOf and World.ObjectOf(id) or figures[id]
+    local object = World.ObjectOf(id)
     if not object or Engine.IsNull(object) then return nil end
     return object
 end
@@ -47,7 +34,7 @@ local function IsAlive(id)
     return (health[id] or MONSTER_HEALTH) > 0
 end
 
--- The living monsters within range of the hero, nearest first, as (id, object) pairs.
+-- The living monsters within range of the hero, nearest first: their ids, objects and distances.
 local function MonstersInRange(range)
     local from = PositionOf(World.Hero())
     if not from then return {} end

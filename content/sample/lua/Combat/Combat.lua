@@ -170,7 +170,6 @@ EntityMgr = EntityMgr or {}
 -- A skill effect has appeared on an entity; nothing more to do for it.
 function EntityMgr.EntitySkillEffectPlaying(id, skillId, effect) end
 
--- The world tells when its scene and hero are in.
-if World.OnReady then World.OnReady(Combat.Start) end
+World.OnReady(Combat.Start)
 
 return Combat
