@@ -18,10 +18,11 @@ namespace kv::sample {
 
 namespace {
 
-constexpr float kMaxSlope = 0.9f;             // rise per unit beyond which the ground cannot be walked
-constexpr glm::vec3 kSpawnGround{20, 0, 22};  // x and z of the hero's start, on the flat of the meadow
-constexpr glm::vec3 kGuardGround{22, 0, 25};  // the guard, a few steps ahead and to the right of the start
-constexpr int kBorder = 2;                    // cells along each side held by the ring of trees
+constexpr float kMaxSlope = 0.9f;                   // rise per unit beyond which the ground cannot be walked
+constexpr glm::vec3 kSpawnGround{20, 0, 22};        // x and z of the hero's start, on the flat of the meadow
+constexpr glm::vec3 kGuardGround{21.5f, 0, 24.2f};  // the guard, a few steps ahead and to the right of the start,
+                                                    // inside the circle the other player walks
+constexpr int kBorder = 2;                          // cells along each side held by the ring of trees
 
 /// Directions of the navigation grid's links, in the order of their bits.
 constexpr int kDirectionX[8] = {0, 1, 0, -1, 1, 1, -1, -1};

@@ -18,7 +18,7 @@ local function Talk()
     Engine.Routine.Start(function()
         local line = 1
         while true do
-            Figures.Send("ENTITY_SET_HUD_TALK_CONTENT", { content = LINES[line], duration = SHOWN, offsetY = 0.45 }, KEY)
+            Figures.Send("ENTITY_SET_HUD_TALK_CONTENT", { content = LINES[line], duration = SHOWN, offsetY = 1.2 }, KEY)
             if line == 1 then print(NAME .. " says: " .. LINES[line]) end
             Engine.Routine.Seconds(SHOWN + PAUSE)
             line = line % #LINES + 1
