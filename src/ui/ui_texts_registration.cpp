@@ -1,4 +1,5 @@
 #include "ui/ui_texts_registration.h"
+#include "assets/interface_root.h"
 
 #include "engine/core/engine.h"
 #include "engine/render/material.h"
@@ -137,6 +138,7 @@ void RegisterUiTexts() {
         return std::make_unique<HudTalkPart>(entity, bindName);
     };
     ScriptBindings::Instance().Add("UiTexts", BindUiTexts);
+    InterfaceRoot::Instance().SetRenderTextureMaterial(&UITool::MatRenderTexture);
 }
 
 }  // namespace kv

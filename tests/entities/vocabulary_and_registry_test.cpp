@@ -1,3 +1,7 @@
+#include "assets/music_manager.h"
+#include "assets/scene_audio_manager.h"
+#include "engine/audio/audio_listener.h"
+#include "engine/audio/audio_source.h"
 #include "engine/core/component_type.h"
 #include "engine/render/render_types.h"
 #include "entities/entity_controllers.h"
@@ -223,6 +227,29 @@ TEST(EntityControllers, TheMainPlayersLockStopsWalkingOrdersOnly) {
         send("ENTITY_MOVE_TO", V(8, 0, 4), "1_1")
     )lua");
     EXPECT_TRUE(world.manager->Find("1_1")->IsMoving());
+}
+
+TEST(EntityControllers, TheMainPlayerTakesOverTheListenerAndSetsHowFarTheAmbienceIsHeard) {
+    EntityWorld world;
+    world.facade.AddManager<MusicManager>(ManagerName::Music);
+    auto* music = world.facade.GetManager<MusicManager>(ManagerName::Music);
+    auto& ambience = engine::SceneObject::Create("ambience");
+    auto& source = engine::SceneObject::Create("birds", &ambience.transform()).AddComponent<engine::AudioSource>();
+    ambience.AddComponent<SceneAudioManager>();
+    world.Lua(R"lua(spawn("CREATE_MAIN_PLAYER", "1_1"))lua");
+    auto* player = engine::SceneObject::Find("1_1");
+    ASSERT_TRUE(player);
+    const struct {
+        const char* body;
+        float distance;
+    } cases[] = {{"nil", 5}, {"'12'", 12}, {"30", 30}, {"'far'", 10}};
+    for (auto& c : cases) {
+        world.Lua(std::string("send('MAIN_PLAYER_ADD_AUDIO_LISTENER', ") + c.body + ")");
+        EXPECT_EQ(source.maxDistance, c.distance) << c.body;
+    }
+    EXPECT_TRUE(player->GetComponent<engine::AudioListener>());
+    EXPECT_FALSE(music->listener->enabled()) << "one listener hears the world";
+    EXPECT_EQ(source.spatialBlend, 1);
 }
 
 TEST(EntityControllers, ARoleModelsLockStopsEveryMoveUntilItStopsCasting) {

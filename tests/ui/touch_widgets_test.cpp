@@ -1,6 +1,7 @@
 #include "engine/gui/image.h"
 #include "entities/entity_manager.h"
 #include "entities/interface_touch_flag.h"
+#include "framework/core/lua_behaviour.h"
 #include "framework/core/manager_name.h"
 #include "framework/core/view.h"
 #include "ui/touch_listeners.h"
@@ -185,6 +186,31 @@ TEST_F(TouchWidgets, AModelTurnsWithHorizontalDragsOnceItHasATarget) {
     Lua(R"(Util.ChangeUIModeDragObj(Engine.SceneObject.Find("Canvas/area"), Engine.SceneObject.Find("model")))");
     MouseDrag({640, 360}, {700, 360});
     EXPECT_NEAR(model.transform().eulerAngles().y, 360 - 25 * 60 / 30.0f, 0.5f) << "-25 degrees a pixel-second";
+}
+
+TEST_F(TouchWidgets, APanelsBehaviourAndAWidgetShareOneListenerAndTheLaterCallbackWins) {
+    auto& area = Element("area", {0, 0}, {300, 300});
+    area.AddComponent<engine::Image>();
+    SceneObject::Create("model");
+    Lua(R"(
+        local area = Engine.SceneObject.Find("Canvas/area")
+        Util.AddComponentByKey("UIModelDrag", area, nil)
+        Util.ChangeUIModeDragObj(area, Engine.SceneObject.Find("model"))
+        drags, presses = 0, {}
+    )");
+    Frames(1);  // the model drag takes the listener's drag callback when it starts
+    auto& behaviour = area.AddComponent<LuaBehaviour>();
+    auto functions = Lua(R"(
+        return function(object, delta) drags = drags + 1 end,
+               function(down, object) presses[#presses + 1] = tostring(down) .. " " .. object.name end
+    )");
+    behaviour.AddDragListener(&area, *functions.at(0).Get<script::LuaFunction>());
+    behaviour.AddButtonPressed(&area, *functions.at(1).Get<script::LuaFunction>());
+    MouseDrag({640, 360}, {700, 360});
+    EXPECT_GT(Lua("return drags").at(0).ToNumber(), 0);
+    EXPECT_EQ(SceneObject::Find("model")->transform().eulerAngles(), Vector3(0)) << "the model's callback was replaced";
+    EXPECT_EQ(Lua("return table.concat(presses, ', ')"), script::ValueList{"true area, false area"});
+    EXPECT_EQ(area.GetComponents<engine::EventTrigger>().size(), 1u);
 }
 
 TEST_F(TouchWidgets, ATouchOutsideClosesTipsAndThePicker) {

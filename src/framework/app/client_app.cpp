@@ -28,6 +28,7 @@
 #include "platform/platform_bindings.h"
 #include "platform/platform_services.h"
 #include "platform/sdk_manager.h"
+#include "ui/touch_listeners.h"
 #include "ui/ui_component_types.h"
 #include "ui/ui_texts_registration.h"
 #include "ui/widget_bindings.h"
@@ -70,7 +71,8 @@ void BuildStartupScene() {
     // interface's input or its channel away.
     auto& events = engine::SceneObject::Create("EventSystem");
     events.AddComponent<engine::EventSystem>();
-    events.AddComponent<engine::StandaloneInputModule>();
+    // The interface's own module: the tip closers and the drag rule read its per-pointer data.
+    events.AddComponent<CustomStandaloneInputModule>();
     events.DontDestroyOnLoad();
     auto& sdk = engine::SceneObject::Create("SDKManager");
     sdk.AddComponent<SDKManager>();
