@@ -92,25 +92,27 @@ float Distance(std::pair<float, float> a, std::pair<float, float> b) {
 }
 
 TEST_F(SampleWorld, TheHeroWalksByKeysByStickAndAlongATappedPath) {
+    // The world is in after about five seconds (the channel's second server login comes a second after the first);
+    // the steps leave a slower build a few seconds more.
     std::string input = LoginTaps();
     input +=
         "# W held for a second and a half\n"
-        "6.50 key down w\n"
-        "8.00 key up w\n"
+        "9.50 key down w\n"
+        "11.00 key up w\n"
         "# the stick dragged to the right and held\n"
-        "9.00 touch down 1 200 200\n"
-        "9.10 touch move 1 230 200\n"
-        "9.20 touch move 1 270 200\n"
-        "10.50 touch up 1 270 200\n"
+        "12.00 touch down 1 200 200\n"
+        "12.10 touch move 1 230 200\n"
+        "12.20 touch move 1 270 200\n"
+        "13.50 touch up 1 270 200\n"
         "# a tap on the ground ahead and to the right\n"
-        "11.50 touch down 0 900 330\n"
-        "11.60 touch up 0 900 330\n"
+        "14.50 touch down 0 900 330\n"
+        "14.60 touch up 0 900 330\n"
         "# the left arrow held for a second, once the path is walked\n"
-        "14.00 key down leftarrow\n"
-        "15.00 key up leftarrow\n";
+        "17.00 key down leftarrow\n"
+        "18.00 key up leftarrow\n";
     const auto shot = std::filesystem::path(KV_PICTURES) / "sample_world.png";
     std::filesystem::create_directories(shot.parent_path());
-    ASSERT_EQ(Run(17, input, {"--screenshot", shot.string()}), 0);
+    ASSERT_EQ(Run(20, input, {"--screenshot", shot.string()}), 0);
     ASSERT_TRUE(logs.Contains("the meadow is ready")) << "the world is in";
     EXPECT_FALSE(logs.Contains(".lua:")) << "no script error on the way";
 
@@ -141,7 +143,7 @@ TEST_F(SampleWorld, TheHeroWalksByKeysByStickAndAlongATappedPath) {
 TEST_F(SampleWorld, TheMeadowIsASceneAPlayerWouldWantToWalkIn) {
     const auto shot = std::filesystem::path(KV_PICTURES) / "sample_meadow_start.png";
     std::filesystem::create_directories(shot.parent_path());
-    ASSERT_EQ(Run(7, LoginTaps(), {"--screenshot", shot.string()}), 0);
+    ASSERT_EQ(Run(8, LoginTaps(), {"--screenshot", shot.string()}), 0);  // while the guard speaks
     ASSERT_TRUE(logs.Contains("the meadow is ready"));
     EXPECT_TRUE(logs.Contains("Captain Maren says: Welcome to the meadow, traveller!"));
     EXPECT_TRUE(logs.Contains("the meadow's music plays"));
