@@ -1,5 +1,6 @@
 // The sample's world played through the real client: the meadow loads once the role is in, and the hero walks by
-// the keys, by the stick and along a path to a tapped point, while the server walks the other player about.
+// the keys, by the stick and along a path to a tapped point, while the server walks the other player about; and
+// the meadow as a player first sees it.
 #include "framework/app/client_app.h"
 #include "framework/app/client_options.h"
 
@@ -91,32 +92,38 @@ float Distance(std::pair<float, float> a, std::pair<float, float> b) {
 }
 
 TEST_F(SampleWorld, TheHeroWalksByKeysByStickAndAlongATappedPath) {
+    // The world is in after about five seconds (the channel's second server login comes a second after the first);
+    // the steps leave a slower build a few seconds more.
     std::string input = LoginTaps();
     input +=
         "# W held for a second and a half\n"
-        "6.50 key down w\n"
-        "8.00 key up w\n"
+        "9.50 key down w\n"
+        "11.00 key up w\n"
         "# the stick dragged to the right and held\n"
-        "9.00 touch down 1 200 200\n"
-        "9.10 touch move 1 230 200\n"
-        "9.20 touch move 1 270 200\n"
-        "10.50 touch up 1 270 200\n"
+        "12.00 touch down 1 200 200\n"
+        "12.10 touch move 1 230 200\n"
+        "12.20 touch move 1 270 200\n"
+        "13.50 touch up 1 270 200\n"
         "# a tap on the ground ahead and to the right\n"
-        "11.50 touch down 0 900 330\n"
-        "11.60 touch up 0 900 330\n";
+        "14.50 touch down 0 900 330\n"
+        "14.60 touch up 0 900 330\n"
+        "# the left arrow held for a second, once the path is walked\n"
+        "17.00 key down leftarrow\n"
+        "18.00 key up leftarrow\n";
     const auto shot = std::filesystem::path(KV_PICTURES) / "sample_world.png";
     std::filesystem::create_directories(shot.parent_path());
-    ASSERT_EQ(Run(17, input, {"--screenshot", shot.string()}), 0);
+    ASSERT_EQ(Run(20, input, {"--screenshot", shot.string()}), 0);
     ASSERT_TRUE(logs.Contains("the meadow is ready")) << "the world is in";
     EXPECT_FALSE(logs.Contains(".lua:")) << "no script error on the way";
 
     const auto stands = Places("the hero stands"), steered = Places("the hero is steered"),
                stops = Places("the hero stops");
     ASSERT_EQ(stands.size(), 1u);
-    ASSERT_EQ(steered.size(), 2u) << "the keys, then the stick";
-    ASSERT_GE(stops.size(), 2u);
+    ASSERT_EQ(steered.size(), 3u) << "W, the stick, the left arrow";
+    ASSERT_EQ(stops.size(), 3u) << "each stops the hero when let go, and the tap does not";
     EXPECT_GT(stops[0].second - steered[0].second, 4) << "W walks the hero ahead, away from the camera";
     EXPECT_GT(stops[1].first - steered[1].first, 3) << "the stick to the right walks the hero to the right";
+    EXPECT_LT(stops[2].first - steered[2].first, -2) << "the left arrow walks the hero to the left";
 
     const auto sent = Places("the hero is sent to"), arrived = Places("the hero arrives");
     ASSERT_EQ(sent.size(), 1u);
@@ -124,6 +131,7 @@ TEST_F(SampleWorld, TheHeroWalksByKeysByStickAndAlongATappedPath) {
     ASSERT_EQ(arrived.size(), 1u);
     EXPECT_LT(Distance(sent[0], arrived[0]), 1) << "the path ends in the cell of the tapped ground";
     EXPECT_GT(Distance(stops[1], arrived[0]), 2) << "and leads somewhere";
+    EXPECT_LT(Distance(arrived[0], steered[2]), 0.1f) << "the hero waits where the path ended";
 
     const auto wanderer = Places("Wanderer walks on, now");
     ASSERT_GE(wanderer.size(), 2u) << "the server walks the other player";
@@ -135,7 +143,7 @@ TEST_F(SampleWorld, TheHeroWalksByKeysByStickAndAlongATappedPath) {
 TEST_F(SampleWorld, TheMeadowIsASceneAPlayerWouldWantToWalkIn) {
     const auto shot = std::filesystem::path(KV_PICTURES) / "sample_meadow_start.png";
     std::filesystem::create_directories(shot.parent_path());
-    ASSERT_EQ(Run(7, LoginTaps(), {"--screenshot", shot.string()}), 0);
+    ASSERT_EQ(Run(8, LoginTaps(), {"--screenshot", shot.string()}), 0);  // while the guard speaks
     ASSERT_TRUE(logs.Contains("the meadow is ready"));
     EXPECT_TRUE(logs.Contains("Captain Maren says: Welcome to the meadow, traveller!"));
     EXPECT_TRUE(logs.Contains("the meadow's music plays"));

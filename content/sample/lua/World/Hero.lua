@@ -44,9 +44,13 @@ function Hero.WalkTo(point)
     Send("ENTITY_AUTO_MOVETO", string.format("%.2f|%.2f", point.x, point.z), KEY)
 end
 
--- The stick or the keys were let go: stand still where the hero is.
+local steering = false  -- the stick or the keys push the hero now
+
+-- The stick or the keys were let go: stand still where the hero is. The stick reports every release of the
+-- pointer, a tap on the ground too, so only a release that ends steering stops the hero.
 function Hero.StopSteering()
-    if not id then return end
+    if not id or not steering then return end
+    steering = false
     Send("MOVE_PART_STOP_MOVING", nil, KEY)
     Say("stops")
 end
@@ -99,6 +103,7 @@ LuaInterfaceManager = LuaInterfaceManager or {}
 local passOn = LuaInterfaceManager.OnMessage
 function LuaInterfaceManager.OnMessage(name, ...)
     if name == "VIRTURAL_STICK_CONTROL" then
+        steering = true
         Say("is steered")
     elseif name == "VIRTURAL_STICK_CONTROL_STOP" then
         Hero.StopSteering()
