@@ -84,10 +84,7 @@ void ShowFPS::onGUITestAsyncLoadUI() {
     if (gui.Button(rows.Next(), "-")) SetPerFrameLoadCount(m_perFrameLoadCount - 1);
     if (gui.Button(rows.Next(), "+")) SetPerFrameLoadCount(m_perFrameLoadCount + 1);
     for (int count : {1, 10, 20, 30})
-        if (gui.Button(rows.Next(), fmt::format("每帧{}个", count))) {
-            Util::CallMethodV2With("Helper.SetPerFrameLoadCount", count);
-            ReadBackPerFrameLoadCount();
-        }
+        if (gui.Button(rows.Next(), fmt::format("每帧{}个", count))) SetPerFrameLoadCount(count);
     auto& shared = Shared();
     if (gui.Button(rows.Next(), shared.useFightEffect ? "不显示战斗特效" : "显示战斗特效"))
         shared.useFightEffect = !shared.useFightEffect;

@@ -15,8 +15,6 @@
 #include "engine/render/renderer.h"
 #include "ui/script_calls.h"
 
-#include <fmt/format.h>
-
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -80,10 +78,15 @@ int ReadEaseType(const TweenArgs& args) {
 
 std::string GenerateID() {
     auto& random = engine::Engine::Current().Service<engine::Random>();
-    uint16_t parts[8];
-    for (auto& part : parts) part = static_cast<uint16_t>(random.Range(0, 0x10000));
-    return fmt::format("{:04x}{:04x}-{:04x}-{:04x}-{:04x}-{:04x}{:04x}{:04x}", parts[0], parts[1], parts[2], parts[3],
-                       parts[4], parts[5], parts[6], parts[7]);
+    // Eight random groups of four hex digits, dashed as 8-4-4-4-12; written by hand, as every tween gets one.
+    static constexpr size_t kGroupAt[8] = {0, 4, 9, 14, 19, 24, 28, 32};
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string id(36, '-');
+    for (size_t at : kGroupAt) {
+        const int part = random.Range(0, 0x10000);
+        for (int digit = 0; digit < 4; ++digit) id[at + digit] = kHex[(part >> (12 - 4 * digit)) & 0xf];
+    }
+    return id;
 }
 
 /// The short way from start to end, in degrees.

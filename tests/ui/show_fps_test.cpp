@@ -143,6 +143,8 @@ TEST_F(FrameRateOverlay, TheTestPanelDrivesTheScriptsLoadingSwitches) {
     script.Lua("silent = true");
     press(6);
     EXPECT_EQ(overlay->perFrameLoadCount(), 210) << "no result keeps the count just set";
+    press(9);  // "每帧20个"
+    EXPECT_EQ(overlay->perFrameLoadCount(), 20) << "a fixed count is kept too";
 
     EXPECT_TRUE(ShowFPS::Shared().useFightEffect);
     EXPECT_TRUE(Drawn("不显示战斗特效"));

@@ -277,14 +277,18 @@ TEST_F(TweenEngineTest, ScriptsDriveTheEngineAndItsDelegate) {
         TweenEngine.MoveTo(go, {x = 3, time = 0.5, onstart = "onstart", oncomplete = "oncomplete",
                                 oncompleteparams = "done"})
         TweenEngine.ScaleTo(go, TweenEngine.Hash("x", 2, "time", 0.5))
+        TweenEngine.RotateTo(go, {rotation = Engine.Vector3.New(0, 90, 0), time = 0.5})
         scripted = go
     )");
     Frames(20);
-    auto results = Lua("return table.concat(events, ','), scripted.transform.position.x, #TweenEngine.tweens");
-    ASSERT_EQ(results.size(), 3u);
+    auto results =
+        Lua("return table.concat(events, ','), scripted.transform.position.x, #TweenEngine.tweens, "
+            "scripted.transform.eulerAngles.y");
+    ASSERT_EQ(results.size(), 4u);
     EXPECT_EQ(results[0].ToText(), "start,complete done");
     EXPECT_DOUBLE_EQ(results[1].ToNumber(), 3);
     EXPECT_DOUBLE_EQ(results[2].ToNumber(), 0);
+    EXPECT_NEAR(results[3].ToNumber(), 90, 1e-3);
 }
 
 TEST_F(TweenEngineTest, MovesFaceTheirPathAndBodiesMoveInThePhysicsStep) {

@@ -10,6 +10,7 @@
 #include "engine/gui/rect_transform.h"
 #include "framework/core/script_host_fixture.h"
 #include "framework/toolkit/toolkit_bindings.h"
+#include "script/engine/script_fixture.h"
 #include "ui/touch_listeners.h"
 #include "ui/ui_component_types.h"
 #include "ui/widget_bindings.h"
@@ -25,7 +26,7 @@ inline engine::RectTransform& RectOf(engine::SceneObject& object) {
     return dynamic_cast<engine::RectTransform&>(object.transform());
 }
 
-/// A fixed-step client (1280 x 720) with the widget bindings in its script state, a root canvas that takes
+/// A fixed-step client (1280 x 720) with the widget bindings in its started script state, a root canvas that takes
 /// pointer events and an event system; pointer input comes from played input files.
 class WidgetFixture : public ::testing::Test {
 protected:
@@ -39,6 +40,10 @@ protected:
         auto& events = engine::SceneObject::Create("EventSystem");
         events.AddComponent<engine::EventSystem>();
         events.AddComponent<CustomStandaloneInputModule>();
+        // The runtime's own start script, so that widget scripts have the value types' constructors and methods.
+        for (const char* name : {"runtime/start", "runtime/value_types", "runtime/event"})
+            script.Add(name, ReadBaseScript(name).value());
+        script.host->InitStart();
         engine.RunFrame();
     }
 
