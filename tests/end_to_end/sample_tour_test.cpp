@@ -81,7 +81,14 @@ double ShareOfCommonestColour(const engine::Texture2D& picture) {
     return pixels.empty() ? 1.0 : commonest / (pixels.size() / 4.0);
 }
 
-class SampleTour : public ::testing::Test, public testing::SampleGame {
+// The tour keeps in step with the servers on either clock: the fixed step, which runs far ahead of them, and the
+// real clock, on which ./run plays it.
+struct Clock {
+    const char* name;
+    std::vector<std::string> options;
+};
+
+class SampleTour : public ::testing::TestWithParam<Clock>, public testing::SampleGame {
 protected:
     // Plays the tour; at each screenshot step notes where the hero stood.
     int PlayTour() {
@@ -103,12 +110,18 @@ protected:
                                 [&](const HeroStands& row) { return shot == row.screenshot; }))
                     heroAt[shot] = HeroPosition();
         };
-        return RunGame({"--headless", "--fixed-step", "--frames", "60000", "--input", kTour.string(), "--screenshot",
-                        (pictures / "tour-last.png").string()},
-                       noteHero);
+        std::vector<std::string> options = {"--headless",
+                                            "--frames",
+                                            "60000",
+                                            "--input",
+                                            kTour.string(),
+                                            "--screenshot",
+                                            (pictures / "tour-last.png").string()};
+        options.insert(options.end(), GetParam().options.begin(), GetParam().options.end());
+        return RunGame(options, noteHero);
     }
 
-    const std::filesystem::path pictures = std::filesystem::path(KV_PICTURES) / "tour";
+    const std::filesystem::path pictures = std::filesystem::path(KV_PICTURES) / "tour" / GetParam().name;
     testing::LogCapture logs;
     std::map<std::string, std::optional<engine::Vector3>> heroAt;
 
@@ -117,7 +130,7 @@ private:
     std::vector<std::string> m_shotsThisFrame;
 };
 
-TEST_F(SampleTour, VisitsTheWholeGame) {
+TEST_P(SampleTour, VisitsTheWholeGame) {
     std::filesystem::remove_all(pictures);
     std::filesystem::create_directories(pictures);
     ASSERT_EQ(PlayTour(), 0);
@@ -143,6 +156,10 @@ TEST_F(SampleTour, VisitsTheWholeGame) {
         EXPECT_LT(ShareOfCommonestColour(*picture), 0.9) << name << " shows a picture";
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Clocks, SampleTour,
+                         ::testing::Values(Clock{"fixed_step", {"--fixed-step"}}, Clock{"real_clock", {}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace kv
