@@ -21,6 +21,7 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <ostream>
 #include <unordered_map>
 
 namespace kv {
@@ -81,12 +82,15 @@ double ShareOfCommonestColour(const engine::Texture2D& picture) {
     return pixels.empty() ? 1.0 : commonest / (pixels.size() / 4.0);
 }
 
-// The tour keeps in step with the servers on either clock: the fixed step, which runs far ahead of them, and the
-// real clock, on which ./run plays it.
+// The tour keeps in step with the servers on either clock: the fixed step, which runs far ahead of them (its waits
+// spin through many frames), and the real clock, on which ./run plays it. The frame limits only end a tour that
+// hangs: about five minutes of the real clock.
 struct Clock {
     const char* name;
     std::vector<std::string> options;
 };
+
+void PrintTo(const Clock& clock, std::ostream* out) { *out << clock.name; }
 
 class SampleTour : public ::testing::TestWithParam<Clock>, public testing::SampleGame {
 protected:
@@ -110,12 +114,7 @@ protected:
                                 [&](const HeroStands& row) { return shot == row.screenshot; }))
                     heroAt[shot] = HeroPosition();
         };
-        std::vector<std::string> options = {"--headless",
-                                            "--frames",
-                                            "60000",
-                                            "--input",
-                                            kTour.string(),
-                                            "--screenshot",
+        std::vector<std::string> options = {"--headless", "--input", kTour.string(), "--screenshot",
                                             (pictures / "tour-last.png").string()};
         options.insert(options.end(), GetParam().options.begin(), GetParam().options.end());
         return RunGame(options, noteHero);
@@ -158,7 +157,8 @@ TEST_P(SampleTour, VisitsTheWholeGame) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Clocks, SampleTour,
-                         ::testing::Values(Clock{"fixed_step", {"--fixed-step"}}, Clock{"real_clock", {}}),
+                         ::testing::Values(Clock{"fixed_step", {"--fixed-step", "--frames", "100000"}},
+                                           Clock{"real_clock", {"--frames", "9000"}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
