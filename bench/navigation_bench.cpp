@@ -1,4 +1,5 @@
 // The grid path finder against Boost.Graph's A* on the same maps and requests, and the frame slice it keeps.
+#include "engine/core/time.h"
 #include "entities/navigation/astar_path.h"
 #include "entities/navigation/tick_clock.h"
 
@@ -316,9 +317,9 @@ void BM_PathFinderFrameSlice(benchmark::State& state) {
             finder.StartPath(ABPath::Construct(&host, Centre(from), Centre(to),
                                                [&returned](const std::shared_ptr<Path>&) { ++returned; }));
         while (returned < static_cast<int>(requests.size())) {
-            const int64_t started = SteadyTicks();
+            const int64_t started = engine::Time::Ticks();
             finder.Step();
-            steps.push_back(static_cast<double>(SteadyTicks() - started) / kTicksPerMillisecond);
+            steps.push_back(static_cast<double>(engine::Time::Ticks() - started) / kTicksPerMillisecond);
         }
     }
     std::sort(steps.begin(), steps.end());

@@ -46,6 +46,8 @@ public:
     std::string VersionUrl() const { return m_version->Url(); }
     /// The sample game's login and game servers.
     const SampleServers& Sample() const { return *m_sample; }
+    /// The order and voice-file server; its base address is what the client's --order-url takes.
+    const PlatformServer& Platform() const { return *m_platform; }
 
 private:
     std::string VersionRecord(const DevServerOptions& options) const;

@@ -13,8 +13,9 @@
 namespace kv::devserver {
 namespace {
 
-/// Where a role enters the sample's meadow, and the circle the wanderer walks around it.
-constexpr float kSpawnX = 0.0f, kSpawnZ = 0.0f, kWanderRadius = 4.0f;
+/// Where a role enters the sample's meadow (its start, on the flat by the guard), and the circle the wanderer
+/// walks around it.
+constexpr float kSpawnX = 20.0f, kSpawnZ = 22.0f, kWanderRadius = 4.0f;
 /// How far round the circle the wanderer goes each step, in radians.
 constexpr float kWanderStep = 0.25f;
 

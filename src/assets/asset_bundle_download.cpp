@@ -19,6 +19,8 @@ std::vector<std::string> DependenciesOf(const engine::BundleManifest* manifest, 
     return list;
 }
 
+namespace {
+
 std::optional<std::string> BundleFile(const std::string& folder, std::string_view key) {
     std::filesystem::path base(folder);
     if (!base.has_filename()) base = base.parent_path();  // the folders end with '/'
@@ -27,19 +29,26 @@ std::optional<std::string> BundleFile(const std::string& folder, std::string_vie
     return path->string();
 }
 
+}  // namespace
+
+std::optional<std::string> BundleFileToRead(const BundleFolders& folders, std::string_view key) {
+    auto data = BundleFile(folders.data, key);
+    auto packaged = BundleFile(folders.packaged, key);
+    if (!data || !packaged) return std::nullopt;
+    std::error_code error;
+    return std::filesystem::is_regular_file(*data, error) ? data : packaged;
+}
+
 void AssetBundleDownloadInfo::StartLoad(engine::Component& owner, const BundleFolders& folders) {
     IsDownloading = true;
-    auto data = BundleFile(folders.data, m_bundlename);
-    auto packaged = BundleFile(folders.packaged, m_bundlename);
-    if (!data || !packaged) {
+    auto path = BundleFileToRead(folders, m_bundlename);
+    if (!path) {
         log::Error("bundle {} cannot load: its name leads out of the bundle folder", m_bundlename);
         BLoadError = true;
         return;
     }
-    std::error_code error;
-    std::string path = std::filesystem::is_regular_file(*data, error) ? *data : *packaged;
     // The routine holds the pending load, so that it outlives an early retirement while the file is still read.
-    owner.StartRoutine(LoadAssetbundle(shared_from_this(), std::move(path)));
+    owner.StartRoutine(LoadAssetbundle(shared_from_this(), std::move(*path)));
 }
 
 engine::Routine AssetBundleDownloadInfo::LoadAssetbundle(std::shared_ptr<AssetBundleDownloadInfo> info,

@@ -85,9 +85,10 @@ private:
     std::vector<std::shared_ptr<AssetBundleDownloadInfo>> m_Downloading;  // in the order they were queued
 };
 
-/// The file of a bundle in a folder; nothing for a key that would lead out of it (keys come from scripts and from
-/// the downloaded manifest).
-std::optional<std::string> BundleFile(const std::string& folder, std::string_view key);
+/// The file a bundle is read from: the bundle folder's when it holds one, else the packaged copy, which the
+/// first-start copy leaves in the package until a download replaces it. Nothing for a key that would lead out of
+/// either folder (keys come from scripts and from the downloaded manifest).
+std::optional<std::string> BundleFileToRead(const BundleFolders& folders, std::string_view key);
 
 /// The full dependency list of a bundle without the bundle itself, which a cycle of dependencies puts there.
 std::vector<std::string> DependenciesOf(const engine::BundleManifest* manifest, std::string_view key);

@@ -8,6 +8,8 @@
 #include "base/text.h"
 #include "engine/bundles/template_asset.h"
 #include "engine/core/engine.h"
+#include "engine/gui/canvas.h"
+#include "engine/gui/event_system.h"
 #include "engine/physics/rigidbody.h"
 #include "framework/core/facade.h"
 #include "framework/core/util_log.h"
@@ -154,7 +156,11 @@ void AssetManager::LoadPanel(const std::string& subType, const std::string& asse
             return;
         }
         auto& panel = asset->Instantiate();
-        if (m_addCanvas) m_addCanvas(panel);
+        // A panel draws on a canvas of its own, which then needs a raycaster to be touched.
+        if (!panel.GetComponent<engine::Canvas>()) {
+            panel.AddComponent<engine::Canvas>();
+            if (!panel.GetComponent<engine::GraphicRaycaster>()) panel.AddComponent<engine::GraphicRaycaster>();
+        }
         panel.SetName(assetName);
         panel.SetLayer(RenderLayers::UI);
         if (m_addBehaviour) m_addBehaviour(panel);
@@ -364,8 +370,7 @@ void AssetManager::LoadSound(const std::string& subtype, const std::string& asse
             log::Error(message);
             return;
         }
-        auto clip = std::dynamic_pointer_cast<engine::EncodedAsset>(bundle->LoadAsset(asset, engine::AssetKind::Audio));
-        if (callback) callback(std::move(clip), "");
+        if (callback) callback(ResourceManager::AudioOf(bundle, asset), "");
     });
 }
 

@@ -99,8 +99,6 @@ public:
     void SetInterfacePlaces(std::function<engine::Transform*(InterfacePlace)> finder) {
         m_findPlace = std::move(finder);
     }
-    /// Gives a panel that has no canvas a canvas and then, when it has none, a graphic raycaster.
-    void SetPanelCanvasMaker(std::function<void(engine::SceneObject&)> maker) { m_addCanvas = std::move(maker); }
     /// Adds the per-panel script behaviour, which calls the creation function of the panel's script table.
     void SetPanelBehaviourMaker(std::function<void(engine::SceneObject&)> maker) { m_addBehaviour = std::move(maker); }
     /// Work done after each scene load once memory is cleaned, before unreferenced bundles go (the skill-record
@@ -150,7 +148,6 @@ private:
     std::string lastSceneAsset;
 
     std::function<engine::Transform*(InterfacePlace)> m_findPlace;
-    std::function<void(engine::SceneObject&)> m_addCanvas;
     std::function<void(engine::SceneObject&)> m_addBehaviour;
     std::vector<std::function<void()>> m_sceneCleanUps;
 };

@@ -55,10 +55,14 @@ void CountManager::ClearRemovingAsset() {
 
 void BundleMark::Init(const std::string& mark) {
     if (!mark.empty()) strBundleMark = mark;
-    if (!strBundleMark.empty()) CountManager::Instance().AddOne(strBundleMark);
+    if (strBundleMark.empty()) return;
+    CountManager::Instance().AddOne(strBundleMark);
+    ++m_counted;
 }
 
-void BundleMark::OnDestroy() { CountManager::Instance().RemoveOne(strBundleMark); }
+void BundleMark::OnDestroy() {
+    for (; m_counted > 0; --m_counted) CountManager::Instance().RemoveOne(strBundleMark);
+}
 
 void RegisterAssetComponentTypes(engine::ComponentTypes& types) {
     RegisterSceneComponentTypes(types);

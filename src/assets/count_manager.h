@@ -47,9 +47,14 @@ public:
 
     /// A non-empty mark replaces the stored one; then the stored one, when set, is counted.
     void Init(const std::string& mark);
+    /// Gives back the count that Init took. A copy that was never initialised (a template instantiated by a
+    /// script) carries its template's key but took no count, and must not take one from the objects that did.
     void OnDestroy() override;
 
     std::string strBundleMark;
+
+private:
+    int m_counted = 0;  // not a declared field: a clone has counted nothing yet
 };
 
 /// Registers the component types of this layer that templates name.

@@ -163,7 +163,7 @@ void InterfaceRoot::LoadUIRenderCameraObject(const std::string& ab, const std::s
     auto* resources = ResourceManager::Current();
     if (!resources) return;
     engine::Ref<SceneObject> image(rawimageObj);
-    resources->AsyncLoadAssetBundle(ab, [=](engine::BundlePtr bundle, std::string_view) {
+    resources->AsyncLoadAssetBundle(ab, [=, this](engine::BundlePtr bundle, std::string_view) {
         auto made = bundle ? bundle->LoadAsset<engine::TemplateAsset>(asset) : nullptr;
         if (!made) return;
         auto& object = made->Instantiate();
@@ -176,8 +176,10 @@ void InterfaceRoot::LoadUIRenderCameraObject(const std::string& ab, const std::s
             rendertexture->format = engine::TextureFormat::ARGB32;
             camera->SetTargetTexture(rendertexture);
             camera->allowMSAA = false;
-            // The interface toolkit's render-texture material joins here once the toolkit names one.
-            if (auto* raw = image ? image->GetComponent<engine::RawImage>() : nullptr) raw->SetTexture(rendertexture);
+            if (auto* raw = image ? image->GetComponent<engine::RawImage>() : nullptr) {
+                if (m_renderTextureMaterial) raw->SetMaterial(m_renderTextureMaterial());
+                raw->SetTexture(rendertexture);
+            }
         }
         if (callback) callback(object);
     });

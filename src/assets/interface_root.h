@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/asset.h"
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
 
@@ -51,6 +52,11 @@ public:
                                   std::function<void(engine::SceneObject&)> callback);
     /// A camera that renders the interface's 3D models into a texture: "_Camear" on the interface layer.
     engine::SceneObject& LoadUIRenderCamera(std::shared_ptr<engine::RenderTexture> rendertexture);
+    /// The material a raw image shows a model's render texture with; the interface toolkit, above this layer, sets
+    /// it. Without one the image keeps its material.
+    void SetRenderTextureMaterial(std::function<engine::AssetPtr()> material) {
+        m_renderTextureMaterial = std::move(material);
+    }
 
     int curSortOrder = 100;
     engine::Vector2 designRatio{1136, 640};
@@ -67,6 +73,7 @@ private:
     engine::Ref<engine::Transform> tr_SceneRoot, tr_LowRoot, tr_NormalRoot, tr_PopupRoot, tr_MediumRoot, tr_TopRoot;
     engine::Ref<engine::Transform> _sceneRoot;
     engine::Ref<engine::Transform> _trHudTalk;
+    std::function<engine::AssetPtr()> m_renderTextureMaterial;
 };
 
 }  // namespace kv

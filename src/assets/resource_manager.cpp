@@ -84,7 +84,7 @@ engine::BundlePtr ResourceManager::LoadAssetBundle(std::string_view abname) {
     } else {
         for (auto& dependency : DependenciesOf(manifest.get(), key)) LoadAssetBundle(dependency);
     }
-    auto file = BundleFile(m_folders.data, key);
+    auto file = BundleFileToRead(m_folders, key);
     if (!file) throw Error("bundle {} cannot be loaded: its name leads out of the bundle folder", key);
     std::string bytes;
     try {
@@ -112,12 +112,14 @@ std::shared_ptr<engine::TemplateAsset> ResourceManager::LoadAsset(std::string_vi
     return bundle ? bundle->LoadAsset<engine::TemplateAsset>(assetname) : nullptr;
 }
 
+std::shared_ptr<engine::EncodedAsset> ResourceManager::AudioOf(const engine::BundlePtr& bundle, std::string_view name) {
+    if (!bundle) return nullptr;
+    return std::dynamic_pointer_cast<engine::EncodedAsset>(bundle->LoadAsset(name, engine::AssetKind::Audio));
+}
+
 std::shared_ptr<engine::EncodedAsset> ResourceManager::LoadAudioAsset(std::string_view abname,
                                                                       std::string_view assetname) {
-    auto bundle = LoadAssetBundle(text::ToLowerAscii(abname));
-    return bundle
-               ? std::dynamic_pointer_cast<engine::EncodedAsset>(bundle->LoadAsset(assetname, engine::AssetKind::Audio))
-               : nullptr;
+    return AudioOf(LoadAssetBundle(text::ToLowerAscii(abname)), assetname);
 }
 
 std::shared_ptr<engine::TemplateAsset> ResourceManager::LoadPrefab(std::string_view abname,
@@ -244,10 +246,7 @@ void ResourceManager::AsyncLoadAudioAsset(
             Warn(std::string(message));
             return;
         }
-        auto clip =
-            bundle ? std::dynamic_pointer_cast<engine::EncodedAsset>(bundle->LoadAsset(asset, engine::AssetKind::Audio))
-                   : nullptr;
-        if (callback) callback(clip, "");
+        if (callback) callback(AudioOf(bundle, asset), "");
     });
 }
 
@@ -286,9 +285,8 @@ void ResourceManager::LoadManifest(std::function<void()> next, std::function<voi
 
 bool ResourceManager::HasBundleFile(std::string_view key) const {
     std::error_code error;
-    for (const auto* folder : {&m_folders.data, &m_folders.packaged})
-        if (auto file = BundleFile(*folder, key); file && std::filesystem::is_regular_file(*file, error)) return true;
-    return false;
+    auto file = BundleFileToRead(m_folders, key);
+    return file && std::filesystem::is_regular_file(*file, error);
 }
 
 void ResourceManager::LoadBuiltinBundle(std::function<void()> done) {

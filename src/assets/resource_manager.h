@@ -1,6 +1,7 @@
 #pragma once
 
 #include "assets/asset_bundle_download.h"
+#include "assets/interface_atlas.h"
 #include "engine/bundles/bundle.h"
 #include "engine/bundles/bundle_assets.h"
 #include "engine/bundles/bundle_manifest.h"
@@ -15,6 +16,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kv {
 
@@ -41,10 +43,9 @@ public:
     /// The manager registered in the running engine, or null.
     static ResourceManager* Current();
 
-    /// Where bundle files are read: the bundle folder, and the packaged copy for asynchronous loads. They are the
+    /// Where bundle files are read: the bundle folder, else the packaged copy. They are the
     /// configuration's paths when the manager is made; tools and tests may point elsewhere.
     void SetBundleFolders(BundleFolders folders) { m_folders = std::move(folders); }
-    const BundleFolders& bundleFolders() const { return m_folders; }
 
     // Synchronous loads.
     engine::BundlePtr LoadAssetBundle(std::string_view abname);
@@ -53,6 +54,9 @@ public:
     std::shared_ptr<engine::EncodedAsset> LoadAudioAsset(std::string_view abname, std::string_view assetname);
     /// Only from a registered bundle; warns and gives nothing otherwise.
     std::shared_ptr<engine::TemplateAsset> LoadPrefab(std::string_view abname, std::string_view assetname);
+
+    /// The sound asset of that name in a bundle; null without a bundle or such an asset.
+    static std::shared_ptr<engine::EncodedAsset> AudioOf(const engine::BundlePtr& bundle, std::string_view name);
 
     // Queries and names.
     bool HasAssetBundle(std::string_view abname) const;
@@ -102,6 +106,8 @@ public:
     BundleTable bundles;
     BundleTable tmpCacheBundles;
     std::optional<std::map<std::string, std::string>> luacache;  // none before the first code load
+    /// A list of atlases that only the scripts keep; native code never reads it.
+    std::vector<engine::Ref<InterfaceAtlas>> lstAtlas;
 
 private:
     void LoadManifest(std::function<void()> next, std::function<void(const std::string&)> failed = {});

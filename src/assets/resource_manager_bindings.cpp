@@ -98,7 +98,8 @@ void BindResourceManager(script::State& state) {
         .Method("AddUIAtlas", [](RM&, std::string path,
                                  BundlePtr bundle) { return AtlasRegistry::Instance().AddUIAtlas(path, bundle); })
         .Method("GetAtlas", [](RM&, std::string path) { return AtlasRegistry::Instance().GetAtlas(path); })
-        .Method("RemoveAtlas", [](RM&, std::string path) { AtlasRegistry::Instance().RemoveAtlas(path); });
+        .Method("RemoveAtlas", [](RM&, std::string path) { AtlasRegistry::Instance().RemoveAtlas(path); })
+        .Field("lstAtlas", &RM::lstAtlas);
 }
 
 void RegisterResourceManager() {

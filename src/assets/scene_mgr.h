@@ -22,9 +22,10 @@ class SceneObjectInfo;
 /// second the culling pass shows or hides each of them, and ShowAll shows them all again. Main thread only.
 class SceneMgr {
 public:
-    /// The splat shaders the terrain gets at high quality.
+    /// The splat shaders the terrain gets at high quality. There is no four-layer splat shader: a four-layer
+    /// terrain gets the six-layer one, as the shader registry's four-splat entry does.
     static constexpr std::string_view TerrainSixSplatEx = "ShaderLevel/Terrain/TerrainSixSplatEx";
-    static constexpr std::string_view TerrainFourSplatEx = "ShaderLevel/Terrain/TerrainFourSplatEx";
+    static constexpr std::string_view TerrainFourSplatEx = TerrainSixSplatEx;
     /// The render quality at which the terrain is drawn with the splat shaders.
     static constexpr int32_t kHighQuality = 2;
 

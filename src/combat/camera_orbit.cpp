@@ -3,6 +3,7 @@
 #include "base/error.h"
 #include "base/log.h"
 #include "base/text.h"
+#include "combat/float_text.h"
 #include "engine/core/scene_object.h"
 #include "framework/core/util_script.h"
 
@@ -19,11 +20,6 @@ std::optional<std::vector<std::string>> BodyFields(const Message& message) {
     const auto* body = message.Body().Get<std::string>();
     if (!body) return std::nullopt;
     return text::Split(*body);
-}
-
-std::optional<float> Number(const std::string& field) {
-    auto number = text::ParseNumber(field);
-    return number ? std::optional<float>(static_cast<float>(*number)) : std::nullopt;
 }
 
 std::string JoinFirst(const std::vector<std::string>& fields, size_t count) {
@@ -120,7 +116,7 @@ bool OrbitCameraEntity::HandleValueMessage(const Message& message) {
 
 void OrbitCameraEntity::StartValueOffset(const std::vector<std::string>& fields) {
     if (fields.size() < 4) return;
-    auto duration = Number(fields[3]);
+    auto duration = FloatOf(fields[3]);
     if (!duration) return;  // the running shake goes on
     StartShake(JoinFirst(fields, 3), *duration, ShakeType::ChangeValue, static_cast<int32_t>(engine::EaseType::linear),
                0);
@@ -128,13 +124,14 @@ void OrbitCameraEntity::StartValueOffset(const std::vector<std::string>& fields)
 
 void OrbitCameraEntity::StartValueTo(const std::vector<std::string>& fields) {
     if (fields.size() < 7) return;
-    auto duration = Number(fields[6]);
+    auto duration = FloatOf(fields[6]);
     if (!duration) return;
     int32_t wrapMethod = 0;
     if (fields.size() > 7) {
-        auto method = Number(fields[7]);
+        auto method = text::ParseNumber(fields[7]);
         if (!method) return;
-        wrapMethod = static_cast<int32_t>(*method);
+        // Only 0, 1 and 2 mean a way to turn; any other number, however large, leaves the start angle alone.
+        wrapMethod = std::fabs(*method) < 3 ? static_cast<int32_t>(*method) : -1;
     }
     StartShake(JoinFirst(fields, 6), *duration, ShakeType::ValueTo, static_cast<int32_t>(engine::EaseType::linear),
                wrapMethod);
@@ -146,7 +143,7 @@ bool OrbitCameraEntity::ApplyBindOrbit(const std::optional<std::string>& orbit) 
     if (fields.size() < 4 || fields.size() == 5) return false;
     std::vector<float> numbers;
     for (size_t i = 0; i < std::min<size_t>(fields.size(), 6); ++i) {
-        auto number = Number(fields[i]);
+        auto number = FloatOf(fields[i]);
         if (!number) return false;
         numbers.push_back(*number);
     }

@@ -1,36 +1,12 @@
-#include "combat/animate_action_script.h"
-#include "combat/animate_for_material.h"
-#include "combat/animate_for_transform.h"
 #include "combat/combat_bindings.h"
 #include "combat/cut_scene_camera.h"
 #include "combat/cut_scene_components.h"
 #include "combat/follow_camera.h"
-#include "engine/core/engine.h"
 #include "entities/entity_manager.h"
 #include "framework/core/lua_manager.h"
 
-#include <string>
-
 namespace kv {
 namespace {
-
-template <class T>
-void RegisterType(engine::ComponentTypes& types, std::string_view name) {
-    if (!types.Find(name)) types.Register<T>(std::string(name));
-}
-
-void RegisterComponentTypes(engine::ComponentTypes& types) {
-    RegisterType<CameraController>(types, "CameraController");
-    RegisterType<CgCameraController>(types, "CgCameraController");
-    RegisterType<CGChangeView>(types, CGChangeView::kName);
-    RegisterType<CgCtrollerMgr>(types, CgCtrollerMgr::kName);
-    RegisterType<CGQueuePlayAnimation>(types, CGQueuePlayAnimation::kName);
-    RegisterType<AnimateForMaterial>(types, AnimateForMaterial::kName);
-    RegisterType<AnimateForShader>(types, AnimateForShader::kName);
-    RegisterType<AnimateForTransform>(types, AnimateForTransform::kName);
-    RegisterType<AnimateForwardMove>(types, AnimateForwardMove::kName);
-    RegisterType<AnimateActionScript>(types, AnimateActionScript::kName);
-}
 
 void FillCameraMakers(CameraMakers& makers) {
     makers.followCamera = [](engine::SceneObject& object, engine::Ref<engine::Transform> target) -> MonoEntity& {
@@ -64,7 +40,6 @@ void FillCameraMakers(CameraMakers& makers) {
 }  // namespace
 
 void RegisterCameras() {
-    RegisterComponentTypes(engine::Engine::Current().Service<engine::ComponentTypes>());
     FillCameraMakers(CameraMakers::Instance());
     ScriptBindings::Instance().Add("CameraController", BindFollowCamera);
 }

@@ -2,6 +2,7 @@
 
 #include "base/log.h"
 #include "base/text.h"
+#include "combat/float_text.h"
 
 #include <optional>
 #include <vector>
@@ -17,9 +18,9 @@ float Lerp(float from, float to, float t) { return (1 - t) * from + t * to; }
 std::optional<std::vector<float>> Numbers(const std::vector<std::string>& fields, size_t first, size_t count) {
     std::vector<float> numbers;
     for (size_t i = first; i < first + count; ++i) {
-        auto number = text::ParseNumber(fields[i]);
+        auto number = FloatOf(fields[i]);
         if (!number) return std::nullopt;
-        numbers.push_back(static_cast<float>(*number));
+        numbers.push_back(*number);
     }
     return numbers;
 }

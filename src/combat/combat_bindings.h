@@ -15,14 +15,15 @@ void BindSkillInfo(script::State& state);
 /// `CameraShakeData`, the camera-shake presets.
 void BindCameraShakeData(script::State& state);
 
-/// The effect components that templates name: bullets, after-images, line and look-at helpers, particle end
-/// watchers and the idle fades.
+/// The components of this layer by the names that templates and scripts use: bullets, after-images, line and look-at
+/// helpers, particle end watchers, the idle fades, the two cameras with the cut-scene helpers, and the effect
+/// animators.
 void RegisterCombatComponentTypes(engine::ComponentTypes& types);
 
 /// `ZuravodadO.CameraController`, the follow camera.
 void BindFollowCamera(script::State& state);
 
-/// The cameras' and the effect animators' share of RegisterCombat.
+/// The cameras' share of RegisterCombat: the registry's camera makers and the follow camera's binding.
 void RegisterCameras();
 
 /// Adds the bindings above to those of every new script state, registers the component types of the effects, the

@@ -1,8 +1,14 @@
 #include "assets/asset_manager.h"
+#include "combat/animate_action_script.h"
+#include "combat/animate_for_material.h"
+#include "combat/animate_for_transform.h"
 #include "combat/camera_shake_data.h"
 #include "combat/combat_bindings.h"
 #include "combat/combat_parts.h"
+#include "combat/cut_scene_camera.h"
+#include "combat/cut_scene_components.h"
 #include "combat/effect_finishers.h"
+#include "combat/follow_camera.h"
 #include "combat/follow_target_bullet.h"
 #include "combat/ghost_motion_blur.h"
 #include "combat/idle_fades.h"
@@ -19,8 +25,8 @@ namespace kv {
 
 namespace {
 template <class T>
-void RegisterOnce(engine::ComponentTypes& types) {
-    if (!types.Find(T::kName)) types.Register<T>(std::string(T::kName));
+void RegisterOnce(engine::ComponentTypes& types, std::string_view name = T::kName) {
+    if (!types.Find(name)) types.Register<T>(std::string(name));
 }
 }  // namespace
 
@@ -36,6 +42,16 @@ void RegisterCombatComponentTypes(engine::ComponentTypes& types) {
     RegisterOnce<DestoryParticleWhenOver>(types);
     RegisterOnce<FadeIn>(types);
     RegisterOnce<FadeOutDestory>(types);
+    RegisterOnce<CameraController>(types, "CameraController");
+    RegisterOnce<CgCameraController>(types, "CgCameraController");
+    RegisterOnce<CGChangeView>(types);
+    RegisterOnce<CgCtrollerMgr>(types);
+    RegisterOnce<CGQueuePlayAnimation>(types);
+    RegisterOnce<AnimateForMaterial>(types);
+    RegisterOnce<AnimateForShader>(types);
+    RegisterOnce<AnimateForTransform>(types);
+    RegisterOnce<AnimateForwardMove>(types);
+    RegisterOnce<AnimateActionScript>(types);
 }
 
 void RegisterCombat() {

@@ -3,6 +3,7 @@
 #include "base/error.h"
 #include "base/log.h"
 #include "base/text.h"
+#include "combat/float_text.h"
 #include "engine/core/engine.h"
 #include "engine/core/scene_object.h"
 #include "entities/entity_message_name.h"
@@ -118,7 +119,7 @@ void CgCameraController::OnUseDelay(const Message& message) {
         return;
     }
     if (fields[0] == "1") useDelay = true;
-    if (auto duration = text::ParseNumber(fields[1])) _duration = static_cast<float>(*duration);
+    if (auto duration = FloatOf(fields[1])) _duration = *duration;
     if (!easingMethod) easingMethod = engine::EasingFor(_method);
 }
 

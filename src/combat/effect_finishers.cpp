@@ -10,19 +10,19 @@ namespace kv {
 
 // ---- LineEffectControler ----
 
+// An effect without lines has nothing to stretch: it is taken for a broken effect, reported and put away.
 bool LineEffectControler::CollectLines() {
     if (!selfTrans) selfTrans = engine::Ref<engine::Transform>(transform());
     renderer.clear();
     for (auto* line : sceneObject().GetComponentsInChildren<engine::LineRenderer>(true)) renderer.emplace_back(line);
-    return true;
+    if (!renderer.empty()) return true;
+    log::Error("连线特效脚本错误 name=" + sceneObject().name());
+    sceneObject().SetActive(false);
+    return false;
 }
 
 void LineEffectControler::SetTarget(engine::Ref<engine::Transform> target, float height) {
-    if (!CollectLines()) {
-        log::Error("连线特效脚本错误 name=" + sceneObject().name());
-        sceneObject().SetActive(false);
-        return;
-    }
+    if (!CollectLines()) return;
     targetTrans = target;
     auto* live = target.get();
     if (!live) {
@@ -35,11 +35,7 @@ void LineEffectControler::SetTarget(engine::Ref<engine::Transform> target, float
 }
 
 void LineEffectControler::SetTargetPos(engine::Vector3 pos) {
-    if (!CollectLines()) {
-        log::Error("连线特效脚本错误 name=" + sceneObject().name());
-        sceneObject().SetActive(false);
-        return;
-    }
+    if (!CollectLines()) return;
     SetRendererPos(1, pos);
     m_targeted = true;
 }

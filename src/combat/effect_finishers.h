@@ -20,7 +20,8 @@ class LineEffectControler final : public engine::Component {
 public:
     static constexpr std::string_view kName = "LineEffectControler";
 
-    /// The end at the target's position raised by height; a missing target deactivates the effect.
+    /// The end at the target's position raised by height. A missing target, or an effect without line renderers,
+    /// is logged and deactivates the effect.
     void SetTarget(engine::Ref<engine::Transform> target, float height);
     void SetTargetPos(engine::Vector3 pos);
     void SetRendererPos(int index, engine::Vector3 pos);
@@ -31,6 +32,7 @@ public:
     std::vector<engine::Ref<engine::LineRenderer>> renderer;
 
 private:
+    /// The line renderers on the object and below it; false, after logging and deactivating, when there are none.
     bool CollectLines();
     bool m_targeted = false;
 };

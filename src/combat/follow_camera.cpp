@@ -2,6 +2,7 @@
 
 #include "assets/render_layers.h"
 #include "base/text.h"
+#include "combat/float_text.h"
 #include "combat/skill_info.h"
 #include "engine/core/engine.h"
 #include "engine/render/camera.h"
@@ -20,11 +21,6 @@ engine::Camera* SceneCamera(MonoEntity& entity) {
     auto* manager = entity.entityManager();
     auto* object = manager ? manager->MainCamera() : nullptr;
     return object ? object->GetComponent<engine::Camera>() : nullptr;
-}
-
-std::optional<float> Number(const std::string& field) {
-    auto number = text::ParseNumber(field);
-    return number ? std::optional<float>(static_cast<float>(*number)) : std::nullopt;
 }
 
 }  // namespace
@@ -194,7 +190,7 @@ void CameraController::OnSetViewParameter(const Message& message) {
     if (fields.size() < 5) return;
     float values[5];
     for (size_t i = 0; i < 5; ++i) {
-        auto number = Number(fields[i]);
+        auto number = FloatOf(fields[i]);
         if (!number) return;
         values[i] = *number;
     }
@@ -209,7 +205,7 @@ void CameraController::OnSetAutoRotate(const Message& message) {
     }
     float values[4];
     for (size_t i = 0; i < 4; ++i) {
-        auto number = Number(fields[i]);
+        auto number = FloatOf(fields[i]);
         if (!number) {
             needAutoRotate = false;
             return;

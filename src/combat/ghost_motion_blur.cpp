@@ -2,6 +2,7 @@
 
 #include "base/log.h"
 #include "base/text.h"
+#include "combat/float_text.h"
 #include "engine/core/engine.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/transform.h"
@@ -182,11 +183,12 @@ MotionBlurGhost* GhostMotionBlur::TakeGhost() {
 void GhostMotionBlur::CreateGhosts(engine::Vector3 vel, const std::string& timeParam, engine::Color col) {
     // The time text is read before a ghost is taken, so that a bad one leaves no stray ghost behind.
     auto parts = text::Split(timeParam, ',');
-    auto life = parts.empty() ? std::nullopt : text::ParseNumber(text::Trim(parts[0]));
+    auto life = parts.empty() ? std::nullopt : FloatOf(parts[0]);
     if (!life) return;
-    auto moving = parts.size() > 1 ? text::ParseNumber(text::Trim(parts[1])) : life;
-    const float lifetime = static_cast<float>(*life);
-    const float movingTime = moving ? static_cast<float>(*moving) : 0.0f;
+    auto moving = parts.size() > 1 ? FloatOf(parts[1]) : life;
+    if (!moving) return;
+    const float lifetime = *life;
+    const float movingTime = *moving;
 
     auto* renderer = Live(m_rRenderer);
     auto mesh = CurrentMesh();
@@ -200,17 +202,21 @@ void GhostMotionBlur::CreateGhosts(engine::Vector3 vel, const std::string& timeP
 
     auto& ghostTransform = ghost->transform();
     ghostTransform.SetParent(&transform(), false);
-    if (auto* filter = ghost->m_rMeshFilter.get()) {
-        if (auto* skinned = Live(m_rSmr)) {
-            skinned->BakeMesh(*ghost->BakedMesh());
-            filter->sharedMesh = ghost->BakedMesh();
-        } else {
-            filter->sharedMesh = mesh;
-        }
-    }
+    GiveCurrentShape(*ghost, mesh);
     ghostTransform.SetParent(&ghostContainer(), false);
     ghostTransform.SetPosition(renderer->transform().position());
     ghostTransform.SetRotation(renderer->transform().rotation());
+}
+
+void GhostMotionBlur::GiveCurrentShape(MotionBlurGhost& ghost, const engine::MeshPtr& mesh) {
+    auto* filter = ghost.m_rMeshFilter.get();
+    if (!filter) return;
+    if (auto* skinned = Live(m_rSmr)) {
+        skinned->BakeMesh(*ghost.BakedMesh());
+        filter->sharedMesh = ghost.BakedMesh();
+    } else {
+        filter->sharedMesh = mesh;
+    }
 }
 
 void GhostMotionBlur::Retire(MotionBlurGhost& ghost) {
@@ -250,14 +256,7 @@ void GhostMotionBlur::UpdateTransformHistory() {
 }
 
 void GhostMotionBlur::PlaceGhost(MotionBlurGhost& ghost, const TransformSave& save, float now) {
-    if (auto* filter = ghost.m_rMeshFilter.get()) {
-        if (auto* skinned = Live(m_rSmr)) {
-            skinned->BakeMesh(*ghost.BakedMesh());
-            filter->sharedMesh = ghost.BakedMesh();
-        } else {
-            filter->sharedMesh = CurrentMesh();
-        }
-    }
+    GiveCurrentShape(ghost, CurrentMesh());
     ghost.SetMaterial(ghostMat()[0]);
     ghost.initCol = engine::Color(1, 1, 1, opacity);
     auto& ghostTransform = ghost.transform();

@@ -94,7 +94,7 @@ public:
     void OnDisable() override;
 
     /// Makes one ghost: vel a world velocity, timeParam "lifetime" or "lifetime,moving time" in seconds, col its
-    /// colour. A time text without a leading number makes none.
+    /// colour. A time text with a part that is no number makes none.
     void CreateGhosts(engine::Vector3 vel, const std::string& timeParam, engine::Color col);
 
     // Trail mode.
@@ -142,6 +142,9 @@ private:
     engine::MeshPtr CurrentMesh() const;
     /// An idle ghost woken up, or a new one.
     MotionBlurGhost* TakeGhost();
+    /// Gives the ghost the body's shape of now: a skinned body's pose baked into the ghost's own mesh, or the
+    /// body's mesh itself.
+    void GiveCurrentShape(MotionBlurGhost& ghost, const engine::MeshPtr& mesh);
     /// Shows the ghost at a saved transform, with the body's current shape, and fades it by its age.
     void PlaceGhost(MotionBlurGhost& ghost, const TransformSave& save, float now);
     void PlaceAlong(const std::vector<TransformSave>& history, float now);

@@ -5,7 +5,9 @@
 #include "base/text.h"
 #include "combat/animate_for_material.h"
 #include "combat/animate_for_transform.h"
+#include "combat/float_text.h"
 #include "combat/ghost_motion_blur.h"
+#include "combat/skill_action_manager.h"
 #include "combat/skill_info.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/renderer.h"
@@ -13,21 +15,9 @@
 #include "entities/mono_entity.h"
 
 #include <algorithm>
-#include <array>
 
 namespace kv {
 namespace {
-
-template <size_t N>
-std::array<float, N> NumberFields(std::string_view text) {
-    std::array<float, N> values{};
-    const auto fields = text::Split(text, ',');
-    for (size_t i = 0; i < N && i < fields.size(); ++i) {
-        auto value = text::ParseNumber(fields[i]);
-        values[i] = value ? static_cast<float>(*value) : 0.0f;
-    }
-    return values;
-}
 
 /// Objects driven by an effect animator are left without after-images.
 bool IsAnimatedEffect(const engine::SceneObject& object) {
@@ -65,15 +55,9 @@ void GhostPart::UpdateGhostRenderer() {
     }
 }
 
-engine::Vector3 GhostPart::ParseVector3(std::string_view text) {
-    if (text.empty()) return engine::Vector3(0);
-    const auto values = NumberFields<3>(text);
-    return {values[0], values[1], values[2]};
-}
-
 engine::Color GhostPart::ParseColor(std::string_view text) {
     if (text.empty()) return {1, 1, 1, 1};
-    const auto values = NumberFields<4>(text);
+    const auto values = FloatFields<4>(text);
     return {values[0], values[1], values[2], values[3]};
 }
 
@@ -100,7 +84,7 @@ void GhostPart::OnMessage(const Message& message) {
                     MessageBody::KindName(message.Body().kind()));
     const engine::Transform& transform = m_MyEntity->transform();
     // The velocity is given in the entity's own axes: direction and scale of its placement, not its position.
-    const engine::Vector3 local = ParseVector3(action->m_strData.value_or(""));
+    const engine::Vector3 local = SkillActionManager::ParseVector3(action->m_strData);
     const engine::Vector3 world = transform.TransformPoint(local) - transform.TransformPoint(engine::Vector3(0));
     CreateGhost(world, action->m_strData1.value_or(""), ParseColor(action->m_strData2));
 }

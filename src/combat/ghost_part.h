@@ -23,8 +23,6 @@ public:
     void OnMessage(const Message& message) override;
 
     void CreateGhost(const engine::Vector3& vel, const std::string& timeParam, const engine::Color& col);
-    /// "x,y,z"; empty gives zero, a missing or unparsable field 0.
-    static engine::Vector3 ParseVector3(std::string_view text);
     /// "r,g,b,a" from 0 to 1; empty gives white, a missing or unparsable field 0.
     static engine::Color ParseColor(std::string_view text);
 

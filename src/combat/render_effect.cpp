@@ -31,13 +31,18 @@ void BeginHitEffect::End() {
     RenderEffet::End();
 }
 
-void FadeInEffect::Init(const MaterialList* meshMats, const MaterialList* skinMats, ShaderType shaderType) {
+void FadeEffect::Init(const MaterialList* meshMats, const MaterialList* skinMats, ShaderType shaderType) {
     Keep(meshMats, skinMats);
     _shaderType = shaderType;
     SetShaderOnAll(ShaderTool::TransparenEx());
     _curTime = 0;
-    _endTime = 1;
+    _endTime = m_length;
     _bInit = true;
+}
+
+void FadeEffect::End() {
+    SetShaderOnAll(ShaderTool::AlphaTest());
+    RenderEffet::End();
 }
 
 void FadeInEffect::OnUpdate() {
@@ -50,20 +55,6 @@ void FadeInEffect::OnUpdate() {
     SetFloatOnAll("_AlphaValue", _curTime / _endTime);
 }
 
-void FadeInEffect::End() {
-    SetShaderOnAll(ShaderTool::AlphaTest());
-    RenderEffet::End();
-}
-
-void FadeOutEffect::Init(const MaterialList* meshMats, const MaterialList* skinMats, ShaderType shaderType) {
-    Keep(meshMats, skinMats);
-    _shaderType = shaderType;
-    SetShaderOnAll(ShaderTool::TransparenEx());
-    _curTime = 0;
-    _endTime = 2;
-    _bInit = true;
-}
-
 void FadeOutEffect::OnUpdate() {
     if (!_bRunning) return;
     _curTime += FrameTime();
@@ -72,11 +63,6 @@ void FadeOutEffect::OnUpdate() {
         return;
     }
     SetFloatOnAll("_AlphaValue", (_endTime - _curTime) / _endTime);
-}
-
-void FadeOutEffect::End() {
-    SetShaderOnAll(ShaderTool::AlphaTest());
-    RenderEffet::End();
 }
 
 }  // namespace kv

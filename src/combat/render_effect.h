@@ -19,33 +19,41 @@ public:
     float mEffectMaxValue = 0.85f;
 };
 
-/// The fade in over 1 s on the transparent shader; it ends itself with the character shader back.
-class FadeInEffect final : public RenderEffet {
+/// What the two fades share: the transparent shader from Init on, an elapsed time against a length (1 s when made,
+/// the fade's own after Init), and the character shader back at the end, whatever the entity had before.
+class FadeEffect : public RenderEffet {
 public:
     void Init(const MaterialList* meshMats, const MaterialList* skinMats, ShaderType shaderType) override;
     void Start() override { _bRunning = true; }
-    void OnUpdate() override;
     void End() override;
-    eRenderEffectType Type() const override { return eRenderEffectType::FadeIn; }
 
     float _curTime = 0;
     float _endTime = 1;
+
+protected:
+    explicit FadeEffect(float length) : m_length(length) {}
+
+private:
+    float m_length;
+};
+
+/// The fade in over 1 s; it ends itself.
+class FadeInEffect final : public FadeEffect {
+public:
+    FadeInEffect() : FadeEffect(1) {}
+    void OnUpdate() override;
+    eRenderEffectType Type() const override { return eRenderEffectType::FadeIn; }
 };
 
 /// The fade out over 2 s; it then reports Done and stays, the entity hidden, until the next effect ends it.
-class FadeOutEffect final : public RenderEffet {
+class FadeOutEffect final : public FadeEffect {
 public:
-    void Init(const MaterialList* meshMats, const MaterialList* skinMats, ShaderType shaderType) override;
-    void Start() override { _bRunning = true; }
+    FadeOutEffect() : FadeEffect(2) {}
     void OnUpdate() override;
-    void End() override;
     eRenderEffectStatus GetStatus() const override {
         return _bRunning ? eRenderEffectStatus::Running : eRenderEffectStatus::Done;
     }
     eRenderEffectType Type() const override { return eRenderEffectType::FadeOut; }
-
-    float _curTime = 0;
-    float _endTime = 1;
 };
 
 }  // namespace kv

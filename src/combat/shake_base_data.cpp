@@ -1,7 +1,7 @@
 #include "combat/shake_base_data.h"
 
-#include "base/text.h"
 #include "combat/camera_value_shakes.h"
+#include "combat/float_text.h"
 #include "combat/positional_shakes.h"
 #include "engine/core/engine.h"
 
@@ -29,9 +29,9 @@ std::unique_ptr<ShakeBaseData> ShakeBaseData::createShakeData(std::string_view m
     // The two kinds with several values read their own text; every other kind needs one number.
     if (type == ShakeType::ChangeValue) return ChangeValueOffsetShake::Make(magnitude, duration, easeType);
     if (type == ShakeType::ValueTo) return ChangeValueToShake::Make(magnitude, duration, easeType, param);
-    auto number = text::ParseNumber(magnitude);
+    auto number = FloatOf(magnitude);
     if (!number) return nullptr;
-    const auto m = static_cast<float>(*number);
+    const float m = *number;
     switch (type) {
         case ShakeType::Random: return std::make_unique<RandomShake>(m, duration, easeType);
         case ShakeType::ZoomInOut:

@@ -5,6 +5,7 @@
 #include "base/error.h"
 #include "base/log.h"
 #include "base/text.h"
+#include "combat/float_text.h"
 #include "combat/follow_target_bullet.h"
 #include "combat/skill_part.h"
 #include "engine/core/scene_object.h"
@@ -17,7 +18,6 @@
 #include "framework/core/time_scale_mgr.h"
 #include "framework/core/util_script.h"
 
-#include <cmath>
 #include <utility>
 
 namespace kv {
@@ -63,12 +63,7 @@ std::optional<int32_t> ParseInt32(const std::optional<std::string>& text) {
     return static_cast<int32_t>(*value);
 }
 
-std::optional<float> ParseFloat(const std::optional<std::string>& text) {
-    if (!text) return std::nullopt;
-    auto value = text::ParseNumber(*text);
-    if (!value || !std::isfinite(*value)) return std::nullopt;
-    return static_cast<float>(*value);
-}
+std::optional<float> ParseFloat(const std::optional<std::string>& text) { return text ? FloatOf(*text) : std::nullopt; }
 
 /// The scene object a script value holds, or none.
 Ref<SceneObject> SceneObjectOf(const script::Value& value) {
@@ -106,13 +101,9 @@ void RunBulletHit(std::span<const std::any> args) { SkillActionManager().BulletH
 }  // namespace
 
 Vector3 SkillActionManager::ParseVector3(const std::optional<std::string>& text) {
-    Vector3 result(0);
-    if (!text || text->empty()) return result;
-    auto parts = text::Split(*text, ',');
-    for (size_t i = 0; i < 3 && i < parts.size(); ++i)
-        if (auto value = text::ParseNumber(text::Trim(parts[i])); value && std::isfinite(*value))
-            result[static_cast<int>(i)] = static_cast<float>(*value);
-    return result;
+    if (!text || text->empty()) return Vector3(0);
+    const auto values = FloatFields<3>(*text);
+    return {values[0], values[1], values[2]};
 }
 
 EntityManager* SkillActionManager::entityManager() {
@@ -212,8 +203,7 @@ void SkillActionManager::CreateTimeLine(const SkillActionData& data, MonoEntity&
     if (!caster.isMainPlayer) return;
     auto value = ParseInt32(data.m_strData);
     if (!value) return;
-    std::optional<double> parsed = data.m_strData1 ? text::ParseNumber(*data.m_strData1) : std::nullopt;
-    const double time = parsed && std::isfinite(*parsed) ? *parsed : 0.1;
+    const double time = (data.m_strData1 ? text::ParseNumber(*data.m_strData1) : std::nullopt).value_or(0.1);
     Util::CallMethodV2With("BattleMgr.PowerSkillCreateTimeLine", *value, time);
 }
 

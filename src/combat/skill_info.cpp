@@ -54,7 +54,9 @@ void ReadFloat(const Json& object, Place place, float& field) {
     const Json* value = Member(object, place.member.data());
     if (!value) return;
     if (!value->is_number()) Refuse(place, "a number");
-    field = value->get<float>();
+    const double number = value->get<double>();
+    if (std::fabs(number) > std::numeric_limits<float>::max()) Refuse(place, "a number a float holds");
+    field = static_cast<float>(number);
 }
 
 template <class Text>

@@ -1,7 +1,13 @@
 #include "entities/entity_controllers.h"
 
+#include "assets/music_manager.h"
+#include "assets/scene_audio_manager.h"
+#include "base/text.h"
+#include "engine/audio/audio_listener.h"
 #include "entities/entity_message_name.h"
 #include "framework/core/app_const.h"
+
+#include <climits>
 
 namespace kv {
 namespace {
@@ -26,6 +32,20 @@ void ApplyShadowMode(MonoEntity& entity) {
         entity.SendMessageToPart(PartName::SkinRender, Message(std::string("ENTITY_RENDERPART_REAL_SHADOW_MODE")));
     else if (quality == 0 || quality == 1)
         entity.SendMessageToPart(PartName::SkinRender, Message(std::string("ENTITY_RENDERPART_FAKE_SHADOW_MODE")));
+}
+
+/// The player hears the world from where it stands: it takes over the music manager's listener, and the scene's
+/// ambience is heard up to the body's distance (5 without one, 10 for one that is no whole number).
+void HearFromThePlayer(MonoEntity& entity, const Message& message) {
+    auto& object = entity.sceneObject();
+    if (!object.GetComponent<engine::AudioListener>()) object.AddComponent<engine::AudioListener>();
+    if (auto* music = MusicManager::Current()) music->SetAudioListener(false);
+    int64_t distance = 5;
+    if (!message.Body().IsNil()) {
+        auto parsed = text::ParseInt(BodyText(message.Body()));
+        distance = parsed && *parsed >= INT32_MIN && *parsed <= INT32_MAX ? *parsed : 10;
+    }
+    if (auto* ambience = SceneAudioManager::Instance()) ambience->SetMaxDistance(static_cast<int>(distance));
 }
 
 /// What every controller does with the same verb; false for a verb it leaves to its own table.
@@ -55,8 +75,7 @@ void MainPlayerController::OnMessageExt(const Message& message) {
         case M::ENTITY_RUN_DIR_SET: SendMessageToPart(PartName::Move, message); break;
         case M::STOP_CASTING_SKILL:
         case M::MAIN_PLAYER_CASTING_SKILL: SendMessageToPart(PartName::Skill, message); break;
-        // The audio listener on the character comes with the sound layer; until then the verb changes nothing.
-        case M::MAIN_PLAYER_ADD_AUDIO_LISTENER:
+        case M::MAIN_PLAYER_ADD_AUDIO_LISTENER: HearFromThePlayer(*this, message); break;
         default: break;
     }
 }

@@ -1,11 +1,16 @@
 #include "entities/entity_manager.h"
 
+#include "assets/asset_manager.h"
+#include "assets/render_layers.h"
 #include "assets/scene_mgr.h"
 #include "base/error.h"
 #include "base/files.h"
 #include "base/log.h"
 #include "base/text.h"
 #include "engine/core/engine.h"
+#include "engine/gui/canvas.h"
+#include "engine/render/camera.h"
+#include "engine/render/render_system.h"
 #include "entities/entity_controllers.h"
 #include "entities/entity_message_name.h"
 #include "entities/message_body.h"
@@ -21,13 +26,44 @@ namespace {
 
 using M = EntityMsg;
 
+/// A camera the registry switches to clears to the fog's colour, so that the world fades into the same colour
+/// beyond the far plane as inside the fog.
+void ClearToFogColour(engine::SceneObject& object) {
+    auto* camera = object.GetComponent<engine::Camera>();
+    auto* picture = engine::RenderSystem::Find();
+    if (!camera || !picture) return;
+    camera->clearFlags = engine::CameraClearFlags::SolidColor;
+    camera->backgroundColor = picture->settings().fogColor;
+}
+
+void ShowHud(bool display) {
+    if (auto& show = SceneViewHooks::Instance().hudDisplay) show(display);
+}
+
+/// The verbs the registry hands to the entity under Type: those of the entity's own table that scripts send
+/// (the touch comes from the follow camera alone) and the two controller verbs that scripts address to an entity.
+/// The registry's own cases come first, so the few entity verbs it handles itself never get here.
+bool RoutedToEntity(EntityMsg verb) {
+    if (verb == M::STOP_CASTING_SKILL || verb == M::MAIN_PLAYER_UNLOCK_MOVING) return true;
+    return verb != M::ENTITY_BEING_TOUCH && MonoEntity::TakesVerb(verb);
+}
+
+uint32_t LayerBits(const std::string& layerNames) {
+    uint32_t bits = 0;
+    for (const auto& name : text::Split(layerNames, '|')) bits |= 1u << (RenderLayers::NameToLayer(name) & 31);
+    return bits;
+}
+
 }  // namespace
 
 CameraMakers& CameraMakers::Instance() { return engine::Engine::Current().Service<CameraMakers>(); }
 
+SceneViewHooks& SceneViewHooks::Instance() { return engine::Engine::Current().Service<SceneViewHooks>(); }
+
 MonoEntity* EntityManager::Alive(const engine::Ref<MonoEntity>& entity) {
     MonoEntity* found = entity.get();
-    return found && !found->IsDestroying() ? found : nullptr;
+    // Destruction completes at the end of the frame; an entity whose object goes with it counts as gone at once.
+    return found && !found->IsDestroying() && !found->sceneObject().IsDestroying() ? found : nullptr;
 }
 
 // ---- ticks ----
@@ -131,8 +167,38 @@ void EntityManager::changeCamera(engine::SceneObject* newCamera) {
     curCameraEntity = newCamera ? newCamera->GetComponent<MonoEntity>() : nullptr;
     // A listener may add or remove listeners; it runs on a copy of the list.
     const auto listeners = _eventChangeCamera;
+    engine::Ref<engine::Camera> camera(SceneCamera());
     for (const auto& listener : listeners)
-        if (listener) listener(engine::Ref<engine::SceneObject>(newCamera));
+        if (listener) listener(camera);
+}
+
+engine::Camera* EntityManager::SceneCamera() const {
+    auto* object = _cameraMain.get();
+    return object ? object->GetComponent<engine::Camera>() : nullptr;
+}
+
+engine::Camera* EntityManager::FindInterfaceCamera() {
+    auto* assets = AssetManager::Current();
+    auto* root = assets ? assets->FindPlace(InterfacePlace::Root) : nullptr;
+    auto* canvas = root ? root->sceneObject().GetComponent<engine::Canvas>() : nullptr;
+    auto* seen = canvas ? canvas->worldCamera().get() : nullptr;
+    if (auto* camera = dynamic_cast<engine::Camera*>(seen)) return camera;
+    auto* object = dynamic_cast<engine::SceneObject*>(seen);
+    return object ? object->GetComponent<engine::Camera>() : nullptr;
+}
+
+engine::Camera* EntityManager::UICamera() {
+    if (auto* cached = uiCamera.get(); cached && !cached->IsDestroying()) return cached;
+    uiCamera = FindInterfaceCamera();
+    return uiCamera.get();
+}
+
+void EntityManager::addCameraMask(const std::string& layerNames) {
+    if (auto* camera = SceneCamera()) camera->cullingMask |= LayerBits(layerNames);
+}
+
+void EntityManager::subCameraMask(const std::string& layerNames) {
+    if (auto* camera = SceneCamera()) camera->cullingMask &= ~LayerBits(layerNames);
 }
 
 void EntityManager::AddCameraChangeEvent(script::LuaFunction listener) {
@@ -152,6 +218,7 @@ void EntityManager::CreateMainCamera(const Message& message) {
         e_MainCamera = make(object, engine::Ref<engine::Transform>(player->transform()));
     }
     changeCamera(&object);
+    ClearToFogColour(object);
 }
 
 void EntityManager::CreateCgCamera(const Message& message) {
@@ -161,9 +228,32 @@ void EntityManager::CreateCgCamera(const Message& message) {
         e_CgCamera = camera;
         changeCamera(&object);
         addEntity(message.Type().value_or(""), camera);
-        return;
+    } else {
+        changeCamera(&object);
     }
-    changeCamera(&object);
+    ClearToFogColour(object);
+    ShowHud(false);
+}
+
+void EntityManager::EndCutScene() {
+    ShowHud(true);
+    if (auto* previous = _tmpCamera.get()) changeCamera(previous);
+    _tmpCamera.reset();
+}
+
+void EntityManager::SetCameraActive(const Message& message) {
+    auto* camera = Alive(curCameraEntity);
+    if (!camera) return;
+    camera->OnMessage(message);
+    // "false" hides the world behind a full-screen interface; anything else brings it back.
+    const auto* text = message.Body().Get<std::string>();
+    const bool hidden = text && *text == "false";
+    if (auto& fullScreen = SceneViewHooks::Instance().fullScreenInterface) fullScreen(hidden);
+}
+
+void EntityManager::SetFarClipPlane(const Message& message) {
+    const float distance = BodyNumber(message);
+    if (auto* camera = SceneCamera()) camera->farClipPlane = distance;
 }
 
 void EntityManager::ToCurrentCamera(const Message& message) {
@@ -240,7 +330,8 @@ void EntityManager::RouteToEntity(const Message& message) { sendMessageToEntity(
 
 void EntityManager::OnMessage(const Message& message) {
     if (!message.Name()) return;
-    switch (LookupEntityMessage(*message.Name())) {
+    const EntityMsg verb = LookupEntityMessage(*message.Name());
+    switch (verb) {
         case M::CREATE_ROLE_MODEL: CreateEntity<RoleModelController>(message, true); break;
         case M::CREATE_MAIN_PLAYER: CreateEntity<MainPlayerController>(message, true); break;
         case M::SET_MAIN_PLAYER: e_MainPlayer = BodySceneObject(message).GetComponent<MonoEntity>(); break;
@@ -252,19 +343,21 @@ void EntityManager::OnMessage(const Message& message) {
         case M::CREATE_UI_MODEL: CreateEntity<MonsterController>(message, false); break;
         case M::CREATE_MAIN_CAMERA: CreateMainCamera(message); break;
         case M::CREATE_CG_CAMERA: CreateCgCamera(message); break;
-        case M::CG_END:
-            if (auto* previous = _tmpCamera.get()) changeCamera(previous);
-            _tmpCamera.reset();
-            break;
+        case M::CG_END: EndCutScene(); break;
         case M::CHANGE_CAMERA_TARGET: ChangeCameraTarget(message); break;
-        case M::CHANGE_MAIN_CAMERA_CLIPLANCE: BodyNumber(message); break;  // the far plane is the renderer's
+        case M::CHANGE_MAIN_CAMERA_CLIPLANCE: SetFarClipPlane(message); break;
         case M::CAMERA_NEED_CALLBACK_LUA_IN_GUIDE: {
             const bool report = BodyBool(message);
             auto& set = CameraMakers::Instance().reportInGuide;
             if (auto* camera = FollowCamera(); camera && set) set(*camera, report);
             break;
         }
-        case M::CG_CAMERA_CHANGE_MASK: break;
+        case M::CG_CAMERA_CHANGE_MASK:
+            if (message.Type() == "1")
+                addCameraMask(BodyText(message.Body()));
+            else
+                subCameraMask(BodyText(message.Body()));
+            break;
         case M::CAMERA_SHAKE_DATA_INIT:
             if (auto& init = CameraMakers::Instance().shakeDataInit) init(message.Body().Get<script::LuaTable>());
             break;
@@ -287,7 +380,7 @@ void EntityManager::OnMessage(const Message& message) {
         case M::REMOVE_ENTITY: RemoveEntityMessage(message); break;
         case M::ENTITY_SET_ACTIVE:
             if (message.Type() == "MainCamera") {
-                if (auto* camera = Alive(curCameraEntity)) camera->OnMessage(message);
+                SetCameraActive(message);
             } else {
                 RouteToEntity(message);
             }
@@ -310,85 +403,9 @@ void EntityManager::OnMessage(const Message& message) {
             if (auto* camera = Alive(e_CgCamera)) camera->OnMessageExt(message);
             break;
         case M::ENTITY_TEST_CHANGE_SHADER: sendMessageToAllEntity(message); break;
-        // Routed to the entity under Type.
-        case M::ENTITY_RENDERPART_FADE_IN:
-        case M::ENTITY_RENDERPART_FADE_OUT:
-        case M::ENTITY_ADD_FOLLOW_PART:
-        case M::FOLLOW_PART_CHANGE_TARGET:
-        case M::ENTITY_CREATE_GHOST:
-        case M::ENTITY_UPDATE_GHOST_PART:
-        case M::ENTITY_UPDATE_RENDERER_PART:
-        case M::ENTITY_RENDERPART_UPDATE_VISIBLE_EFFECT:
-        case M::ENTITY_RESET_RENDER:
-        case M::ENTITY_SET_FAKE_SHADOW_SIZE:
-        case M::STOP_CASTING_SKILL:
-        case M::ENTITY_CAST_SKILL:
-        case M::ENTITY_ADD_ANIMATE_PART:
-        case M::ENTITY_ADD_MOVE_PART:
-        case M::ENTITY_ADD_TRIGGER_PART:
-        case M::ENTITY_ADD_CAN_BEING_TOUCH_PART:
-        case M::ENTITY_BEING_HIT:
-        case M::ENTITY_MOVE_TO:
-        case M::ENTITY_JUMP_TO:
-        case M::ENTITY_JUMP_TO2:
-        case M::MOVE_PART_STOP_MOVING:
-        case M::ENTITY_MOVE_RUSH_TO_TARGET:
-        case M::ENTITY_HIT_BACK_TO_TARGET:
-        case M::ENTITY_MOVE_ADD_MOVEOVER_CALLLBACK:
-        case M::ENTITY_MOVE_ADD_JUMPOVER_CALLLBACK:
-        case M::ENTITY_MOVE_ADD_BITBACKOVER_CALLLBACK:
-        case M::ENTITY_MOVING_CALLBACK:
-        case M::ENTITY_JUMPING_CALLBACK:
-        case M::ENTITY_RUSHING_CALLBACK:
-        case M::MAIN_PLAYER_UNLOCK_MOVING:
-        case M::ENTITY_LOOKAT_TARGET:
-        case M::ENITTY_CHANGE_MOVING_SPEED:
-        case M::ENTITY_ADD_SKILL:
-        case M::ENTITY_DEAD:
-        case M::ENTITY_REALIVE:
-        case M::ENTITY_ADD_FINISH_CALLBACK_LUAFUNC:
-        case M::ENTITY_SET_CAN_BE_QTE:
-        case M::ENTITY_ADD_FINDPATH_PART:
-        case M::ENTITY_AUTO_MOVETO:
-        case M::ENTITY_COMPLETE_FINDPATH:
-        case M::ENTITY_CANCEL_AUTO_MOVETO:
-        case M::PLAY_REST_ANIMATION:
-        case M::PLAY_ANIMATION:
-        case M::STOP_ANIMATION:
-        case M::PLAY_SKILL_ANIMATION:
-        case M::ANIMATE_STOP_CURRENT_ANIMATION:
-        case M::ENTITY_SET_DEFAULT_ANIMATION_NAME:
-        case M::ADD_ANIMATION_FINISH_CALLBACK:
-        case M::Set_ANIMATE:
-        case M::SET_MOUNT_ANIMATE:
-        case M::SET_MOUNT_SOUND:
-        case M::SET_ANIMATE_SOUND:
-        case M::ENTITY_CHANGE_SPEED:
-        case M::ENTITY_SET_MOUNT_EFFECT_SHADER:
-        case M::ENTITY_OTER_PLAYER_TEAM_STATE:
-        case M::ENTITY_ADD_SKILL_PART:
-        case M::ENTITY_ADD_GHOST_PART:
-        case M::ENTITY_ADD_HUD_NAME:
-        case M::ENTITY_SET_HUD_NAME:
-        case M::ENTITY_CHANGE_HUD:
-        case M::ENTITY_ADD_HUD_BEGIN_HIT:
-        case M::ENTITY_ADD_HUD_ATTACK_INFO:
-        case M::ENTITY_ADD_HUD_CRIT_INFO:
-        case M::ENTITY_ADD_HUD_SKILL_INFO:
-        case M::ENTITY_ADD_HUD_CONTINUE_KILL_INFO:
-        case M::ENTITY_UPDATE_HP_BLOODBAR:
-        case M::ENTITY_SET_HUD_TALK_CONTENT:
-        case M::ENTITY_REMOVE_TALK_HUD:
-        case M::ENTITY_SET_HUD_DISPLAY:
-        case M::ENTITY_SET_HUD_COLLECT_DISPLAY:
-        case M::ENTITY_CLEAR_HUD_ATTACK_INFO:
-        case M::ENTITY_SET_HUD_HEIGHT:
-        case M::ENTITY_ADD_HUD_TALK_PART:
-        case M::ENTITY_ADD_CHECK_VISIBLE_PART:
-        case M::ENTITY_CHECK_VISIBLE_PART_REFRESH_EFFECT:
-        case M::ENTITY_ADD_BILLBOARD_PART:
-        case M::ENTITY_SET_DROP_ITEM_IMG: RouteToEntity(message); break;
-        default: break;  // not a verb the scripts may send to the registry
+        default:
+            if (RoutedToEntity(verb)) RouteToEntity(message);
+            break;  // any other verb is not one the scripts may send to the registry
     }
 }
 

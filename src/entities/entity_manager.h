@@ -12,6 +12,10 @@
 #include <utility>
 #include <vector>
 
+namespace kv::engine {
+class Camera;
+}
+
 namespace kv {
 
 /// How the registry makes the two camera entities, whose behaviour belongs to the camera layer above. That layer
@@ -33,6 +37,17 @@ struct CameraMakers {
     /// An orbit value of the follow camera on a scene camera's object: 1 distance, 2 horizontal angle, 3 vertical
     /// angle; 0 for other types or an object without one.
     std::function<float(engine::SceneObject& camera, int32_t type)> cameraParams;
+};
+
+/// What the registry asks of the layers above it when the view changes hands; the client fills these in, and
+/// without them the step is skipped.
+struct SceneViewHooks {
+    static SceneViewHooks& Instance();
+
+    /// Shows or hides the holder of the name plates and floating texts (hidden while a cut scene plays).
+    std::function<void(bool display)> hudDisplay;
+    /// A full-screen interface opens over the world (true) or closes (false): automatic quality pauses meanwhile.
+    std::function<void(bool open)> fullScreenInterface;
 };
 
 /// The registry of every scene entity and the one entry through which the scripts drive the world: a creation
@@ -58,6 +73,12 @@ public:
     MonoEntity* MainPlayer() const { return Alive(e_MainPlayer); }
     /// The scene object of the scene camera in use, or null before the first camera.
     engine::SceneObject* MainCamera() const { return _cameraMain.get(); }
+    /// The camera component of the scene camera in use, or null.
+    engine::Camera* SceneCamera() const;
+    /// The interface camera: the world camera of the interface root's canvas, cached while it lives.
+    engine::Camera* UICamera();
+    /// The same look-up, uncached, for code that runs without a registry.
+    static engine::Camera* FindInterfaceCamera();
     /// The follow camera entity, or null.
     MonoEntity* FollowCamera() const { return Alive(e_MainCamera); }
 
@@ -66,6 +87,10 @@ public:
     void removeEntity(const std::string& key, float disTime);
     void sendMessageToAllEntity(const Message& message);
     void changeCamera(engine::SceneObject* newCamera);
+    /// Sets (addCameraMask) or clears (subCameraMask) the culling-mask bits of '|'-separated layer names on the scene
+    /// camera; a name that is no layer stands for bit 31.
+    void addCameraMask(const std::string& layerNames);
+    void subCameraMask(const std::string& layerNames);
     bool IsMainPlayerMoving() const;
     /// The live entity under the key, or null.
     MonoEntity* Find(std::string_view key) const;
@@ -73,7 +98,7 @@ public:
     std::vector<std::string> TickOrder() const;
 
 private:
-    /// The entity while it lives and is not being destroyed.
+    /// The entity while it lives and neither it nor its object is being destroyed.
     static MonoEntity* Alive(const engine::Ref<MonoEntity>& entity);
     template <class Controller>
     void CreateEntity(const Message& message, bool asMainPlayer);
@@ -84,6 +109,9 @@ private:
     void ChangeCameraTarget(const Message& message);
     void RouteToEntity(const Message& message);
     void ToCurrentCamera(const Message& message);
+    void EndCutScene();
+    void SetCameraActive(const Message& message);
+    void SetFarClipPlane(const Message& message);
     template <class Visit>
     void ForEachLiveEntity(Visit visit) const;
 
@@ -98,6 +126,7 @@ private:
     engine::Ref<MonoEntity> curCameraEntity;
     engine::Ref<engine::SceneObject> _cameraMain;
     engine::Ref<engine::SceneObject> _tmpCamera;
+    engine::Ref<engine::Camera> uiCamera;
     std::map<std::string, engine::Ref<MonoEntity>, std::less<>> _dicEntitys;
     std::vector<TickEntry> _lstEntityKey;  // each key once, in order of first registration
     std::vector<script::LuaFunction> _eventChangeCamera;

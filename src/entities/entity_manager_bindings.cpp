@@ -1,3 +1,4 @@
+#include "engine/render/camera.h"
 #include "entities/entity_bindings.h"
 #include "entities/entity_manager.h"
 #include "script/state.h"
@@ -14,9 +15,8 @@ void BindEntityManager(script::State& state) {
         .Method("AddCameraChangeEvent", &EntityManager::AddCameraChangeEvent)
         .Method("RemoveCameraChangeEvent", &EntityManager::RemoveCameraChangeEvent)
         .Property("MainPlayer", [](const EntityManager& manager) { return manager.MainPlayer(); })
-        .Property("MainCamera", [](const EntityManager& manager) { return manager.MainCamera(); })
-        // The interface camera belongs to the interface root, which the asset loader builds.
-        .Property("UICamera", [](const EntityManager&) { return script::Value(); });
+        .Property("MainCamera", [](const EntityManager& manager) { return manager.SceneCamera(); })
+        .Property("UICamera", [](EntityManager& manager) { return manager.UICamera(); });
 }
 
 }  // namespace kv

@@ -15,7 +15,9 @@
 #include "framework/core/util_script.h"
 
 #include <algorithm>
+#include <array>
 #include <string_view>
+#include <utility>
 
 namespace kv {
 namespace {
@@ -42,6 +44,116 @@ constexpr KindPrefix kKindPrefixes[] = {
 };
 
 size_t Slot(PartName kind) { return static_cast<size_t>(kind); }
+
+using M = EntityMsg;
+
+// The verbs the entity hands, unchanged, to the one part that owns them.
+constexpr std::pair<EntityMsg, PartName> kPartVerbs[] = {
+    {M::ENTITY_ADD_SKILL, PartName::Skill},
+    {M::ENTITY_CAST_SKILL, PartName::Skill},
+    {M::FOLLOW_PART_CHANGE_TARGET, PartName::Follow},
+    {M::ENTITY_CHECK_VISIBLE_PART_REFRESH_EFFECT, PartName::CheckVisible},
+    {M::ENTITY_SET_HUD_TALK_CONTENT, PartName::HUDTalk},
+    {M::ENTITY_REMOVE_TALK_HUD, PartName::HUDTalk},
+    {M::ENTITY_UPDATE_RENDERER_PART, PartName::SkinRender},
+    {M::ENTITY_SET_MOUNT_EFFECT_SHADER, PartName::SkinRender},
+    {M::ENTITY_SET_CAN_BE_QTE, PartName::SkinRender},
+    {M::ENTITY_RENDERPART_FADE_IN, PartName::SkinRender},
+    {M::ENTITY_RENDERPART_FADE_OUT, PartName::SkinRender},
+    {M::ENTITY_RENDERPART_UPDATE_VISIBLE_EFFECT, PartName::SkinRender},
+    {M::ENTITY_TEST_CHANGE_SHADER, PartName::SkinRender},
+    {M::ENTITY_SET_FAKE_SHADOW_SIZE, PartName::SkinRender},
+    {M::ENTITY_LOOKAT_TARGET, PartName::Move},
+    {M::ENTITY_MOVE_ADD_MOVEOVER_CALLLBACK, PartName::Move},
+    {M::ENTITY_MOVE_ADD_JUMPOVER_CALLLBACK, PartName::Move},
+    {M::ENTITY_MOVE_ADD_BITBACKOVER_CALLLBACK, PartName::Move},
+    {M::ENTITY_MOVING_CALLBACK, PartName::Move},
+    {M::ENTITY_JUMPING_CALLBACK, PartName::Move},
+    {M::ENTITY_RUSHING_CALLBACK, PartName::Move},
+    {M::ENITTY_CHANGE_MOVING_SPEED, PartName::Move},
+    {M::ENTITY_MOVE_RUSH_TO_TARGET, PartName::Move},
+    {M::ENTITY_HIT_BACK_TO_TARGET, PartName::Move},
+    {M::STOP_ANIMATION, PartName::Animate},
+    {M::PLAY_ANIMATION, PartName::Animate},
+    {M::PLAY_REST_ANIMATION, PartName::Animate},
+    {M::PLAY_SKILL_ANIMATION, PartName::Animate},
+    {M::ANIMATE_STOP_CURRENT_ANIMATION, PartName::Animate},
+    {M::ADD_ANIMATION_FINISH_CALLBACK, PartName::Animate},
+    {M::Set_ANIMATE, PartName::Animate},
+    {M::SET_MOUNT_ANIMATE, PartName::Animate},
+    {M::SET_MOUNT_SOUND, PartName::Animate},
+    {M::SET_ANIMATE_SOUND, PartName::Animate},
+    {M::ENTITY_SET_HUD_NAME, PartName::HUD},
+    {M::ENTITY_CHANGE_HUD, PartName::HUD},
+    {M::ENTITY_ADD_HUD_BEGIN_HIT, PartName::HUD},
+    {M::ENTITY_ADD_HUD_ATTACK_INFO, PartName::HUD},
+    {M::ENTITY_ADD_HUD_CRIT_INFO, PartName::HUD},
+    {M::ENTITY_ADD_HUD_SKILL_INFO, PartName::HUD},
+    {M::ENTITY_ADD_HUD_CONTINUE_KILL_INFO, PartName::HUD},
+    {M::ENTITY_UPDATE_HP_BLOODBAR, PartName::HUD},
+    {M::ENTITY_SET_HUD_DISPLAY, PartName::HUD},
+    {M::ENTITY_SET_HUD_COLLECT_DISPLAY, PartName::HUD},
+    {M::ENTITY_CLEAR_HUD_ATTACK_INFO, PartName::HUD},
+    {M::ENTITY_SET_HUD_HEIGHT, PartName::HUD},
+    {M::ENTITY_AUTO_MOVETO, PartName::FindPath},
+    {M::ENTITY_CANCEL_AUTO_MOVETO, PartName::FindPath},
+    {M::ENTITY_COMPLETE_FINDPATH, PartName::FindPath},
+    {M::ENTITY_BEING_TOUCH, PartName::CanBeTouch},
+    {M::ENTITY_CREATE_GHOST, PartName::Ghost},
+    {M::ENTITY_UPDATE_GHOST_PART, PartName::Ghost},
+};
+
+// The verbs the entity handles itself: composition, its flags, and verbs that reach more than one part.
+constexpr EntityMsg kOwnVerbs[] = {
+    M::ENTITY_ADD_FINISH_CALLBACK_LUAFUNC,
+    M::ENTITY_ADD_FOLLOW_PART,
+    M::ENTITY_ADD_MOVE_PART,
+    M::ENTITY_ADD_FINDPATH_PART,
+    M::ENTITY_ADD_TRIGGER_PART,
+    M::ENTITY_ADD_CAN_BEING_TOUCH_PART,
+    M::ENTITY_ADD_RENDER_PART,
+    M::ENTITY_ADD_ANIMATE_PART,
+    M::ENTITY_ADD_SKILL_PART,
+    M::ENTITY_ADD_GHOST_PART,
+    M::ENTITY_ADD_CHECK_VISIBLE_PART,
+    M::ENTITY_ADD_BILLBOARD_PART,
+    M::ENTITY_ADD_HUD_NAME,
+    M::ENTITY_ADD_HUD_TALK_PART,
+    M::ENTITY_OTER_PLAYER_TEAM_STATE,
+    M::ENTITY_SET_DROP_ITEM_IMG,
+    M::MOVE_PART_STOP_MOVING,
+    M::ENTITY_MOVE_TO,
+    M::ENTITY_JUMP_TO,
+    M::ENTITY_JUMP_TO2,
+    M::ENTITY_BEING_HIT,
+    M::ENTITY_REALIVE,
+    M::ENTITY_DEAD,
+    M::ENTITY_CHANGE_SPEED,
+    M::ENTITY_SET_ACTIVE,
+    M::ENTITY_RESET_RENDER,
+    M::ENTITY_SET_DEFAULT_ANIMATION_NAME,
+};
+
+constexpr int8_t kNotTaken = -1, kOwnVerb = -2;
+
+// For each verb: the part it is handed to, kOwnVerb, or kNotTaken (the controller's OnMessageExt hears it).
+constexpr auto kVerbRoutes = [] {
+    std::array<int8_t, kEntityMessageCount> routes{};
+    routes.fill(kNotTaken);
+    for (auto [verb, part] : kPartVerbs) routes[static_cast<size_t>(verb)] = static_cast<int8_t>(part);
+    for (auto verb : kOwnVerbs) routes[static_cast<size_t>(verb)] = kOwnVerb;
+    return routes;
+}();
+constexpr bool EachVerbOnce() {
+    std::array<int, kEntityMessageCount> seen{};
+    for (auto [verb, part] : kPartVerbs) ++seen[static_cast<size_t>(verb)];
+    for (auto verb : kOwnVerbs) ++seen[static_cast<size_t>(verb)];
+    for (int count : seen)
+        if (count > 1) return false;
+    return true;
+}
+static_assert(EachVerbOnce(), "a verb of the entity's table is listed twice");
+static_assert(std::size(kPartVerbs) + std::size(kOwnVerbs) == 79, "the entity's table has 79 verbs");
 
 }  // namespace
 
@@ -232,27 +344,26 @@ void MonoEntity::callSkillEventTrigger(std::string_view args) {
 void MonoEntity::AddMovePart(float speed) {
     RequireFinite(speed, "ENTITY_ADD_MOVE_PART");
     RequireAbsent(PartName::Move);
-    if (auto& make = PartMakers::Instance().move) {
-        auto part = make(*this, speed);
-        if (!dic_Parts[Slot(PartName::Move)]) StorePart(PartName::Move, std::move(part));
-    }
+    MakePart(PartName::Move, PartMakers::Instance().move, speed);
 }
 
 void MonoEntity::AddFollowPart(float speed, engine::Ref<engine::Transform> target, engine::Vector3 relativePos) {
     RequireFinite(relativePos, "ENTITY_ADD_FOLLOW_PART");
     RequireAbsent(PartName::Follow);
-    if (auto& make = PartMakers::Instance().follow) {
-        auto part = make(*this, std::move(target), speed, relativePos);
-        if (!dic_Parts[Slot(PartName::Follow)]) StorePart(PartName::Follow, std::move(part));
-    }
+    MakePart(PartName::Follow, PartMakers::Instance().follow, std::move(target), speed, relativePos);
 }
 
 void MonoEntity::AddFindPathPart(const script::LuaTable& args) {
     RequireAbsent(PartName::FindPath);
-    if (auto& make = PartMakers::Instance().findPath) {
-        auto part = make(*this, args);
-        if (!dic_Parts[Slot(PartName::FindPath)]) StorePart(PartName::FindPath, std::move(part));
-    }
+    MakePart(PartName::FindPath, PartMakers::Instance().findPath, args);
+}
+
+void MonoEntity::AddHUDPart(const script::LuaTable& args) {
+    if (!dic_Parts[Slot(PartName::HUD)]) MakePart(PartName::HUD, PartMakers::Instance().hud, args);
+}
+
+void MonoEntity::AddHudTalkPart(const std::string& bindName) {
+    if (!dic_Parts[Slot(PartName::HUDTalk)]) MakePart(PartName::HUDTalk, PartMakers::Instance().hudTalk, bindName);
 }
 
 bool MonoEntity::IsMoving() const {
@@ -310,6 +421,14 @@ void MonoEntity::changeDefaultAnimationName(const std::string& data) {
     for (size_t i = 0; i < names.size() && i < std::size(targets); ++i) *targets[i] = names[i];
 }
 
+void MonoEntity::resetRender(const Message& message) {
+    auto* ref = message.Body().Get<script::ObjectRef>();
+    auto* model = ref ? dynamic_cast<engine::SceneObject*>(ref->get()) : nullptr;
+    if (!model) return;  // nothing for the parts to follow
+    for (PartName kind : {PartName::HUD, PartName::HUDTalk})
+        if (Part* part = dic_Parts[Slot(kind)].get()) part->ResetRender(*model);
+}
+
 void MonoEntity::SetActiveEnitity(const std::string& value) { sceneObject().SetActive(value == "true"); }
 
 void MonoEntity::callLuaSkillBegin(int32_t skillID) { CallSkillNotice("BattleMgr.SkillBeginCallBack", skillID); }
@@ -345,14 +464,16 @@ void MonoEntity::HandleDeath(const Message& message) {
 void MonoEntity::OnMessage(const Message& message) {
     using M = EntityMsg;
     const EntityMsg verb = message.Name() ? LookupEntityMessage(*message.Name()) : EntityMsg::Unknown;
+    if (verb != EntityMsg::Unknown)
+        if (const int8_t part = kVerbRoutes[static_cast<size_t>(verb)]; part >= 0) {
+            SendMessageToPart(static_cast<PartName>(part), message);
+            return;
+        }
     switch (verb) {
-        case M::ENTITY_ADD_SKILL:
-        case M::ENTITY_CAST_SKILL: SendMessageToPart(PartName::Skill, message); break;
         case M::ENTITY_ADD_FINISH_CALLBACK_LUAFUNC: _luaInitFinishCallBack = BodyFunction(message); break;
         case M::ENTITY_ADD_FOLLOW_PART:
             AddFollowPart(0, engine::Ref<engine::Transform>(BodySceneObject(message).transform()), {0, 0, 0});
             break;
-        case M::FOLLOW_PART_CHANGE_TARGET: SendMessageToPart(PartName::Follow, message); break;
         case M::ENTITY_ADD_MOVE_PART: AddMovePart(BodyNumber(message)); break;
         case M::ENTITY_ADD_FINDPATH_PART: AddFindPathPart(BodyTable(message)); break;
         case M::ENTITY_ADD_TRIGGER_PART: AddTriggerPart(BodyFunction(message)); break;
@@ -363,33 +484,10 @@ void MonoEntity::OnMessage(const Message& message) {
         case M::ENTITY_ADD_GHOST_PART: AddGhostPart(); break;
         case M::ENTITY_ADD_CHECK_VISIBLE_PART: AddCheckVisiblePart(); break;
         case M::ENTITY_ADD_BILLBOARD_PART: AddBillboardPart(); break;
-        case M::ENTITY_ADD_HUD_NAME: {
-            const auto args = BodyTable(message);
-            if (auto& make = PartMakers::Instance().hud; make && !dic_Parts[Slot(PartName::HUD)]) {
-                auto part = make(*this, args);
-                if (part && !dic_Parts[Slot(PartName::HUD)]) StorePart(PartName::HUD, std::move(part));
-            }
+        case M::ENTITY_ADD_HUD_NAME: AddHUDPart(BodyTable(message)); break;
+        case M::ENTITY_ADD_HUD_TALK_PART:
+            AddHudTalkPart(message.Body().IsNil() ? std::string() : BodyText(message.Body()));
             break;
-        }
-        case M::ENTITY_ADD_HUD_TALK_PART: {
-            const std::string bindName = message.Body().IsNil() ? std::string() : BodyText(message.Body());
-            if (auto& make = PartMakers::Instance().hudTalk; make && !dic_Parts[Slot(PartName::HUDTalk)]) {
-                auto part = make(*this, bindName);
-                if (part && !dic_Parts[Slot(PartName::HUDTalk)]) StorePart(PartName::HUDTalk, std::move(part));
-            }
-            break;
-        }
-        case M::ENTITY_CHECK_VISIBLE_PART_REFRESH_EFFECT: SendMessageToPart(PartName::CheckVisible, message); break;
-        case M::ENTITY_SET_HUD_TALK_CONTENT:
-        case M::ENTITY_REMOVE_TALK_HUD: SendMessageToPart(PartName::HUDTalk, message); break;
-        case M::ENTITY_UPDATE_RENDERER_PART:
-        case M::ENTITY_SET_MOUNT_EFFECT_SHADER:
-        case M::ENTITY_SET_CAN_BE_QTE:
-        case M::ENTITY_RENDERPART_FADE_IN:
-        case M::ENTITY_RENDERPART_FADE_OUT:
-        case M::ENTITY_RENDERPART_UPDATE_VISIBLE_EFFECT:
-        case M::ENTITY_TEST_CHANGE_SHADER:
-        case M::ENTITY_SET_FAKE_SHADOW_SIZE: SendMessageToPart(PartName::SkinRender, message); break;
         case M::ENTITY_OTER_PLAYER_TEAM_STATE: {
             const bool member = BodyBool(message);
             log::Error("{}", BodyText(message.Body()));
@@ -397,19 +495,11 @@ void MonoEntity::OnMessage(const Message& message) {
             break;
         }
         case M::ENTITY_SET_DROP_ITEM_IMG:
-            // The sprite comes from an interface atlas of the bundle manager; without one there is nothing to show.
-            if (!message.Body().IsNil()) BodyTable(message);
+            if (!message.Body().IsNil()) {
+                const script::LuaTable args = BodyTable(message);
+                if (auto& show = PartMakers::Instance().dropItemImage) show(*this, args);
+            }
             break;
-        case M::ENTITY_LOOKAT_TARGET:
-        case M::ENTITY_MOVE_ADD_MOVEOVER_CALLLBACK:
-        case M::ENTITY_MOVE_ADD_JUMPOVER_CALLLBACK:
-        case M::ENTITY_MOVE_ADD_BITBACKOVER_CALLLBACK:
-        case M::ENTITY_MOVING_CALLBACK:
-        case M::ENTITY_JUMPING_CALLBACK:
-        case M::ENTITY_RUSHING_CALLBACK:
-        case M::ENITTY_CHANGE_MOVING_SPEED:
-        case M::ENTITY_MOVE_RUSH_TO_TARGET:
-        case M::ENTITY_HIT_BACK_TO_TARGET: SendMessageToPart(PartName::Move, message); break;
         case M::MOVE_PART_STOP_MOVING:
         case M::ENTITY_MOVE_TO:
         case M::ENTITY_JUMP_TO:
@@ -425,31 +515,6 @@ void MonoEntity::OnMessage(const Message& message) {
             _bDead = false;
             break;
         case M::ENTITY_DEAD: HandleDeath(message); break;
-        case M::STOP_ANIMATION:
-        case M::PLAY_ANIMATION:
-        case M::PLAY_REST_ANIMATION:
-        case M::PLAY_SKILL_ANIMATION:
-        case M::ANIMATE_STOP_CURRENT_ANIMATION:
-        case M::ADD_ANIMATION_FINISH_CALLBACK:
-        case M::Set_ANIMATE:
-        case M::SET_MOUNT_ANIMATE:
-        case M::SET_MOUNT_SOUND:
-        case M::SET_ANIMATE_SOUND: SendMessageToPart(PartName::Animate, message); break;
-        case M::ENTITY_SET_HUD_NAME:
-        case M::ENTITY_CHANGE_HUD:
-        case M::ENTITY_ADD_HUD_BEGIN_HIT:
-        case M::ENTITY_ADD_HUD_ATTACK_INFO:
-        case M::ENTITY_ADD_HUD_CRIT_INFO:
-        case M::ENTITY_ADD_HUD_SKILL_INFO:
-        case M::ENTITY_ADD_HUD_CONTINUE_KILL_INFO:
-        case M::ENTITY_UPDATE_HP_BLOODBAR:
-        case M::ENTITY_SET_HUD_DISPLAY:
-        case M::ENTITY_SET_HUD_COLLECT_DISPLAY:
-        case M::ENTITY_CLEAR_HUD_ATTACK_INFO:
-        case M::ENTITY_SET_HUD_HEIGHT: SendMessageToPart(PartName::HUD, message); break;
-        case M::ENTITY_AUTO_MOVETO:
-        case M::ENTITY_CANCEL_AUTO_MOVETO:
-        case M::ENTITY_COMPLETE_FINDPATH: SendMessageToPart(PartName::FindPath, message); break;
         case M::ENTITY_CHANGE_SPEED:
             SendMessageToPart(PartName::FindPath, message);
             SendMessageToPart(PartName::Move, message);
@@ -459,15 +524,16 @@ void MonoEntity::OnMessage(const Message& message) {
             SetActiveEnitity(value ? *value : std::string());
             break;
         }
-        case M::ENTITY_BEING_TOUCH: SendMessageToPart(PartName::CanBeTouch, message); break;
-        case M::ENTITY_CREATE_GHOST:
-        case M::ENTITY_UPDATE_GHOST_PART: SendMessageToPart(PartName::Ghost, message); break;
-        case M::ENTITY_RESET_RENDER: break;  // hands the object to the name-plate and bubble parts, not built yet
+        case M::ENTITY_RESET_RENDER: resetRender(message); break;
         case M::ENTITY_SET_DEFAULT_ANIMATION_NAME:
             if (auto* names = message.Body().Get<std::string>()) changeDefaultAnimationName(*names);
             break;
         default: OnMessageExt(message); break;
     }
+}
+
+bool MonoEntity::TakesVerb(EntityMsg verb) {
+    return verb != EntityMsg::Unknown && kVerbRoutes[static_cast<size_t>(verb)] != kNotTaken;
 }
 
 }  // namespace kv

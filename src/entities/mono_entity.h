@@ -5,6 +5,7 @@
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
 #include "engine/physics/trigger_receiver.h"
+#include "entities/entity_message_name.h"
 #include "entities/part.h"
 #include "framework/core/message.h"
 #include "script/lua_handles.h"
@@ -75,6 +76,8 @@ public:
     /// The verb table: composes, forwards or handles the verb, or passes it to OnMessageExt. A body of the wrong
     /// kind raises kv::Error before anything changes.
     void OnMessage(const Message& message);
+    /// Whether the verb table takes the verb (for a part, or itself) rather than passing it to OnMessageExt.
+    static bool TakesVerb(EntityMsg verb);
 
     void SetID(const std::string& id);
     void initEntityType();
@@ -94,6 +97,10 @@ public:
     void AddMovePart(float speed);
     void AddFollowPart(float speed, engine::Ref<engine::Transform> target, engine::Vector3 relativePos);
     void AddFindPathPart(const script::LuaTable& args);
+    /// The name plate, from the settings of "ENTITY_ADD_HUD_NAME"; nothing when the kind is held.
+    void AddHUDPart(const script::LuaTable& args);
+    /// The speech bubble over the child of that name; nothing when the kind is held.
+    void AddHudTalkPart(const std::string& bindName);
     /// A kind held already is reset and takes the new flag.
     void AddAnimationPart(engine::ClipPlayer& animation, bool autoChangeToIdle);
     /// A kind held already stays, with a logged error.
@@ -111,6 +118,8 @@ public:
     void callSkillEventTrigger(std::string_view args);
 
     void changeDefaultAnimationName(const std::string& data);
+    /// The name plate and the speech bubble follow the body's scene object from now on; other bodies change nothing.
+    void resetRender(const Message& message);
     void SetActiveEnitity(const std::string& value);
     /// Skill notices to the scripts: "BattleMgr.SkillBeginCallBack" and "BattleMgr.SkillOverCallBack" with the
     /// two numbers of the id and the skill; nothing for a cut-scene actor or an id of one field. An id whose

@@ -1,5 +1,7 @@
 #include "entities/entity_bindings.h"
+#include "entities/entity_manager.h"
 #include "entities/mono_entity.h"
+#include "framework/core/lua_helper.h"
 #include "script/state.h"
 
 namespace kv {
@@ -13,6 +15,10 @@ void BindMonoEntity(script::State& state) {
         .Property(
             "visible", [](const MonoEntity& entity) { return entity._bVisible; },
             [](MonoEntity& entity, bool visible) { entity._bVisible = visible; })
+        .Property("resManager", [](const MonoEntity&) { return LuaHelper::GetResManager(); })
+        .Property("entityManager", [](MonoEntity& entity) { return entity.entityManager(); })
+        .Property("assetManager", [](const MonoEntity&) { return LuaHelper::GetAssetManager(); })
+        .Property("musicManager", [](const MonoEntity&) { return LuaHelper::GetMusicManager(); })
         .Field("IdleAnimationName", &MonoEntity::IdleAnimationName)
         .Field("RunAnimationName", &MonoEntity::RunAnimationName)
         .Field("DeathAnimationName", &MonoEntity::DeathAnimationName)

@@ -4,6 +4,10 @@
 
 #include <cstdint>
 
+namespace kv::engine {
+class SceneObject;
+}
+
 namespace kv {
 
 class MonoEntity;
@@ -52,6 +56,8 @@ public:
     virtual int32_t GetNextAutoPlaySkillId(int32_t /*skillid*/) const { return 0; }
     /// The id of the skill being cast; only the skill part casts, 0 is none.
     virtual int32_t CastingSkillId() const { return 0; }
+    /// The entity's model was replaced by this object; parts that follow the model look again.
+    virtual void ResetRender(engine::SceneObject& /*model*/) {}
 
     void SetEntity(MonoEntity& entity) { m_MyEntity = &entity; }
     MonoEntity& entity() const { return *m_MyEntity; }

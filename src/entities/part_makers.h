@@ -16,8 +16,8 @@ class MonoEntity;
 class Part;
 
 /// How an entity makes the parts whose classes live in the layer above it. That layer fills these in when it is
-/// registered; a kind without a maker is not built yet, and an entity asked to add one adds nothing, as for a
-/// part it does not hold.
+/// registered; a kind without a maker (its layer is not linked in) is skipped: an entity asked to add one adds nothing,
+/// as for a part it does not hold.
 struct PartMakers {
     /// The running client's makers.
     static PartMakers& Instance();
@@ -40,6 +40,9 @@ struct PartMakers {
     std::function<std::unique_ptr<Part>(MonoEntity& entity)> ghost;
     std::function<std::unique_ptr<Part>(MonoEntity& entity)> billboard;
     std::function<std::unique_ptr<Part>(MonoEntity& entity)> checkVisible;
+    /// Not a part, but as much the interface's: shows the sprite that the body of "ENTITY_SET_DROP_ITEM_IMG"
+    /// names ("name" in the atlas bundle "bundleName") on the entity's sprite renderer.
+    std::function<void(MonoEntity& entity, const script::LuaTable& args)> dropItemImage;
 };
 
 }  // namespace kv

@@ -69,14 +69,19 @@ engine::Vector3 GetTerrainPosByXAndY(float x, float z) {
     return {x, hit ? hit->point.y : 0.0f, z};
 }
 
-engine::Vector3 RayCast(const engine::Vector3& startPos, const engine::Vector3& endPos) {
+std::optional<engine::Vector3> GroundRayStop(const engine::Vector3& startPos, const engine::Vector3& endPos) {
     const engine::Vector3 offset = endPos - startPos;
     const float distance = glm::length(offset);
-    if (!(distance > 0) || !std::isfinite(distance)) return endPos;
+    if (!(distance > 0) || !std::isfinite(distance)) return std::nullopt;
     const engine::Vector3 direction = offset / distance;
     const uint32_t mask = (1u << RenderLayers::Default) | (1u << RenderLayers::Terrain);
     auto hit = engine::PhysicsWorld::Current().Raycast(startPos, direction, distance, mask);
-    return hit ? hit->point - direction : endPos;
+    if (!hit) return std::nullopt;
+    return hit->point - direction;
+}
+
+engine::Vector3 RayCast(const engine::Vector3& startPos, const engine::Vector3& endPos) {
+    return GroundRayStop(startPos, endPos).value_or(endPos);
 }
 
 void InitHeightMapParserFromAb(const std::string& abPath, const std::string& assetName, script::LuaFunction callback) {

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace kv {
@@ -28,7 +29,9 @@ float GetTerrainHeightNoSafeCheck(float x, float z);
 /// from 100 units on the layer "Terrain" (0 without a hit).
 engine::Vector3 GetTerrainPosByXAndY(float x, float z);
 /// The point one unit short of the first hit of a ray from startPos towards endPos, on the layers "Default" and
-/// "Terrain"; endPos when nothing lies between them.
+/// "Terrain"; none when nothing lies between them (or they are one point).
+std::optional<engine::Vector3> GroundRayStop(const engine::Vector3& startPos, const engine::Vector3& endPos);
+/// GroundRayStop, or endPos when nothing lies between them.
 engine::Vector3 RayCast(const engine::Vector3& startPos, const engine::Vector3& endPos);
 /// Loads the height map from a bundle's text asset and then calls callback (Part of the height map's loader).
 void InitHeightMapParserFromAb(const std::string& abPath, const std::string& assetName, script::LuaFunction callback);

@@ -1,6 +1,10 @@
+#include "base/error.h"
 #include "entities/entity_bindings.h"
 #include "entities/util_terrain.h"
+#include "script/lua_handles.h"
 #include "script/state.h"
+
+#include <array>
 
 namespace kv {
 
@@ -16,6 +20,15 @@ void BindTerrainQueries(script::State& state) {
         .Function("CheckWalkPoint", [](Vector3 position) { return Util::CheckWalkPoint(position); })
         .Function("GetTerrainPosByXAndY", [](float x, float z) { return Util::GetTerrainPosByXAndY(x, z); })
         .Function("RayCast", [](Vector3 start, Vector3 end) { return Util::RayCast(start, end); })
+        // The script's array of 8 is filled in place, as native callers' arrays are.
+        .Function("getNodesUnderPoint",
+                  [](float x, float y, script::LuaTable result) {
+                      if (!result) throw Error("getNodesUnderPoint needs an array to fill");
+                      std::array<int32_t, 8> cells{};
+                      Util::getNodesUnderPoint(x, y, cells);
+                      for (size_t i = 0; i < cells.size(); ++i)
+                          result.Set(static_cast<int64_t>(i + 1), script::Value(static_cast<double>(cells[i])));
+                  })
         .Function("InitHeightMapParserFromAb",
                   [](const std::string& path, const std::string& name, script::LuaFunction callback) {
                       Util::InitHeightMapParserFromAb(path, name, std::move(callback));

@@ -27,8 +27,8 @@ void ChannelEventHandle::showLog(std::string_view title, std::string_view messag
     log::Info("title: {}, message: {}", title, message);
 }
 
-std::string ChannelEventHandle::UserLine() const {
-    return fmt::format("uid: {} ,username: {}, msg: {}", m_userInfo.uid, m_userInfo.userName, m_userInfo.errorMessage);
+std::string ChannelEventHandle::UserLine(const ChannelUserInfo& user) {
+    return fmt::format("uid: {} ,username: {}, msg: {}", user.uid, user.userName, user.errorMessage);
 }
 
 void ChannelEventHandle::onInitSuccess() {
@@ -48,8 +48,7 @@ void ChannelEventHandle::onLoginSuccess(ChannelUserInfo userInfo) {
 
 void ChannelEventHandle::onSwitchAccountSuccess(ChannelUserInfo userInfo) {
     CallSdkScript("LogoutCall");
-    const std::string line =
-        fmt::format("uid: {} ,username: {}, msg: {}", userInfo.uid, userInfo.userName, userInfo.errorMessage);
+    const std::string line = UserLine(userInfo);
     showLog("onLoginSuccess", line);
     log::Info("onLoginSuccess {}", line);
     SetUserInfo(std::move(userInfo));
@@ -85,7 +84,7 @@ void ChannelEventHandle::SetUserInfo(ChannelUserInfo userInfo) {
     m_userInfo = std::move(userInfo);
     m_userInfo.channelID = GetChannelType() == 0 ? 9999 : GetChannelType();
     m_userInfo.uid = fmt::format("{:04}{}", m_userInfo.channelID, m_userInfo.uid);
-    showLog("onLoginSuccess", UserLine());
+    showLog("onLoginSuccess", UserLine(m_userInfo));
     log::Info("ChannelType {}", m_userInfo.channelID);
 }
 

@@ -62,7 +62,8 @@ public:
 private:
     static void showLog(std::string_view title, std::string_view message);
     void LogPayment(std::string_view title, const ChannelPayResult& payResult);
-    std::string UserLine() const;
+    /// The user as the log names it: ids and name only, never the token.
+    static std::string UserLine(const ChannelUserInfo& user);
 
     ChannelUserInfo m_userInfo;
     double m_lastLogin = 0;  // the engine's real clock, in seconds

@@ -156,7 +156,7 @@ void QZSDKListener::onLoginSuccess(std::string_view msg) {
     const std::string token = user->token;
     adapter.SetUserInfo(*user);
     adapter.QZSDKToken = token;
-    const std::string prefixedUid = fmt::format("{:04}{}", QZSDK_Android::Platform_QZSDK_Channel, user->uid);
+    const std::string& prefixedUid = adapter.userInfo().uid;
     adapter.QZSDKUID = fmt::format("{}_{}", QZSDK_Android::Platform_QZSDK_Channel, prefixedUid);
     CallSdkScriptWith("PlatformLoginFinishCall", prefixedUid, token);
     log::Error("onLoginSuccess");

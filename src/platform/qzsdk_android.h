@@ -46,6 +46,7 @@ public:
     void QZSDKClearToken() {}
     /// Takes the record as the adapter's user: channel 209, and the uid prefixed with "0209".
     void SetUserInfo(ChannelUserInfo userInfo);
+    const ChannelUserInfo& userInfo() const { return m_userInfo; }
 
     std::string QZSDKToken;
     std::string QZSDKUID;

@@ -71,6 +71,7 @@ public:
     // Orders and payment.
     void RequestOrder(const std::string& good_id);
     void Pay(SDKPayInfo* sdkPayInfo);
+    /// Reports the completed charge and tells the scripts: SDKManager.PaySuccessCall(current order id).
     void OnPaySuccess(std::string_view OrderID);
     std::string CreateOrderID();
     void GeneratorAnalyticsOrderID();

@@ -86,6 +86,8 @@ void SDKManager::Pay(SDKPayInfo* sdkPayInfo) {
 void SDKManager::OnPaySuccess(std::string_view) {
     log::Error("payment completed for order {}", curAnalyticsOrder);
     PlatformServices::Instance().analytics().OnChargeSuccess(curAnalyticsOrder);
+    // Without this the game's screens could not tell the player that a payment went through.
+    CallSdkScriptWith("PaySuccessCall", curOrderId);
 }
 
 std::string SDKManager::CreateOrderID() {

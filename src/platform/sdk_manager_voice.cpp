@@ -45,9 +45,8 @@ void SDKManager::TranslatingVoiceToText(std::string_view, std::string_view ext, 
     Voice().SpeechToText(RecordFile(), ext, 0, std::move(callback));
 }
 
-void SDKManager::TranslatingVoiceToText(std::string_view) {
-    log::Info("开始识别语音文字");
-    Voice().SpeechToText(RecordFile(), "", 0, [](const SpeechResult& result) {
+void SDKManager::TranslatingVoiceToText(std::string_view recordPath) {
+    TranslatingVoiceToText(recordPath, "", [](const SpeechResult& result) {
         if (result.result != 0)
             log::Info("识别失败，原因:{}", result.msg);
         else

@@ -348,6 +348,10 @@ State::State(Options options) : m_core(std::make_shared<StateCore>()) {
     Preload(L, "cjson.safe", luaopen_cjson_safe);
     Preload(L, "lpeg", luaopen_lpeg);
     Preload(L, "socket.core", OpenSocketCore);
+    // LPeg is also opened at once, as game scripts expect it: its opener makes the global "lpeg" (the one require
+    // then returns).
+    lua_pushcfunction(L, luaopen_lpeg);
+    lua_call(L, 0, 0);
     OpenCodecs(L);
     lua_pushcfunction(L, ScriptPrint);
     lua_setglobal(L, "print");

@@ -6,7 +6,7 @@
 #include "base/log.h"
 #include "base/text.h"
 #include "engine/gui/button.h"
-#include "engine/gui/canvas.h"
+#include "entities/entity_manager.h"
 #include "entities/entity_message_name.h"
 #include "entities/message_body.h"
 #include "entities/mono_entity.h"
@@ -29,6 +29,13 @@ engine::Transform* HudHolder() {
     return assets ? assets->FindPlace(InterfacePlace::HudText) : nullptr;
 }
 
+/// Puts a plate or a text from the pool under the holder at the holder's own size: the pool keeps its objects at
+/// whatever size they had in the interface, which would otherwise shrink them once more with every trip.
+void PutUnder(engine::SceneObject& object, engine::Transform& holder) {
+    object.transform().SetParent(&holder, false);
+    object.transform().SetLocalScale({1, 1, 1});
+}
+
 void MakePool(engine::SceneObject& loaded) {
     if (AssetPool::Instance().HasPool(loaded.name())) {
         loaded.Destroy();  // a second load of a template that arrived meanwhile
@@ -45,16 +52,7 @@ int KindOf(const std::vector<std::string>& fields, std::string_view verb) {
 
 }  // namespace
 
-engine::Camera* InterfaceCamera() {
-    auto* assets = AssetManager::Current();
-    auto* root = assets ? assets->FindPlace(InterfacePlace::Root) : nullptr;
-    auto* canvas = root ? root->sceneObject().GetComponent<engine::Canvas>() : nullptr;
-    if (!canvas || !canvas->worldCamera()) return nullptr;
-    auto* object = canvas->worldCamera().get();
-    if (auto* camera = dynamic_cast<engine::Camera*>(object)) return camera;
-    auto* sceneObject = dynamic_cast<engine::SceneObject*>(object);
-    return sceneObject ? sceneObject->GetComponent<engine::Camera>() : nullptr;
-}
+engine::Camera* InterfaceCamera() { return EntityManager::FindInterfaceCamera(); }
 
 HudPart::HudPart(MonoEntity& entity, std::string prefabName, script::LuaFunction onAddHudPartDone,
                  std::string entityType)
@@ -123,7 +121,7 @@ void HudPart::SetUpPlate(engine::SceneObject& object) {
     auto* other = isCollectRoot ? object.transform().Find("other") : nullptr;
     _trCollectColRoot = content ? content : &object.transform();
     _trCollectNameRoot = other ? other : &object.transform();
-    if (auto* holder = HudHolder()) object.transform().SetParent(holder, false);
+    if (auto* holder = HudHolder()) PutUnder(object, *holder);
     if (onAddHudPartCallback) {
         const auto results = onAddHudPartCallback(script::Value(&object), script::Value(m_prefabName));
         if (removed || m_go.get() != &object) return;  // the script removed the part or replaced the plate
@@ -276,7 +274,7 @@ void HudPart::StartText(size_t templateIndex, int kind, const std::vector<std::s
     if (!object) return;
     auto* text = object->GetComponent<HudTextEntity>();
     if (!text) text = &object->AddComponent<HudTextEntity>();
-    if (auto* holder = HudHolder()) object->transform().SetParent(holder, false);
+    if (auto* holder = HudHolder()) PutUnder(*object, *holder);
     if (!_trTargetTransform) {
         text->DestoryThis();
         return;

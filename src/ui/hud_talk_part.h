@@ -29,7 +29,7 @@ public:
     void OnLateUpdate() override;
     void OnMessage(const Message& message) override;
     void OnRemove() override;
-    void ResetRender(engine::SceneObject& obj);
+    void ResetRender(engine::SceneObject& obj) override;
 
     engine::SceneObject* bubble() const { return _go.get(); }
     float timeLeft() const { return _fDuration; }

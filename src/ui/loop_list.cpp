@@ -81,7 +81,9 @@ void LoopList::Init(SceneObject* itemPrefab, int count, script::LuaFunction upda
         const auto item = itemRect ? itemRect->rect() : engine::Rect{};
         const float viewSize = m_horizontal ? view.width : view.height;
         const float itemSize = m_horizontal ? item.width : item.height;
-        m_canFillOnePageCount = itemSize > 0 ? static_cast<int>(std::ceil(viewSize / itemSize)) + 1 : 1;
+        // A page of items, one more for the item that is partly out at each edge while the view stands between
+        // two items, and the spare that scrolling keeps above the first visible one.
+        m_canFillOnePageCount = itemSize > 0 ? static_cast<int>(std::ceil(viewSize / itemSize)) + 2 : 1;
         m_initialCount = 0;
         CreateItems(std::min(m_canFillOnePageCount, m_mockCount));
     } else {

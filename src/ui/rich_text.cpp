@@ -114,10 +114,10 @@ engine::Vector2 RichText::TextAnchorPoint() const {
     return {engine::AnchorFractionX(alignment()), engine::AnchorFractionY(alignment())};
 }
 
-engine::Vector2 RichText::AnchorBase(float width, float height) const {
+engine::Vector2 RichText::AnchorBase(float width) const {
     const engine::Vector2 a = TextAnchorPoint();
     const engine::Vector2 p = rectTransform() ? rectTransform()->pivot() : engine::Vector2(0.5f);
-    return {width * (0.5f - a.x) + width * (p.x - 0.5f), height * (0.5f - a.y) + height * (p.y - 0.5f)};
+    return {width * (0.5f - a.x) + width * (p.x - 0.5f), 0};
 }
 
 void RichText::generateSmiliesData(SmiliesList entries) {
@@ -125,13 +125,13 @@ void RichText::generateSmiliesData(SmiliesList entries) {
     m_lstSmiliesData = std::move(entries);
     if (m_lstSmiliesData.empty()) return;
     auto* rect = rectTransform();
-    const float height = preferredHeight();  // lays the text out on the layout generator
+    preferredHeight();  // lays the text out on the layout generator
     const float width =
         horizontalOverflow() == engine::HorizontalWrapMode::Overflow || !rect ? preferredWidth() : rect->rect().width;
     if (horizontalOverflow() == engine::HorizontalWrapMode::Overflow) preferredHeight();  // the characters again
     const auto& chars = cachedTextGeneratorForLayout().characters();
     const float ppu = pixelsPerUnit();
-    const auto base = AnchorBase(width, height);
+    const auto base = AnchorBase(width);
     const auto valid = [&chars](int index) { return index >= 0 && index < static_cast<int>(chars.size()); };
     auto& loader = SmiliesLoader::Instance();
     // Work on a copy: placing an entry may run script code that sets this text again.
@@ -159,13 +159,12 @@ void RichText::cleanSmiliesData() {
 void RichText::resetSmiliesDataPosition() {
     if (m_lstSmiliesData.empty()) return;
     auto* rect = rectTransform();
-    const float rectWidth = rect ? rect->rect().width : 0, rectHeight = rect ? rect->rect().height : 0;
+    const float rectWidth = rect ? rect->rect().width : 0;
     const float width = horizontalOverflow() == engine::HorizontalWrapMode::Overflow ? preferredWidth() : rectWidth;
-    const float height = verticalOverflow() == engine::VerticalWrapMode::Overflow ? preferredHeight() : rectHeight;
     preferredHeight();  // the characters of the current layout
     const auto& chars = cachedTextGeneratorForLayout().characters();
     const float ppu = pixelsPerUnit();
-    const auto base = AnchorBase(width, height);
+    const auto base = AnchorBase(width);
     for (auto& entry : m_lstSmiliesData) {
         if (!entry->m_obj || entry->m_iStartIndex < 0 || entry->m_iStartIndex >= static_cast<int>(chars.size()))
             continue;

@@ -48,9 +48,11 @@ public:
     /// Moves the entries' objects to the characters of the current layout.
     void resetSmiliesDataPosition();
 
-    /// Where an entry's objects go: the offset of the alignment's anchor point from the pivot, plus a character's
-    /// cursor in interface units.
-    engine::Vector2 AnchorBase(float width, float height) const;
+    /// Where an entry's objects go, measured from the alignment's anchor point: this offset plus a character's
+    /// cursor in interface units. The cursors come from the layout generator, which lays the text out in a rect of
+    /// the element's width and no height, so that a line's place does not depend on the element's height: only the
+    /// horizontal offset of the pivot from the anchor point remains.
+    engine::Vector2 AnchorBase(float width) const;
     engine::Vector2 TextAnchorPoint() const;
 
     void OnDestroy() override;

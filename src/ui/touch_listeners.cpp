@@ -6,6 +6,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/gui/event_system.h"
 #include "framework/core/facade.h"
+#include "framework/core/lua_behaviour.h"
 #include "framework/core/manager_name.h"
 #include "framework/core/util_script.h"
 #include "framework/core/view.h"
@@ -37,6 +38,23 @@ void GUI_EventTriggrListener::OnPointerDown(engine::PointerEventData&) { Call(On
 void GUI_EventTriggrListener::OnPointerUp(engine::PointerEventData&) { Call(OnPointUpDelegate); }
 void GUI_EventTriggrListener::OnUpdateSelected(engine::BaseEventData&) { Call(OnUpdateSelectDelegate); }
 void GUI_EventTriggrListener::OnEndDrag(engine::PointerEventData&) { Call(OnDragEndDelegate); }
+
+void ShareTriggerListenerWithBehaviours() {
+    auto& shared = LuaBehaviour::pointerListener();
+    shared.setPress = [](SceneObject* go, UIDelegate down, UIDelegate up) {
+        auto* listener = GUI_EventTriggrListener::GetEventTriggerListener(go);
+        if (!listener) return false;
+        listener->OnPointDownDelegate = std::move(down);
+        listener->OnPointUpDelegate = std::move(up);
+        return true;
+    };
+    shared.setDrag = [](SceneObject* go, UIVectorDelegate drag) {
+        auto* listener = GUI_EventTriggrListener::GetEventTriggerListener(go);
+        if (!listener) return false;
+        listener->OnDragDelegate = std::move(drag);
+        return true;
+    };
+}
 
 void UIModelDrag::OnStart() {
     auto* listener = GUI_EventTriggrListener::GetEventTriggerListener(&sceneObject());

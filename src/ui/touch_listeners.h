@@ -45,6 +45,10 @@ private:
     void Call(const UIDelegate& delegate);
 };
 
+/// Makes the per-panel script behaviours set their press and drag callbacks on this same listener, so that a
+/// behaviour and a widget on one object replace each other's callback rather than both running (or neither).
+void ShareTriggerListenerWithBehaviours();
+
 /// Turns horizontal drags on its interface element into a turn of a 3D model about its up axis.
 class UIModelDrag final : public engine::Component {
 public:

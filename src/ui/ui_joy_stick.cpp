@@ -124,10 +124,16 @@ void UI_JoyStick::keyboardUpdate() {
     _movePosNorm = Vector3(0);
     auto& input = engine::Engine::Current().input();
     const int before = pressKey;
-    const std::pair<engine::Key, int> keys[] = {
-        {engine::Key::W, KEY_UP}, {engine::Key::S, KEY_DOWN}, {engine::Key::A, KEY_LEFT}, {engine::Key::D, KEY_RIGHT}};
-    for (auto [key, bit] : keys) {
-        if (input.GetKey(key))
+    // The arrow keys steer as W, S, A and D do, for the players who keep their hand there.
+    const struct {
+        engine::Key letter, arrow;
+        int bit;
+    } keys[] = {{engine::Key::W, engine::Key::UpArrow, KEY_UP},
+                {engine::Key::S, engine::Key::DownArrow, KEY_DOWN},
+                {engine::Key::A, engine::Key::LeftArrow, KEY_LEFT},
+                {engine::Key::D, engine::Key::RightArrow, KEY_RIGHT}};
+    for (auto [letter, arrow, bit] : keys) {
+        if (input.GetKey(letter) || input.GetKey(arrow))
             addKey(bit);
         else
             subKey(bit);

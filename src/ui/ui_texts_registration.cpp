@@ -1,4 +1,5 @@
 #include "ui/ui_texts_registration.h"
+#include "assets/interface_root.h"
 
 #include "engine/core/engine.h"
 #include "engine/render/material.h"
@@ -7,6 +8,7 @@
 #include "framework/core/lua_manager.h"
 #include "script/module.h"
 #include "script/state.h"
+#include "ui/drop_item_image.h"
 #include "ui/hud_part.h"
 #include "ui/hud_talk_part.h"
 #include "ui/rich_text.h"
@@ -136,7 +138,11 @@ void RegisterUiTexts() {
     makers.hudTalk = [](MonoEntity& entity, const std::string& bindName) -> std::unique_ptr<Part> {
         return std::make_unique<HudTalkPart>(entity, bindName);
     };
+    makers.dropItemImage = [](MonoEntity& entity, const script::LuaTable& args) {
+        ShowDropItemImage(entity, TextField(args, "name"), TextField(args, "bundleName"));
+    };
     ScriptBindings::Instance().Add("UiTexts", BindUiTexts);
+    InterfaceRoot::Instance().SetRenderTextureMaterial(&UITool::MatRenderTexture);
 }
 
 }  // namespace kv

@@ -283,6 +283,9 @@ void BindWidgets(script::State& state) {
 
 }  // namespace
 
-void RegisterWidgetBindings() { ScriptBindings::Instance().Add("Widgets", BindWidgets); }
+void RegisterWidgetBindings() {
+    ScriptBindings::Instance().Add("Widgets", BindWidgets);
+    ShareTriggerListenerWithBehaviours();
+}
 
 }  // namespace kv

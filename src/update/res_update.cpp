@@ -4,12 +4,17 @@
 #include "base/error.h"
 #include "base/files.h"
 #include "base/log.h"
+#include "base/text.h"
 #include "engine/core/engine.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/url_reader.h"
 #include "framework/core/app_const.h"
+#include "framework/core/cs_language.h"
 #include "update/compress_util.h"
 #include "update/multithreading_download.h"
+#include "update/ui_manager.h"
+#include "update/ui_message_box.h"
+#include "update/ui_updating.h"
 
 #include <fmt/format.h>
 #include <pugixml.hpp>
@@ -62,6 +67,53 @@ void LoadManifestThen(const std::function<void()>& next) {
         resources->InitABManifestWithoutLuaCode(next);
     else
         next();
+}
+
+// The boot panels, unless the host hands the flow others.
+bool HasProgressPanel() {
+    auto& host = ResUpdate::shared().host;
+    return host.hasProgressPanel ? host.hasProgressPanel() : UIManager::Get<UIUpdating>() != nullptr;
+}
+
+void ShowProgressPanel() {
+    auto& host = ResUpdate::shared().host;
+    if (host.showProgressPanel)
+        host.showProgressPanel();
+    else
+        UIManager::Show<UIUpdating>({});
+}
+
+void SetProgress(float maxValue, float value, const std::string& prompt) {
+    auto& host = ResUpdate::shared().host;
+    if (host.setProgress) {
+        host.setProgress(maxValue, value, prompt);
+    } else if (auto* panel = UIManager::Get<UIUpdating>()) {
+        panel->SetMax(static_cast<int>(maxValue), false, "");
+        panel->SetProgress(static_cast<int>(value), prompt);
+    }
+}
+
+void ShowMessageBox(const std::string& content, const std::string& title, const std::string& ok,
+                    const std::string& cancel, std::function<void(int)> answer) {
+    auto& host = ResUpdate::shared().host;
+    if (host.showMessageBox) {
+        host.showMessageBox(content, title, ok, cancel, std::move(answer));
+        return;
+    }
+    UIManager::Show<UIMessageBox>([=] {
+        if (auto* box = UIManager::Get<UIMessageBox>()) {
+            box->registerCallback(answer);
+            box->setContent(content, title, ok, cancel);
+        }
+    });
+}
+
+void CloseMessageBox() {
+    auto& host = ResUpdate::shared().host;
+    if (host.closeMessageBox)
+        host.closeMessageBox();
+    else
+        UIManager::Close<UIMessageBox>();
 }
 
 void QuitApplication() {
@@ -140,9 +192,8 @@ void ResUpdate::StartDownLoad(std::function<void()> callback) {
 
 void ResUpdate::showLoadingUI() {
     auto next = [this] {
-        auto& h = shared().host;
-        if (h.showProgressPanel) h.showProgressPanel();
-        SetPrompt(1, 0, "正在加载版本文件...");
+        ShowProgressPanel();
+        SetPrompt(1, 0, std::string(CSLanguage::TIP_LOADING_VERSION_FILE));
         RoutineHost().StartRoutine(LoadVersion());
     };
     LoadManifestThen(next);
@@ -150,7 +201,7 @@ void ResUpdate::showLoadingUI() {
 
 void ResUpdate::SetPrompt(float maxValue, float value, std::string prompt) {
     promptText = std::move(prompt);
-    if (auto& set = shared().host.setProgress) set(maxValue, value, promptText);
+    SetProgress(maxValue, value, promptText);
 }
 
 void ResUpdate::RunCallbackOnce() {
@@ -220,17 +271,16 @@ engine::Routine ResUpdate::LoadVersion() {
         co_return;
     }
     auto& config = AppConst::Instance();
-    auto& host = state.host;
-    if (config.NetAvailable() && !config.IsWifi() && host.showMessageBox) {
-        host.showMessageBox("当前环境非WiFi下,确认要下载更新资源吗?", "提示", "确定", "退出", [this](int answer) {
-            auto& h = shared().host;
-            if (answer == 0) {
-                if (h.closeMessageBox) h.closeMessageBox();
-                StartDownload();
-            } else {
-                QuitApplication();
-            }
-        });
+    if (config.NetAvailable() && !config.IsWifi()) {
+        ShowMessageBox(std::string(CSLanguage::TIP_NOWIFI_LOAD_TIP), std::string(CSLanguage::TIP_PROMPT),
+                       std::string(CSLanguage::TIP_SURE), std::string(CSLanguage::TIP_EXIT), [this](int answer) {
+                           if (answer == 0) {
+                               CloseMessageBox();
+                               StartDownload();
+                           } else {
+                               QuitApplication();
+                           }
+                       });
         co_return;
     }
     StartDownload();
@@ -331,11 +381,10 @@ void ResUpdate::UpdateLocalVersionFile() {
 engine::Routine ResUpdate::DownLoadResByThread() {
     auto& state = shared();
     auto& host = state.host;
-    if (!host.hasProgressPanel || !host.hasProgressPanel()) {
+    if (!HasProgressPanel()) {
         auto showAndRun = [] {
-            auto& h = shared().host;
-            if (h.showProgressPanel) h.showProgressPanel();
-            if (h.startRun) h.startRun();
+            ShowProgressPanel();
+            if (auto& startRun = shared().host.startRun) startRun();
         };
         LoadManifestThen(showAndRun);
         co_return;
@@ -348,7 +397,7 @@ engine::Routine ResUpdate::DownLoadResByThread() {
         m_failureInfo.clear();
     }
     downloadTotalCount = static_cast<int>(state.NeedDownFiles.size());
-    SetPrompt(static_cast<float>(downloadTotalCount), 0, "准备更新...");
+    SetPrompt(static_cast<float>(downloadTotalCount), 0, std::string(CSLanguage::TIP_PREPARE_LOAD));
     m_reader = &Reader();
     // Packages download on any worker; each unpacks on the first, so one downloads while the previous unpacks.
     m_downloader = std::make_unique<MultithreadingDownload>(*m_reader);
@@ -382,8 +431,9 @@ engine::Routine ResUpdate::DownLoadResByThread() {
             std::lock_guard lock(m_lock);
             done = downloadingNum;
         }
+        const text::FormatArg args[] = {int64_t{done} + 1, int64_t{downloadTotalCount}, megabytes};
         SetPrompt(static_cast<float>(downloadTotalCount), static_cast<float>(done),
-                  fmt::format("正在下载文件:({}/{}) {:.2f}mb/s", done + 1, downloadTotalCount, megabytes));
+                  text::FormatComposite(CSLanguage::TIP_LOADING_FILES_FORMAT, args));
         co_await engine::NextFrame{};
     }
     m_downloader->Stop();
@@ -451,20 +501,18 @@ void ResUpdate::UnpackPackage(const std::string& name, const std::string& url, c
 }
 
 void ResUpdate::ShowDownloadFileError(const std::string& info) {
-    auto& host = shared().host;
     log::Error("下载文件错误! " + info);
-    if (!host.showMessageBox) return;
-    host.showMessageBox("下载文件错误!", "提示", "重新加载", "退出", [this](int answer) {
-        auto& h = shared().host;
-        if (answer == 0) {
-            log::Gated(log::Level::Error, "重新加载!");
-            if (h.closeMessageBox) h.closeMessageBox();
-            RoutineHost().StartRoutine(LoadVersion());
-            return;
-        }
-        log::Gated(log::Level::Error, "Kill App");
-        QuitApplication();
-    });
+    ShowMessageBox(std::string(CSLanguage::LOAD_FILE_ERROR), std::string(CSLanguage::TIP_PROMPT),
+                   std::string(CSLanguage::TIP_RELOAD), std::string(CSLanguage::TIP_EXIT), [this](int answer) {
+                       if (answer == 0) {
+                           log::Gated(log::Level::Error, "重新加载!");
+                           CloseMessageBox();
+                           RoutineHost().StartRoutine(LoadVersion());
+                           return;
+                       }
+                       log::Gated(log::Level::Error, "Kill App");
+                       QuitApplication();
+                   });
 }
 
 bool ResUpdate::IsDownOK(const std::string& name) {

@@ -22,9 +22,9 @@ struct ResReference {
     int version = 0;
 };
 
-/// What the older update flow needs of the layers around it: the boot panels, the bundle manager, the game
-/// manager and the application. Each is optional; without a panel nothing is shown, and without an answer to a
-/// dialog the flow waits.
+/// What the older update flow needs of the layers around it, for tools and tests that hand it their own: the
+/// panels (the boot panels by default), the bundle manager, the game manager and the application. Only the game
+/// manager's StartRun has no default.
 struct ResUpdateHost {
     /// The component whose routines run the flow; without one the flow makes a scene object of its own.
     engine::Ref<engine::Component> routineHost;

@@ -1,6 +1,7 @@
 #include "update/ui_base.h"
 
 #include "assets/asset_manager.h"
+#include "assets/interface_root.h"
 #include "base/error.h"
 #include "base/log.h"
 #include "engine/core/transform.h"
@@ -10,15 +11,6 @@
 #include <utility>
 
 namespace kv {
-namespace {
-
-/// The top layer of the interface root; the scene root when there is none.
-engine::Transform* TopLayer() {
-    auto* layer = engine::SceneObject::Find("UI_Root/TopRoot");
-    return layer ? &layer->transform() : nullptr;
-}
-
-}  // namespace
 
 UIBase::UIBase(std::string uiBundle, std::string uiAssetName)
     : uiBundle(std::move(uiBundle)), uiAssetName(std::move(uiAssetName)) {}
@@ -63,7 +55,8 @@ void UIBase::Load(Callback callback, Failed failed) {
 
 void UIBase::Place(engine::SceneObject& object) {
     m_gameObject = object;
-    object.transform().SetParent(TopLayer(), false);
+    // Under the top layer of the interface root; at the scene's top when there is none.
+    object.transform().SetParent(InterfaceRoot::Instance().UITopRoot(), false);
     if (auto* rect = dynamic_cast<engine::RectTransform*>(&object.transform())) rect->SetAnchoredPosition({0, 0});
     object.transform().SetAsLastSibling();
     try {

@@ -4,6 +4,7 @@
 #include "engine/gui/image.h"
 #include "engine/gui/rect_transform.h"
 #include "engine/gui/text.h"
+#include "framework/core/cs_language.h"
 #include "framework/core/util_settings.h"
 
 namespace kv {
@@ -35,8 +36,10 @@ void UIUpdating::OnLoaded() {
     imgLogo = &Need<engine::Image>(logo);
     transLogo = &RectOf(logo);
     auto& firstLogin = Child("firstLogin");
-    Need<engine::Text>(Child("firstLogin/Labels/chaungjue")).SetText("创角后20级等级福利送VIP");
-    Need<engine::Text>(Child("firstLogin/Labels/vip")).SetText("送元宝活动：累登送17000绑元！");
+    Need<engine::Text>(Child("firstLogin/Labels/chaungjue"))
+        .SetText(std::string(CSLanguage::TIP_CREATE_ROLE_FINISH_FILI));
+    Need<engine::Text>(Child("firstLogin/Labels/vip"))
+        .SetText(std::string(CSLanguage::TIP_CREATE_ROLE_FINISH_FILI_ENTITY));
 
     // The promotion shows on the first start only.
     firstLogin.SetActive(!Util::HasKey(kFirstLoginKey));

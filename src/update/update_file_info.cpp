@@ -2,8 +2,9 @@
 
 #include "base/text.h"
 
-#include <set>
+#include <optional>
 #include <unordered_map>
+#include <utility>
 
 namespace kv {
 
@@ -25,35 +26,45 @@ std::vector<UpdateFileInfo> ReadManifest(std::string_view text) {
 }
 
 ManifestChanges CompareManifests(std::string_view localText, const std::vector<UpdateFileInfo>& remote) {
-    // The local lines, with the first line of each path, so that every change is one look-up.
+    // One table of paths, so that each server entry costs one look-up: a local path keeps its first line and its
+    // MD5, and every path is marked once the server has listed it.
+    struct PathState {
+        std::optional<size_t> localLine;
+        std::string_view localMd5;
+        bool listed = false;
+    };
     std::vector<std::string> lines = text::Split(localText, '\n');
-    std::unordered_map<std::string, size_t> lineOfPath;
-    for (size_t i = 0; i < lines.size(); ++i)
-        if (auto path = UpdateFileInfo::FromLine(lines[i]).m_strPath; path && !path->empty())
-            lineOfPath.try_emplace(*path, i);
+    std::vector<UpdateFileInfo> local(lines.size());
+    std::unordered_map<std::string_view, PathState> paths;
+    paths.reserve(lines.size() + remote.size());
+    for (size_t i = 0; i < lines.size(); ++i) {
+        local[i] = UpdateFileInfo::FromLine(lines[i]);
+        const auto& [path, md5] = local[i];
+        if (path && !path->empty()) paths.try_emplace(*path, PathState{i, md5 ? std::string_view(*md5) : ""});
+    }
 
     ManifestChanges changes;
-    std::set<std::string_view> seen;
+    std::string appended;  // a line for each new path, each after its '\n'
     for (auto& entry : remote) {
         if (!entry.IsComplete() || entry.m_strPath->find("game_version.txt") != std::string::npos) continue;
         const std::string& path = *entry.m_strPath;
-        if (!seen.insert(path).second) continue;
-        auto line = lineOfPath.find(path);
-        std::string oldMd5 =
-            line == lineOfPath.end() ? "" : UpdateFileInfo::FromLine(lines[line->second]).m_strMd5.value_or("");
-        if (*entry.m_strMd5 == oldMd5) continue;
-        if (!oldMd5.empty()) {
-            std::string& text = lines[line->second];
-            text = path + "|" + *entry.m_strMd5 + (text.ends_with('\r') ? "\r" : "");
+        const std::string& md5 = *entry.m_strMd5;
+        auto& state = paths[path];
+        if (std::exchange(state.listed, true) || md5 == state.localMd5) continue;
+        if (state.localLine && !state.localMd5.empty()) {
+            std::string& line = lines[*state.localLine];
+            line = path + "|" + md5 + (line.ends_with('\r') ? "\r" : "");
         } else {
-            lines.push_back(path + "|" + *entry.m_strMd5);
+            appended.append("\n").append(path).append("|").append(md5);
         }
         changes.download.push_back(entry);
     }
+    changes.localText.reserve(localText.size() + appended.size());
     for (size_t i = 0; i < lines.size(); ++i) {
         if (i) changes.localText += '\n';
         changes.localText += lines[i];
     }
+    changes.localText += appended;  // the split text has a line at least
     return changes;
 }
 

@@ -638,7 +638,7 @@ void UpdateOperation::OnThreadCompleted(const NotiData& data) {
         // Only the line is kept: the panels belong to the main thread.
         const text::FormatArg args[] = {std::string(), parameter, int64_t{curDownloadIndex} + 1,
                                         int64_t{downloadTotalCount}};
-        SetPrompt(text::FormatComposite("正在下载文件:{0}({1})({2}/{3})", args));
+        SetPrompt(text::FormatComposite(CSLanguage::TIP_LOADING_FILES, args));
     }
 }
 

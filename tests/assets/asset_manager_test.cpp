@@ -1,6 +1,8 @@
 #include "assets/count_manager.h"
 #include "assets/render_layers.h"
 #include "assets/resource_manager_bindings.h"
+#include "engine/gui/canvas.h"
+#include "engine/gui/event_system.h"
 #include "engine/physics/rigidbody.h"
 #include "framework/core/game_entrance.h"
 #include "framework/core/lua_manager.h"
@@ -38,8 +40,11 @@ TEST_F(TypedLoads, ScriptsGetObjectsPreparedByKind) {
     auto& root = SceneObject::Create("UI_Root");
     auto& low = SceneObject::Create("LowRoot", &root.transform());
     std::vector<std::string> panelSteps;
-    assets->SetPanelCanvasMaker([&](SceneObject& panel) { panelSteps.push_back("canvas " + panel.name()); });
-    assets->SetPanelBehaviourMaker([&](SceneObject& panel) { panelSteps.push_back("behaviour " + panel.name()); });
+    assets->SetPanelBehaviourMaker([&](SceneObject& panel) {
+        panelSteps.push_back("behaviour " + panel.name());
+        EXPECT_TRUE(panel.GetComponent<engine::Canvas>() && panel.GetComponent<engine::GraphicRaycaster>())
+            << "the panel has its canvas and raycaster before its script runs";
+    });
     Run(R"(
         assets:Load(11, "Bag", "ItemCell", function(o) item = o end)
         assets:Load(70, "props", "Crate", function(o) crate = o end)
@@ -53,7 +58,7 @@ TEST_F(TypedLoads, ScriptsGetObjectsPreparedByKind) {
     RunFrames(3);
     EXPECT_EQ(Answers(), "false,panel LoginPanel,clip hit");
     EXPECT_TRUE(*Run("return assets:IsLoadedBundle(10, 'UI/Login.ab', '')")[0].Get<bool>());
-    EXPECT_EQ(panelSteps, (std::vector<std::string>{"canvas LoginPanel", "behaviour LoginPanel"}));
+    EXPECT_EQ(panelSteps, (std::vector<std::string>{"behaviour LoginPanel"}));
 
     auto* item = ScriptObject(*lua, "item");
     ASSERT_TRUE(item);

@@ -46,6 +46,9 @@ TEST_F(CountManagerTest, AnInstanceCountsTheMarkItsTemplateCarries) {
     auto& made = hero->Instantiate();
     CountManager::Instance().InitBundleMark(made, "");
     EXPECT_EQ(CountManager::Instance().GetCurInfo().at("model/hero.ab"), 1);
+    hero->Instantiate().Destroy();  // a script's own copy, never initialised
+    RunFrames(1);
+    EXPECT_EQ(CountManager::Instance().GetCurInfo().at("model/hero.ab"), 1) << "it took no count, so gives none back";
 
     auto& plain = engine::SceneObject::Create("plain");
     CountManager::Instance().InitBundleMark(plain, "");

@@ -40,6 +40,11 @@ protected:
     testing::LogCapture log;
 };
 
+TEST_F(EngineSceneRenderersTest, EveryShaderTheSceneComponentsSetIsBuiltIn) {
+    for (auto name : {SceneMgr::TerrainSixSplatEx, SceneMgr::TerrainFourSplatEx, LightmapObjs::MobileDiffuseColor})
+        EXPECT_TRUE(engine::Shader::Find(name)) << name;
+}
+
 TEST_F(EngineSceneRenderersTest, TheTerrainSwitchesBetweenItsSplatShaderAndACopyOfItsFirstMaterial) {
     AppConst::Instance().RenderQuality = SceneMgr::kHighQuality;
     auto& terrain = Drawn("Ground", "ShaderLevel/Terrain/TerrainSixSplat");

@@ -32,6 +32,19 @@ TEST_F(ResourceManagerTest, SyncLoadsFindKeysWithOrWithoutTheSuffixAndLoadDepend
     EXPECT_EQ(ResourceManager::GetAbName("ui/font.ab"), "ui/font.ab");
 }
 
+TEST_F(ResourceManagerTest, SyncLoadsReadThePackagedCopyOfWhatTheBundleFolderLacks) {
+    Start("data/", "package/ANDROID/");  // a first start copies only a few files into the bundle folder
+    content.Write("data/ui/font.ab", content.Read("package/ANDROID/model/hero.ab"));
+    LoadManifest();
+    auto cell = manager->LoadAsset("ui/bag", "Cell");
+    ASSERT_TRUE(cell) << "read from the package";
+    EXPECT_TRUE(manager->HasAssetBundle("ui/common")) << "and its dependency too";
+    auto font = manager->LoadAssetBundle("ui/font");
+    ASSERT_TRUE(font);
+    EXPECT_TRUE(font->LoadAsset("Hero")) << "the bundle folder's file comes first";
+    EXPECT_THROW(manager->LoadAssetBundle("ui/none"), Error) << "in neither folder";
+}
+
 TEST_F(ResourceManagerTest, WithoutAManifestSyncLoadsWarnAndLoadTheBundleAlone) {
     Start();
     EXPECT_TRUE(manager->LoadAssetBundle("ui/bag"));

@@ -207,7 +207,7 @@ TEST_F(TerrainTest, AtHighQualityTheSplatShaderFollowsTheShadersName) {
         const char *shader, *expected;
     } cases[] = {{"Terrain/SixLayers", "ShaderLevel/Terrain/TerrainSixSplatEx"},
                  {"Terrain/FirstSixMix", "ShaderLevel/Terrain/TerrainSixSplatEx"},
-                 {"Terrain/FirstLayers", "ShaderLevel/Terrain/TerrainFourSplatEx"},
+                 {"Terrain/FirstLayers", "ShaderLevel/Terrain/TerrainSixSplatEx"},
                  {"Terrain/Plain", "Terrain/Plain"}};
     for (auto c : cases) {
         AppConst::Instance().RenderQuality = SceneMgr::kHighQuality;

@@ -10,6 +10,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/core/transform.h"
 #include "entities/entity_manager.h"
+#include "entities/entity_world.h"
 #include "entities/parts/part_registration.h"
 #include "framework/core/app_const.h"
 #include "framework/core/delay_call_func_mgr.h"
@@ -20,9 +21,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -57,7 +55,7 @@ public:
         facade.AddManager<EntityManager>(ManagerName::Entity);
         host = facade.GetManager<LuaManager>(ManagerName::Lua);
         manager = facade.GetManager<EntityManager>(ManagerName::Entity);
-        host->SetCodeSource(ReadBaseScript);
+        host->SetCodeSource(EntityWorld::ReadBaseScript);
         host->InitStart();
         engine.AddFrameHook(engine::Engine::FramePoint::BeginFrame, [] {
             DelayCallFuncMgr::Instance().onUpdate();
@@ -75,15 +73,6 @@ public:
                 return go
             end
         )lua");
-    }
-
-    static std::optional<std::string> ReadBaseScript(const std::string& key, bool) {
-        constexpr std::string_view prefix = "assets/lua/", suffix = ".lua.bytes";
-        if (!key.starts_with(prefix) || !key.ends_with(suffix)) return std::nullopt;
-        const std::string name = key.substr(prefix.size(), key.size() - prefix.size() - suffix.size());
-        std::ifstream file(std::filesystem::path(std::getenv("KV_SOURCE_DIR")) / "content/base/lua" / (name + ".lua"));
-        if (!file) return std::nullopt;
-        return std::string(std::istreambuf_iterator<char>(file), {});
     }
 
     /// An effect or bullet template that the loader finds in the pool under its name.

@@ -163,10 +163,18 @@ TEST(CutSceneCamera, ValueMovesNeedTheirFields) {
         const char* body;
         bool starts;
     } cases[] = {
-        {"CG_CAMERA_VALUE_OFFSET", "'2|0|0|0.5'", true},       {"CG_CAMERA_VALUE_OFFSET", "'2|0|0'", false},
-        {"CG_CAMERA_VALUE_OFFSET", "'2|0|0|soon'", false},     {"CG_CAMERA_VALUE_OFFSET", "'2|x|0|0.5'", false},
-        {"CG_CAMERA_VALUE_TO", "'12|145|41|0|1|0|0.5'", true}, {"CG_CAMERA_VALUE_TO", "'12|145|41|0|1|0|0.5|x'", false},
-        {"CG_CAMERA_VALUE_TO", "'12|145|41|0|1|0'", false},    {"CG_CAMERA_VALUE_TO", "12", false},
+        {"CG_CAMERA_VALUE_OFFSET", "'2|0|0|0.5'", true},
+        {"CG_CAMERA_VALUE_OFFSET", "'2|0|0'", false},
+        {"CG_CAMERA_VALUE_OFFSET", "'2|0|0|soon'", false},
+        {"CG_CAMERA_VALUE_OFFSET", "'2|x|0|0.5'", false},
+        {"CG_CAMERA_VALUE_TO", "'12|145|41|0|1|0|0.5'", true},
+        {"CG_CAMERA_VALUE_TO", "'12|145|41|0|1|0|0.5|x'", false},
+        {"CG_CAMERA_VALUE_TO", "'12|145|41|0|1|0'", false},
+        {"CG_CAMERA_VALUE_TO", "12", false},
+        // Numbers beyond what the camera's floats hold are no numbers to it; a wrap method beyond 0 to 2 is no wrap.
+        {"CG_CAMERA_VALUE_OFFSET", "'1e39|0|0|0.5'", false},
+        {"CG_CAMERA_VALUE_OFFSET", "'2|0|0|1e39'", false},
+        {"CG_CAMERA_VALUE_TO", "'12|145|41|0|1|0|0.5|1e30'", true},
     };
     for (const auto& c : cases) {
         world.Lua(std::string("send('") + c.name + "', " + c.body + ")");

@@ -103,6 +103,19 @@ TEST_F(EffectComponents, LinesRunFromTheEffectToWhereTheTargetWas) {
     controller.SetTarget({}, 1);
     EXPECT_FALSE(effect.activeSelf());
     EXPECT_TRUE(m_log.Contains("连线特效目标为空！！！！！！！！"));
+
+    // An effect without lines is broken: it says so and goes away, by a target or by a point alike.
+    for (bool byPoint : {false, true}) {
+        auto& bare = SceneObject::Create("bare");
+        auto& broken = bare.AddComponent<LineEffectControler>();
+        if (byPoint)
+            broken.SetTargetPos({1, 2, 3});
+        else
+            broken.SetTarget(Ref<Transform>(target.transform()), 1);
+        EXPECT_FALSE(bare.activeSelf()) << (byPoint ? "by a point" : "by a target");
+        EXPECT_TRUE(m_log.Contains("连线特效脚本错误 name=bare"));
+        Frames(1);
+    }
 }
 
 TEST_F(EffectComponents, LookersAndFixedRotationsKeepTheirBearing) {

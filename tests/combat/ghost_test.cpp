@@ -79,7 +79,8 @@ TEST_F(Ghosts, FadeTheirColourAndAreReused) {
 
     blur->CreateGhosts({0, 0, 0}, "soon", {1, 1, 1, 1});
     blur->CreateGhosts({0, 0, 0}, "", {1, 1, 1, 1});
-    EXPECT_EQ(blur->m_oActiveGhosts.size(), 1u) << "a time text without a number makes no ghost";
+    blur->CreateGhosts({0, 0, 0}, "1,later", {1, 1, 1, 1});
+    EXPECT_EQ(blur->m_oActiveGhosts.size(), 1u) << "a time text with a part that is no number makes no ghost";
 }
 
 TEST_F(Ghosts, ASkinnedBodyIsFrozenInItsCurrentPose) {

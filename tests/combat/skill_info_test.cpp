@@ -114,6 +114,7 @@ TEST_F(SkillRecords, RefusesMalformedTablesAndCachesNothing) {
         {"_actions = '[{\"m_type\": \"PlaySound\"}]'", "action 0, m_type"},
         {"_actions = '[{\"m_type\": 1, \"m_strData\": 5}]'", "action 0, m_strData"},
         {"_actions = '[{\"m_type\": 0}]'", "damage check needs"},
+        {"_actions = '[{\"m_type\": 7, \"m_fTriggerTime\": 1e39}]'", "action 0, m_fTriggerTime: a number a float"},
         {R"(_actions = [[ [{"m_type": 0, "m_strData": "[{\"m_fDelay\": \"soon\"}]"}] ]])", "sub-action 0, m_fDelay"},
         {"_actions = '[{\"m_type\": 0, \"m_strData\": \"{}\"}]'", "sub-action list is no JSON array"},
     };

@@ -22,7 +22,8 @@ class SampleRun : public ::testing::Test {
 protected:
     SampleRun() {
         engine::ContentPackOptions pack;
-        pack.roots = {std::string(KV_CONTENT_ROOT) + "/base", std::string(KV_CONTENT_ROOT) + "/sample"};
+        pack.roots = {std::string(KV_CONTENT_ROOT) + "/base", KV_SAMPLE_CONTENT,
+                      std::string(KV_CONTENT_ROOT) + "/sample"};
         pack.out = folder / "package";
         engine::PackContent(pack);
         devserver::DevServerOptions options;
@@ -77,7 +78,7 @@ TEST_F(SampleRun, LogsInThroughTheChannelAndBothServers) {
     auto received = server->Sample().Log();
     EXPECT_EQ(received.logins, std::vector<std::string>{"traveller"});
     EXPECT_EQ(received.roles, std::vector<std::string>{"traveller"});
-    EXPECT_TRUE(logs.Contains("entered the game as traveller at 0.0, 0.0"));
+    EXPECT_TRUE(logs.Contains("entered the game as traveller at 20.0, 22.0"));
     EXPECT_TRUE(logs.Contains("another player is here: Wanderer")) << "the server's moves reach the game";
     EXPECT_FALSE(logs.Contains(".lua:")) << "no script error on the way";
 }

@@ -1,3 +1,10 @@
+#include "assets/music_manager.h"
+#include "assets/music_manager_bindings.h"
+#include "assets/scene_audio_manager.h"
+#include "engine/audio/audio_listener.h"
+#include "engine/audio/audio_source.h"
+#include "engine/core/component_type.h"
+#include "engine/render/render_types.h"
 #include "entities/entity_controllers.h"
 #include "entities/entity_message_name.h"
 #include "entities/entity_world.h"
@@ -29,9 +36,26 @@ TEST(EntityVocabulary, EveryNameStandsForItsOwnVerbAndNothingElseMatches) {
         EXPECT_EQ(LookupEntityMessage(other), EntityMsg::Unknown) << other;
 }
 
+TEST(EntityVocabulary, TheRegistryRoutesTheEntityVerbsOfItsTableAndNoOthers) {
+    EntityWorld world;
+    LogCapture log;
+    for (size_t i = 0; i < kEntityMessageCount; ++i) {
+        const std::string name(EntityMessageText(static_cast<EntityMsg>(i)));
+        world.Lua("pcall(send, '" + name + "', nil, '9_404')");  // bodies of the wrong kind may fail: that is all
+    }
+    size_t routed = 0;
+    for (const auto& line : log.Lines())
+        if (line.find("sendMessageToEntity no this entity :9_404") != std::string::npos) ++routed;
+    EXPECT_EQ(routed, 79u) << "the verbs the registry hands to the entity under Type";
+    for (const char* internal : {"ENTITY_SKILL_EVENT", "PLAY_ANIMATION_FINISH", "CHECK_CONTINUE_SKILL",
+                                 "ENTITY_SET_RENDER_QUALITY", "ENTITY_BEING_TOUCH", "ENTITY_TRIGGERPART_TRIGGER_ENTER"})
+        EXPECT_FALSE(log.Contains(std::string("Message:") + internal)) << internal;
+}
+
 TEST(EntityRegistry, StartUpRegistersItAndScriptsReachIt) {
     engine::Engine engine{engine::EngineOptions{.fixedStep = true}};
     RegisterEntityParts();
+    RegisterMusicManager();
     engine::SceneObject::Create("GameManager");
     engine::SceneObject::Create("entry").AddComponent<GameEntrance>();
     engine.RunFrame();
@@ -43,9 +67,11 @@ TEST(EntityRegistry, StartUpRegistersItAndScriptsReachIt) {
     auto results = host->lua()->DoString(R"lua(
         local em = LuaHelper.GetEntityManager()
         em:OnMessage(Message.New("CREATE_MAIN_PLAYER", Engine.SceneObject.New("hero"), "1_7"))
-        return em.MainPlayer.ID, em.MainPlayer:IsMainPlayer(), em.MainCamera == nil or Engine.IsNull(em.MainCamera)
+        return em.MainPlayer.ID, em.MainPlayer:IsMainPlayer(), em.MainCamera == nil or Engine.IsNull(em.MainCamera),
+            em.MainPlayer.entityManager == em,
+            em.MainPlayer.musicManager ~= nil and em.MainPlayer.musicManager == LuaHelper.GetMusicManager()
     )lua");
-    EXPECT_EQ(results, (script::ValueList{"1_7", true, true}));
+    EXPECT_EQ(results, (script::ValueList{"1_7", true, true, true, true}));
 }
 
 TEST(EntityRegistry, DerivesKindsAndPlayerRolesFromIds) {
@@ -148,16 +174,22 @@ TEST(EntityRegistry, WrongBodiesAreScriptErrorsThatChangeNothing) {
 
 TEST(EntityRegistry, CameraSwitchesTellTheListenersAndTheCutSceneEndReturnsToThePreviousCamera) {
     EntityWorld world;
+    engine::RegisterRenderTypes(world.engine.Service<engine::ComponentTypes>());
     world.Lua(R"lua(
+        local function camera(name)
+            local object = Engine.SceneObject.New(name)
+            object:AddComponent("Camera")
+            return object
+        end
         heard = {}
         EM:AddCameraChangeEvent(function(camera) heard[#heard + 1] = camera.name end)
         send("CG_END")                                           -- no cut scene: nothing to return to
         spawn("CREATE_MAIN_PLAYER", "1_1")
-        follow = Engine.SceneObject.New("follow")
+        follow = camera("follow")
         send("CREATE_MAIN_CAMERA", follow)
         send("CREATE_MAIN_CAMERA", follow)                       -- already current: no event
-        first = Engine.SceneObject.New("cg1")
-        second = Engine.SceneObject.New("cg2")
+        first = camera("cg1")
+        second = camera("cg2")
         send("CREATE_CG_CAMERA", first, "10_1")
         send("CREATE_CG_CAMERA", second, "10_2")
         send("CG_END")
@@ -165,6 +197,27 @@ TEST(EntityRegistry, CameraSwitchesTellTheListenersAndTheCutSceneEndReturnsToThe
     EXPECT_EQ(world.Eval("table.concat(heard, ',')"), Value("follow,cg1,cg2,cg1"));
     EXPECT_EQ(world.Eval("EM.MainCamera.name"), Value("cg1"));
     EXPECT_EQ(world.Eval("first.activeSelf and not second.activeSelf and not follow.activeSelf"), Value(true));
+}
+
+TEST(EntityRegistry, TheSceneCamerasClearToTheFogColour) {
+    EntityWorld world([] { engine::RegisterRenderTypes(engine::Engine::Current().Service<engine::ComponentTypes>()); });
+    world.Lua(R"lua(
+        Engine.RenderSettings.fogColor = Engine.Color.New(0.6, 0.7, 0.9, 0.5)
+        spawn("CREATE_MAIN_PLAYER", "1_1")
+        follow = Engine.SceneObject.New("follow")
+        follow:AddComponent("Camera").clearFlags = 4
+        cut = Engine.SceneObject.New("cut")
+        cut:AddComponent("Camera")
+        send("CREATE_MAIN_CAMERA", follow)
+        send("CREATE_CG_CAMERA", cut, "10_1")
+    )lua");
+    for (const char* camera : {"follow", "cut"}) {
+        const std::string get = std::string(camera) + ":GetComponent('Camera')";
+        EXPECT_EQ(world.Eval(get + ".clearFlags"), Value(2)) << camera << " clears to a solid colour";
+        EXPECT_EQ(world.Eval("tostring(" + get + ".backgroundColor)"),
+                  world.Eval("tostring(Engine.RenderSettings.fogColor)"))
+            << camera << " clears to the fog, its alpha included";
+    }
 }
 
 TEST(EntityRegistry, TheInitFinishCallbackRunsOnceWhenTheEntityStarts) {
@@ -200,6 +253,29 @@ TEST(EntityControllers, TheMainPlayersLockStopsWalkingOrdersOnly) {
         send("ENTITY_MOVE_TO", V(8, 0, 4), "1_1")
     )lua");
     EXPECT_TRUE(world.manager->Find("1_1")->IsMoving());
+}
+
+TEST(EntityControllers, TheMainPlayerTakesOverTheListenerAndSetsHowFarTheAmbienceIsHeard) {
+    EntityWorld world;
+    world.facade.AddManager<MusicManager>(ManagerName::Music);
+    auto* music = world.facade.GetManager<MusicManager>(ManagerName::Music);
+    auto& ambience = engine::SceneObject::Create("ambience");
+    auto& source = engine::SceneObject::Create("birds", &ambience.transform()).AddComponent<engine::AudioSource>();
+    ambience.AddComponent<SceneAudioManager>();
+    world.Lua(R"lua(spawn("CREATE_MAIN_PLAYER", "1_1"))lua");
+    auto* player = engine::SceneObject::Find("1_1");
+    ASSERT_TRUE(player);
+    const struct {
+        const char* body;
+        float distance;
+    } cases[] = {{"nil", 5}, {"'12'", 12}, {"30", 30}, {"'far'", 10}};
+    for (auto& c : cases) {
+        world.Lua(std::string("send('MAIN_PLAYER_ADD_AUDIO_LISTENER', ") + c.body + ")");
+        EXPECT_EQ(source.maxDistance, c.distance) << c.body;
+    }
+    EXPECT_TRUE(player->GetComponent<engine::AudioListener>());
+    EXPECT_FALSE(music->listener->enabled()) << "one listener hears the world";
+    EXPECT_EQ(source.spatialBlend, 1);
 }
 
 TEST(EntityControllers, ARoleModelsLockStopsEveryMoveUntilItStopsCasting) {

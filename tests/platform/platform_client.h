@@ -50,7 +50,7 @@ public:
             calls = {}
             local function record(name) return function(...) calls[#calls + 1] = {name, ...} end end
             SDKManager = {}
-            for _, name in ipairs({"UseSDK", "LoginCall", "PlatformLoginFinishCall", "LogoutCall"}) do
+            for _, name in ipairs({"UseSDK", "LoginCall", "PlatformLoginFinishCall", "LogoutCall", "PaySuccessCall"}) do
                 SDKManager[name] = record(name)
             end
         )");

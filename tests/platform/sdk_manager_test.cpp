@@ -51,6 +51,7 @@ TEST(SdkManager, PaysThroughTheChannelAndReportsTheCharge) {
     PlatformClient client;
     client.manager->InitPlatform();
     client.manager->SetCurExtensitionInfo("goods|1|2|3");
+    client.manager->SetCurOrderId("DEV00000007");
     SDKPayInfo pay;
     pay.ProductId = "goods";
     pay.ProductName = "Gems";
@@ -80,6 +81,9 @@ TEST(SdkManager, PaysThroughTheChannelAndReportsTheCharge) {
     EXPECT_EQ(reports[0]["paymentType"], "UNKNOWN");
     EXPECT_EQ(reports[3]["event"], "chargeSuccess");
     EXPECT_EQ(reports[3]["orderId"], client.manager->AnalyticsOrder());
+    auto scriptCalls = client.Calls();
+    EXPECT_EQ(std::count(scriptCalls.begin(), scriptCalls.end(), "PaySuccessCall DEV00000007"), 2)
+        << "the scripts hear of each payment, with the order server's order id";
 }
 
 TEST(SdkManager, RequestsAnOrderFromTheOrderServer) {

@@ -8,6 +8,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include <cstring>
+#include <utility>
 
 namespace kv::testing {
 
@@ -72,6 +73,8 @@ GltfModel ReadGltfModel(std::string_view bytes) {
     result.mesh->SetUV(std::move(texture));
     std::vector<uint32_t> indices;
     for (float i : Floats(model, primitive.indices)) indices.push_back(static_cast<uint32_t>(i));
+    // Mirroring x turns each face round; turning its corners round too keeps its front in front.
+    for (size_t t = 0; t + 2 < indices.size(); t += 3) std::swap(indices[t + 1], indices[t + 2]);
     result.mesh->SetTriangles(std::move(indices));
 
     if (!model.skins.empty()) {

@@ -81,10 +81,23 @@ protected:
 };
 ContentFolder* SampleContent::s_package = nullptr;
 
-const char* const kBundles[] = {"model/role/hero.ab",    "model/monster/monster.ab", "model/scenery/tree.ab",
-                                "model/scenery/rock.ab", "model/scenery/crate.ab",   "effect/skill.ab",
-                                "map/meadow.ab",         "ui/atlas/common.ab",       "audio/sound.ab",
+const char* const kBundles[] = {"model/role/hero.ab",
+                                "model/role/wanderer.ab",
+                                "model/npc/guard.ab",
+                                "model/others/fake_shadow.ab",
+                                "model/monster/monster.ab",
+                                "model/scenery/tree.ab",
+                                "model/scenery/rock.ab",
+                                "model/scenery/crate.ab",
+                                "effect/skill.ab",
+                                "map/meadow.ab",
+                                "ui/atlas/common.ab",
+                                "audio/sound.ab",
                                 "audio/music.ab"};
+
+/// The glTF asset of a model: NAME_model beside the template NAME that the typed loader instantiates; the
+/// effects' models have no template.
+std::string GltfName(const std::string& model) { return model == "bullet" ? model : model + "_model"; }
 
 std::set<std::string> ClipNames(const std::vector<ClipPtr>& clips) {
     std::set<std::string> names;
@@ -98,12 +111,13 @@ TEST_F(SampleContent, ModelsCarryTheirSkinsAndClips) {
         const char *bundle, *model;
         size_t bones;
         float height;  // of the model at rest, roughly
-    } cases[] = {{"model/role/hero.ab", "hero", 7, 1.9f},      {"model/monster/monster.ab", "monster", 6, 1.1f},
-                 {"model/scenery/tree.ab", "tree", 0, 3.0f},   {"model/scenery/rock.ab", "rock", 0, 0.9f},
-                 {"model/scenery/crate.ab", "crate", 0, 0.8f}, {"effect/skill.ab", "bullet", 0, 0.3f}};
+    } cases[] = {{"model/role/hero.ab", "hero", 7, 1.9f},         {"model/monster/monster.ab", "monster", 6, 1.1f},
+                 {"model/role/wanderer.ab", "wanderer", 7, 1.9f}, {"model/npc/guard.ab", "guard", 7, 1.9f},
+                 {"model/scenery/tree.ab", "tree", 0, 3.0f},      {"model/scenery/rock.ab", "rock", 0, 0.9f},
+                 {"model/scenery/crate.ab", "crate", 0, 0.8f},    {"effect/skill.ab", "bullet", 0, 0.3f}};
     for (auto& c : cases) {
         SCOPED_TRACE(c.bundle);
-        const std::string bytes = Bytes(c.bundle, c.model);
+        const std::string bytes = Bytes(c.bundle, GltfName(c.model));
         ASSERT_FALSE(bytes.empty());
         const GltfModel model = ReadGltfModel(bytes);
         EXPECT_EQ(model.mesh->Problem(), "");
@@ -156,6 +170,9 @@ TEST_F(SampleContent, TexturesMaterialsAndTheAtlasResolve) {
         auto bundle = Open(key);
         int materials = 0;
         for (const auto& entry : bundle->entries()) {
+            // Templates pick clips out of models, which only the bundle manager's forms make: the real client
+            // loads them in the end-to-end tests.
+            if (entry.kind == AssetKind::Template || entry.kind == AssetKind::Scene) continue;
             auto asset = bundle->LoadAsset(entry.name, entry.kind);
             if (entry.kind == AssetKind::Texture) {
                 auto texture = TextureFromAsset(asset);
@@ -336,7 +353,7 @@ TEST_F(SampleContent, TheHeroOnTheMeadowLooksLikeAScene) {
 
     auto model = [&](const std::string& key, const std::string& name) {
         auto bundle = Open(key);
-        return std::pair{ReadGltfModel(Bytes(key, name)),
+        return std::pair{ReadGltfModel(Bytes(key, GltfName(name))),
                          MaterialFromAsset(*bundle->LoadAsset<MaterialAsset>(name + "_mat"))};
     };
     const auto layout = nlohmann::json::parse(Bytes("map/meadow.ab", "meadow_layout"));
@@ -355,13 +372,13 @@ TEST_F(SampleContent, TheHeroOnTheMeadowLooksLikeAScene) {
     auto [heroModel, heroMaterial] = model("model/role/hero.ab", "hero");
     auto& hero = PlaceModel(heroModel, heroMaterial, spawn, 160);
     auto& heroClips = hero.AddComponent<ClipPlayer>();
-    for (auto& clip : LoadClipsFromGltf(Bytes("model/role/hero.ab", "hero"), "hero")) heroClips.AddClip(clip);
+    for (auto& clip : LoadClipsFromGltf(Bytes("model/role/hero.ab", "hero_model"), "hero")) heroClips.AddClip(clip);
     heroClips.Play("run");
     auto [monsterModel, monsterMaterial] = model("model/monster/monster.ab", "monster");
     const Vector3 monsterAt{spawn.x - 1.5f, heights.GetHeight(spawn.x - 1.5f, spawn.z - 2.2f, 0), spawn.z - 2.2f};
     auto& monster = PlaceModel(monsterModel, monsterMaterial, monsterAt, 150);
     auto& monsterClips = monster.AddComponent<ClipPlayer>();
-    for (auto& clip : LoadClipsFromGltf(Bytes("model/monster/monster.ab", "monster"), "monster"))
+    for (auto& clip : LoadClipsFromGltf(Bytes("model/monster/monster.ab", "monster_model"), "monster"))
         monsterClips.AddClip(clip);
     monsterClips.Play("attack");
 

@@ -152,9 +152,9 @@ TEST(State, OpensTheScriptModules) {
         return cjson.encode({ a = 1 }), digits:match("42x"), bit.band(12, 10), type(socket.gettime),
                select(2, safe.decode("{")) ~= nil, tonumber(require("ffi").new("int32_t", 5)),
                type(require("pb").encode), #require("sproto.core").unpack(require("sproto.core").pack("abc")),
-               require("protobuf.c").writer():varint(300):size()
+               require("protobuf.c").writer():varint(300):size(), rawequal(_G.lpeg, lpeg)
     )");
-    EXPECT_EQ(results, (ValueList{R"({"a":1})", "42", 8, "function", true, 5, "function", 8, 2}));
+    EXPECT_EQ(results, (ValueList{R"({"a":1})", "42", 8, "function", true, 5, "function", 8, 2, true}));
 }
 
 TEST(State, PrintWritesToTheEngineLog) {

@@ -77,6 +77,30 @@ TEST_F(NamePlates, ThePlateIsSetUpByItsScriptAndFollowsTheHeadOfItsEntity) {
     EXPECT_EQ(Answers(), "setup NamePlate,clicked");
 }
 
+TEST_F(NamePlates, PlatesAndTextsFromThePoolAreAsLargeAsTheirHolderMakesThem) {
+    // The holder at half size, as the root canvas's scaling to the screen makes the interface's units.
+    Find("UI_Root/SceneRoot/_HUDText")->transform().SetLocalScale(engine::Vector3(0.5f));
+    Script(R"lua(
+        spawn("CREATE_MONSTER", "2_1", V(0, 0, 5))
+        plate("2_1")
+        send("ENTITY_ADD_HUD_BEGIN_HIT", "-120|1", "2_1")
+    )lua");
+    RunFrames(3);
+    Script(R"lua(send("ENTITY_ADD_HUD_BEGIN_HIT", "-80|1", "2_1"))lua");
+    RunFrames(1);
+    auto* part = PartOf("2_1");
+    ASSERT_TRUE(part && part->plate());
+    EXPECT_NEAR(part->plate()->transform().lossyScale().x, 0.5f, 1e-5f);
+    const auto* holder = &Find("UI_Root/SceneRoot/_HUDText")->transform();
+    int texts = 0;
+    for (auto* child : holder->children())
+        if (child->sceneObject().activeSelf() && child->sceneObject().GetComponent<HudTextEntity>()) {
+            ++texts;
+            EXPECT_NEAR(child->lossyScale().x, 0.5f, 0.26f) << "a text may swell or shrink, not vanish";
+        }
+    EXPECT_EQ(texts, 2);
+}
+
 TEST_F(NamePlates, EachVerbSpawnsItsTemplateWithItsContent) {
     Script(R"lua(
         spawn("CREATE_MONSTER", "2_1", V(0, 0, 5))

@@ -1,4 +1,5 @@
 #include "ui/hud_talk_part.h"
+#include "engine/animation/clip_player.h"
 #include "engine/gui/text.h"
 #include "engine/render/mesh.h"
 #include "engine/render/renderer.h"
@@ -100,6 +101,35 @@ TEST_F(SpeechBubbles, ABubbleHidesWhileItsEntityIsOffScreenAndItsTimeRunsOn) {
     hero->transform().SetPosition({0, 0, 5});
     RunFrames(1);
     EXPECT_TRUE(bubble->activeSelf());
+}
+
+TEST_F(SpeechBubbles, AfterTheModelIsReplacedTheBubbleFollowsTheNewOnesRendererAndBone) {
+    // The hero stands behind the scene camera, where no camera sees it; the new model is seen, its bone apart.
+    auto& model = engine::SceneObject::Create("model");
+    model.AddComponent<engine::MeshRenderer>();
+    model.AddComponent<engine::MeshFilter>().sharedMesh = engine::Mesh::Quad(1);
+    model.AddComponent<engine::ClipPlayer>();
+    auto& bone = engine::SceneObject::Create("Bip001", &model.transform());
+    bone.transform().SetPosition({2, 0, 5});
+    Script(R"lua(
+        hero.transform.position = V(-500, 0, -50)
+        say("这边", 2)
+        send("ENTITY_RESET_RENDER", 5, "2_1")  -- no model: nothing changes
+    )lua");
+    RunFrames(3);
+    ASSERT_TRUE(Part()->bubble());
+    EXPECT_FALSE(Part()->bubble()->activeSelf()) << "the hero is not seen";
+    Script(R"lua(send("ENTITY_RESET_RENDER", Engine.SceneObject.Find("model"), "2_1"))lua");
+    RunFrames(1);
+    auto* bubble = Part()->bubble();
+    EXPECT_TRUE(bubble->activeSelf());
+    auto& rect = dynamic_cast<engine::RectTransform&>(bubble->transform());
+    const auto screen = SceneCamera()->WorldToScreenPoint(bone.transform().position());
+    EXPECT_NEAR(
+        rect.anchoredPosition().x +
+            dynamic_cast<engine::RectTransform&>(*bubble->transform().Find("image_background")).sizeDelta().x / 2,
+        screen.x - 640, 1)
+        << "centred over the bone";
 }
 
 TEST_F(SpeechBubbles, BadBodiesAreIgnoredOrRefused) {

@@ -90,8 +90,8 @@ protected:
     std::function<void()> names;
 };
 
-TEST_F(RecycledList, MakesAPageOfItemsPlusOne) {
-    const struct { int count, items; } cases[] = {{1000, 6}, {3, 3}};
+TEST_F(RecycledList, MakesAPageOfItemsAndTwoMore) {
+    const struct { int count, items; } cases[] = {{1000, 7}, {3, 3}};
     for (auto [count, items] : cases) {
         for (auto* child : std::vector<engine::Transform*>(list->transform().children()))
             child->sceneObject().Destroy();
@@ -100,7 +100,7 @@ TEST_F(RecycledList, MakesAPageOfItemsPlusOne) {
         loop = &list->AddComponent<LoopList>();
         Start(count);
         EXPECT_EQ(list->transform().childCount(), static_cast<size_t>(items)) << count;
-        EXPECT_EQ(loop->canFillOnePageCount(), 6);
+        EXPECT_EQ(loop->canFillOnePageCount(), 7);
     }
 }
 
@@ -110,14 +110,14 @@ TEST_F(RecycledList, ScrollingDownRecyclesTheItemAboveTheSpare) {
     EXPECT_TRUE(Fills().empty()) << "the first item is the spare";
     EXPECT_EQ(loop->firstCanViewGoMockIndex(), 1);
     DragUp(100);
-    EXPECT_EQ(Fills(), std::vector<std::string>{"6@item0"});
-    EXPECT_EQ(Shown(5), "item0=6");
+    EXPECT_EQ(Fills(), std::vector<std::string>{"7@item0"});
+    EXPECT_EQ(Shown(6), "item0=7");
     EXPECT_EQ(loop->firstCanViewGoMockIndex(), 2);
     // The items still stand edge to edge, the spare just above the viewport and the moved one at the bottom.
     auto corners = [&](size_t sibling) {
         return testing::RectOf(list->transform().GetChild(sibling)->sceneObject()).GetWorldCorners();
     };
-    for (size_t i = 1; i < 6; ++i) EXPECT_NEAR(corners(i)[1].y, corners(i - 1)[0].y, 0.01f) << i;
+    for (size_t i = 1; i < 7; ++i) EXPECT_NEAR(corners(i)[1].y, corners(i - 1)[0].y, 0.01f) << i;
     const float viewTop = scroll->viewport()->GetWorldCorners()[1].y;
     EXPECT_GE(corners(0)[0].y, viewTop);
     EXPECT_LT(corners(1)[0].y, viewTop);
@@ -145,18 +145,18 @@ TEST_F(RecycledList, ResetGrowsRenumbersOrRefuses) {
     Start(3);
     testing::LogCapture log;
     Lua("Util.InitLoopList(Engine.SceneObject.Find('Canvas/view/viewport/wrapper/list'), nil, 10, nil)");
-    EXPECT_EQ(list->transform().childCount(), 6u) << "grown to a page";
+    EXPECT_EQ(list->transform().childCount(), 7u) << "grown to a page";
     EXPECT_EQ(loop->mockCount(), 10);
     loop->Reset(2);
     EXPECT_TRUE(log.Contains("LoopList.Reset"));
     EXPECT_EQ(loop->mockCount(), 10);
 
-    DragUp(450);  // the first visible data index 4, the items show 3 to 8
+    DragUp(450);  // the first visible data index 4, the items show 3 to 9
     ASSERT_EQ(loop->firstCanViewGoMockIndex(), 4);
     Lua("fills = {}");
     loop->Reset(7);
     auto fills = Fills();
-    ASSERT_EQ(fills.size(), 6u);
+    ASSERT_EQ(fills.size(), 7u);
     EXPECT_EQ(fills.back().substr(0, 1), "6") << "the last item shows the last data";
 }
 

@@ -110,17 +110,44 @@ protected:
     RichText* text = nullptr;
 };
 
-TEST_F(RichTexts, EmoticonsSitOverTheirPlaceholders) {
+/// Where the text draws the character at index, from the rect's pivot, as the element's mesh lays it out.
+engine::Vector2 DrawnAt(RichText& text, size_t index) {
+    auto& rect = *text.rectTransform();
+    auto& drawn = text.cachedTextGenerator();
+    drawn.Populate(text.text(), text.GetGenerationSettings(rect.rect().size()));
+    return drawn.characters().at(index).cursorPos / text.pixelsPerUnit();
+}
+
+/// Where an object placed over a text has its top left corner, from the text rect's pivot.
+engine::Vector2 PlacedAt(RichText& text, engine::SceneObject& object) {
+    auto& rect = *text.rectTransform();
+    auto& placed = dynamic_cast<engine::RectTransform&>(object.transform());
+    return placed.anchoredPosition() + (placed.anchorMin() - rect.pivot()) * rect.rect().size();
+}
+
+TEST_F(RichTexts, EmoticonsSitOverTheirPlaceholdersWhereverTheTextsPivotIs) {
+    auto& rect = *text->rectTransform();
+    for (const engine::Vector2 pivot : {engine::Vector2(0.5f), engine::Vector2(0, 0), engine::Vector2(0, 1)}) {
+        rect.SetPivot(pivot);
+        text->SetText("聊天#1和#2");
+        RunFrames(1);
+        auto& face = text->transform().GetChild(0)->sceneObject();
+        const auto drawn = DrawnAt(*text, 2), placed = PlacedAt(*text, face);
+        EXPECT_NEAR(placed.x, drawn.x + 4, 0.01) << "a static emoticon sits 4 units further right";
+        EXPECT_NEAR(placed.y, drawn.y + 4.5f, 0.01) << "and 4.5 higher, with the pivot at " << pivot.y;
+        text->resetSmiliesDataPosition();
+        EXPECT_NEAR(PlacedAt(*text, face).y, drawn.y, 0.01) << "placed again after a layout change";
+        rect.SetSizeDelta({300, 260});
+        text->resetSmiliesDataPosition();
+        EXPECT_NEAR(PlacedAt(*text, face).y, DrawnAt(*text, 2).y, 0.01) << "and after growing taller";
+        rect.SetSizeDelta({300, 200});
+        text->SetText("");
+    }
     text->SetText("聊天#1和#2");
     RunFrames(1);
     EXPECT_EQ(ActiveChildren(), (std::vector<std::string>{"face_1", "face_2"}));
     EXPECT_FALSE(SmiliesLoader::Instance().isSmilies("3")) << "an entry without a bundle is skipped";
-    const auto& chars = text->cachedTextGeneratorForLayout().characters();
-    const auto base = text->AnchorBase(300, text->preferredHeight());
     auto& still = dynamic_cast<engine::RectTransform&>(text->transform().GetChild(0)->sceneObject().transform());
-    const auto at = base + chars[2].cursorPos / text->pixelsPerUnit();
-    EXPECT_NEAR(still.anchoredPosition().x, at.x + 4, 0.01) << "a static emoticon sits 4 units further right";
-    EXPECT_NEAR(still.anchoredPosition().y, at.y + 4.5f, 0.01);
     EXPECT_EQ(still.sizeDelta().x, 30);
     EXPECT_NEAR(still.sizeDelta().y, 15, 0.01) << "the width is kept and the sprite's proportions followed";
     EXPECT_EQ(FrameAnimation::Shared().count(), 1u) << "the emoticon of two sprites animates";

@@ -1,6 +1,7 @@
 #include "engine/gui/image.h"
 #include "entities/entity_manager.h"
 #include "entities/interface_touch_flag.h"
+#include "framework/core/lua_behaviour.h"
 #include "framework/core/manager_name.h"
 #include "framework/core/view.h"
 #include "ui/touch_listeners.h"
@@ -104,20 +105,24 @@ TEST_F(JoyStick, PressesThatStartNothingStillStopOnRelease) {
 
 TEST_F(JoyStick, KeysPushTheKnobAsAFingerWould) {
     const struct {
-        const char* keys;
+        const char *first, *second;
         Vector3 direction;
-    } cases[] = {{"w d", Vector3(0.7071f, 0, 0.7071f)}, {"w s", Vector3(0, 0, -1)}, {"a d", Vector3(1, 0, 0)}};
-    for (auto [keys, direction] : cases) {
-        const std::string first(keys, 1), second(keys + 2, 1);
-        Play("0 key down " + first + "\n0 key down " + second);
+    } cases[] = {{"w", "d", Vector3(0.7071f, 0, 0.7071f)},
+                 {"w", "s", Vector3(0, 0, -1)},
+                 {"a", "d", Vector3(1, 0, 0)},
+                 {"uparrow", "leftarrow", Vector3(-0.7071f, 0, 0.7071f)},
+                 {"downarrow", "rightarrow", Vector3(0.7071f, 0, -0.7071f)}};
+    for (auto [first, second, direction] : cases) {
+        const std::string keys = std::string(first) + " " + second;
+        Play("0 key down " + std::string(first) + "\n0 key down " + second);
         Frames(3);
         EXPECT_NEAR(glm::length(Sent() - direction), 0, 0.001f) << keys;
-        Play("0 key up " + first + "\n0 key up " + second);
+        Play("0 key up " + std::string(first) + "\n0 key up " + second);
         Frames(2);
         EXPECT_EQ(Knob(), Vector3(0)) << "released keys release the stick";
     }
     auto told = Told();
-    EXPECT_EQ(std::count(told.begin(), told.end(), "VIRTURAL_STICK_CONTROL_STOP"), 3);
+    EXPECT_EQ(std::count(told.begin(), told.end(), "VIRTURAL_STICK_CONTROL_STOP"), 5);
 }
 
 TEST_F(JoyStick, ScriptsSeeTheDirectionAndTheManager) {
@@ -181,6 +186,31 @@ TEST_F(TouchWidgets, AModelTurnsWithHorizontalDragsOnceItHasATarget) {
     Lua(R"(Util.ChangeUIModeDragObj(Engine.SceneObject.Find("Canvas/area"), Engine.SceneObject.Find("model")))");
     MouseDrag({640, 360}, {700, 360});
     EXPECT_NEAR(model.transform().eulerAngles().y, 360 - 25 * 60 / 30.0f, 0.5f) << "-25 degrees a pixel-second";
+}
+
+TEST_F(TouchWidgets, APanelsBehaviourAndAWidgetShareOneListenerAndTheLaterCallbackWins) {
+    auto& area = Element("area", {0, 0}, {300, 300});
+    area.AddComponent<engine::Image>();
+    SceneObject::Create("model");
+    Lua(R"(
+        local area = Engine.SceneObject.Find("Canvas/area")
+        Util.AddComponentByKey("UIModelDrag", area, nil)
+        Util.ChangeUIModeDragObj(area, Engine.SceneObject.Find("model"))
+        drags, presses = 0, {}
+    )");
+    Frames(1);  // the model drag takes the listener's drag callback when it starts
+    auto& behaviour = area.AddComponent<LuaBehaviour>();
+    auto functions = Lua(R"(
+        return function(object, delta) drags = drags + 1 end,
+               function(down, object) presses[#presses + 1] = tostring(down) .. " " .. object.name end
+    )");
+    behaviour.AddDragListener(&area, *functions.at(0).Get<script::LuaFunction>());
+    behaviour.AddButtonPressed(&area, *functions.at(1).Get<script::LuaFunction>());
+    MouseDrag({640, 360}, {700, 360});
+    EXPECT_GT(Lua("return drags").at(0).ToNumber(), 0);
+    EXPECT_EQ(SceneObject::Find("model")->transform().eulerAngles(), Vector3(0)) << "the model's callback was replaced";
+    EXPECT_EQ(Lua("return table.concat(presses, ', ')"), script::ValueList{"true area, false area"});
+    EXPECT_EQ(area.GetComponents<engine::EventTrigger>().size(), 1u);
 }
 
 TEST_F(TouchWidgets, ATouchOutsideClosesTipsAndThePicker) {

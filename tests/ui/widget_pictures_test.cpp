@@ -96,12 +96,14 @@ TEST_F(WidgetPictures, AScrolledRecycledListShowsTheItemsOfItsNewPlace) {
     Frames(1030 / 10 + 8);
 
     const PixelImage image = Picture("recycled_list_scrolled");
-    // Rows counted from the screen's bottom: the view spans 110 to 610, item 10 ends at 530, each next one 100 lower.
+    // Rows counted from the screen's bottom: the view spans 110 to 610, item 10 ends at 530, each next one 100 lower,
+    // down to the view's bottom edge.
     const Color green{0, 1, 0, 1}, blue{0, 0, 1, 1}, red{1, 0, 0, 1}, black{0, 0, 0, 1};
     const struct {
         int y;
         Color colour;
-    } rows[] = {{600, green}, {520, blue}, {380, red}, {280, green}, {180, blue}, {620, black}, {100, black}};
+    } rows[] = {{600, green}, {520, blue}, {380, red},   {280, green},
+                {180, blue},  {120, red},  {620, black}, {100, black}};
     for (auto [y, colour] : rows) {
         const Color seen = At(image, 640, y);
         EXPECT_NEAR(seen.r, colour.r, 0.05f) << y << ": " << Show(seen);

@@ -7,6 +7,7 @@
 #include "support/content_folder.h"
 #include "support/log_capture.h"
 #include "update/boot_panels.h"
+#include "update/res_update.h"
 #include "update/ui_updating.h"
 
 #include <gmock/gmock.h>
@@ -154,6 +155,14 @@ TEST_F(BootPanelsTest, TheBoxLaysOutItsButtonsAndReportsPlayedTaps) {
     box->registerCallback([&](int result) { results.push_back(result + 10); });
     BootScene::Press("btn_Okay");
     EXPECT_EQ(results.back(), 10);
+}
+
+TEST_F(BootPanelsTest, TheOlderUpdatersDialogsAreTheBootPanels) {
+    ResUpdate::Instance().ShowDownloadFileError("http://packages/a.zip");
+    RunFrames(5);
+    EXPECT_EQ(BootScene::BoxOnScreen().value_or("none"), "下载文件错误!|提示|重新加载|退出");
+    BootScene::Press("btn_Cancel");
+    EXPECT_TRUE(engine->quitRequested());
 }
 
 TEST_F(BootPanelsTest, ATouchKeepsTheFlagItBeganWithUntilEveryFingerIsLifted) {

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 #include <sstream>
+#include <utility>
 
 namespace kv::sample {
 
@@ -92,6 +93,8 @@ void AddClip(tinygltf::Model& model, BufferBuilder& buffers, const Clip& clip, i
              const std::vector<Bone>& bones) {
     tinygltf::Animation animation;
     animation.name = clip.name;
+    if (clip.loops)
+        animation.extras = tinygltf::Value(tinygltf::Value::Object{{"wrapMode", tinygltf::Value(std::string("loop"))}});
     for (const BoneTrack& track : clip.tracks) {
         const int input = buffers.Add(track.times, TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_TYPE_SCALAR);
         model.accessors[input].minValues = {track.times.front()};
@@ -125,15 +128,19 @@ void AddClip(tinygltf::Model& model, BufferBuilder& buffers, const Clip& clip, i
 
 }  // namespace
 
-std::string GltfFile(const Figure& figure, const std::string& meshName) {
+std::string GltfFile(const Figure& figure, const std::string& meshName, const std::string& materialName) {
     tinygltf::Model model;
     model.asset.version = "2.0";
     model.asset.generator = "korvalesta sample generator";
     BufferBuilder buffers(model);
+    tinygltf::Material material;
+    material.name = materialName;
+    model.materials.push_back(material);
 
     const LowPolyMesh& mesh = figure.mesh;
     tinygltf::Primitive primitive;
     primitive.mode = TINYGLTF_MODE_TRIANGLES;
+    primitive.material = 0;
     const auto positions = Flat(mesh.positions, true);
     primitive.attributes["POSITION"] =
         buffers.Add(positions, TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_TYPE_VEC3, TINYGLTF_TARGET_ARRAY_BUFFER);
@@ -156,7 +163,9 @@ std::string GltfFile(const Figure& figure, const std::string& meshName) {
         primitive.attributes["WEIGHTS_0"] =
             buffers.Add(weights, TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_TYPE_VEC4, TINYGLTF_TARGET_ARRAY_BUFFER);
     }
-    primitive.indices = buffers.Add(mesh.indices, TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT, TINYGLTF_TYPE_SCALAR,
+    std::vector<uint32_t> turned = mesh.indices;
+    for (size_t t = 0; t + 2 < turned.size(); t += 3) std::swap(turned[t + 1], turned[t + 2]);
+    primitive.indices = buffers.Add(turned, TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT, TINYGLTF_TYPE_SCALAR,
                                     TINYGLTF_TARGET_ELEMENT_ARRAY_BUFFER);
     tinygltf::Mesh gltfMesh;
     gltfMesh.name = meshName;

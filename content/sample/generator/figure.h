@@ -29,6 +29,7 @@ struct BoneTrack {
 struct Clip {
     std::string name;
     std::vector<BoneTrack> tracks;
+    bool loops = false;  // idle and run loop; one-off clips (attack, hit, die) end on their last key
 };
 
 /// A model: a mesh, and for an animated one its skeleton and clips. Each corner of the mesh follows the bone
@@ -39,9 +40,11 @@ struct Figure {
     std::vector<Clip> clips;
 };
 
-/// The glTF file of a figure, with its buffers inside. glTF is right-handed: x is mirrored on the way out, which
-/// also turns the engine's clockwise faces into glTF's counter-clockwise ones.
-std::string GltfFile(const Figure& figure, const std::string& meshName);
+/// The glTF file of a figure, with its buffers inside. glTF is right-handed: x is mirrored on the way out, and
+/// each triangle's corners are turned round with it, since a mirror turns a face's front to its back (the engine's
+/// reader does the same on the way in). The mesh's glTF material is named `materialName`, so that the bundle's
+/// material of that name draws it.
+std::string GltfFile(const Figure& figure, const std::string& meshName, const std::string& materialName);
 
 /// A turn of `degrees` about an axis.
 glm::quat Turn(float degrees, glm::vec3 axis);

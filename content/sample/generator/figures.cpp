@@ -48,10 +48,12 @@ glm::quat Still() { return glm::quat(1, 0, 0, 0); }
 
 }  // namespace
 
-Image PaletteImage() {
+Image PaletteImage(const std::vector<Recolour>& recolours) {
     Image image(64, 64);
     for (int index = 0; index <= static_cast<int>(Paint::Spark); ++index) {
-        const glm::vec3 colour = PaintColour(static_cast<Paint>(index));
+        glm::vec3 colour = PaintColour(static_cast<Paint>(index));
+        for (const Recolour& recolour : recolours)
+            if (static_cast<int>(recolour.paint) == index) colour = recolour.colour;
         // Swatch rows count from the bottom of the texture, PNG rows from the top.
         const int x = index % 8 * 8, y = 56 - index / 8 * 8;
         image.FillRect(x, y, x + 8, y + 8, {colour, 1});
@@ -95,7 +97,10 @@ Figure Hero() {
          {Swing(Root, 2, {Still(), Still(), Still()}, {{0, 0, 0}, {0, -0.025f, 0}, {0, 0, 0}}),
           Swing(Spine, 2, {Still(), Turn(3, kX), Still()}), Swing(Head, 2, {Turn(-2, kY), Turn(2, kY), Turn(-2, kY)}),
           Swing(ArmL, 2, {Turn(4, kZ), Turn(7, kZ), Turn(4, kZ)}),
-          Swing(ArmR, 2, {Turn(-4, kZ), Turn(-7, kZ), Turn(-4, kZ)})}});
+          Swing(ArmR, 2, {Turn(-4, kZ), Turn(-7, kZ), Turn(-4, kZ)}),
+          // The legs are keyed still, so that they stand together again when a run gives way to the idle clip.
+          Swing(LegL, 2, {Still(), Still()}), Swing(LegR, 2, {Still(), Still()})},
+         true});
     hero.clips.push_back({"run",
                           {Swing(Root, run, {Still(), Still(), Still(), Still(), Still()},
                                  {{0, 0, 0}, {0, 0.05f, 0}, {0, 0, 0}, {0, 0.05f, 0}, {0, 0, 0}}),
@@ -103,7 +108,8 @@ Figure Hero() {
                            Swing(LegL, run, {Turn(-35, kX), Turn(35, kX), Turn(-35, kX)}),
                            Swing(LegR, run, {Turn(35, kX), Turn(-35, kX), Turn(35, kX)}),
                            Swing(ArmL, run, {Turn(30, kX), Turn(-30, kX), Turn(30, kX)}),
-                           Swing(ArmR, run, {Turn(-25, kX), Turn(25, kX), Turn(-25, kX)})}});
+                           Swing(ArmR, run, {Turn(-25, kX), Turn(25, kX), Turn(-25, kX)})},
+                          true});
     BoneTrack strike;
     strike.bone = ArmR;
     strike.times = {0, 0.2f, 0.32f, 0.6f};
@@ -149,14 +155,18 @@ Figure Monster() {
     const float step = 0.5f;
     monster.clips.push_back({"idle",
                              {Swing(Body, 1.6f, {Still(), Still(), Still()}, {{0, 0, 0}, {0, -0.04f, 0}, {0, 0, 0}}),
-                              Swing(Root, 1.6f, {Turn(-3, kZ), Turn(3, kZ), Turn(-3, kZ)})}});
+                              Swing(Root, 1.6f, {Turn(-3, kZ), Turn(3, kZ), Turn(-3, kZ)}),
+                              Swing(FootFL, 1.6f, {Still(), Still()}), Swing(FootFR, 1.6f, {Still(), Still()}),
+                              Swing(FootBL, 1.6f, {Still(), Still()}), Swing(FootBR, 1.6f, {Still(), Still()})},
+                             true});
     monster.clips.push_back(
         {"run",
          {Swing(Body, step, {Turn(6, kX), Turn(6, kX), Turn(6, kX)}, {{0, 0, 0}, {0, 0.08f, 0}, {0, 0, 0}}),
           Swing(FootFL, step, {Turn(-30, kX), Turn(30, kX), Turn(-30, kX)}),
           Swing(FootBR, step, {Turn(-30, kX), Turn(30, kX), Turn(-30, kX)}),
           Swing(FootFR, step, {Turn(30, kX), Turn(-30, kX), Turn(30, kX)}),
-          Swing(FootBL, step, {Turn(30, kX), Turn(-30, kX), Turn(30, kX)})}});
+          Swing(FootBL, step, {Turn(30, kX), Turn(-30, kX), Turn(30, kX)})},
+         true});
     BoneTrack lunge;
     lunge.bone = Body;
     lunge.times = {0, 0.25f, 0.4f, 0.7f};
@@ -210,6 +220,21 @@ Figure EffectQuad() {
     Figure quad;
     quad.mesh = Quad(1);
     return quad;
+}
+
+Figure FakeShadow() {
+    Figure card;
+    LowPolyMesh& mesh = card.mesh;
+    const float h = 0.6f, y = 0.03f;
+    const glm::vec2 corners[] = {{-1, -1}, {-1, 1}, {1, 1}, {1, -1}};  // clockwise seen from above
+    for (glm::vec2 c : corners) {
+        mesh.positions.push_back({c.x * h, y, c.y * h});
+        mesh.normals.push_back({0, 1, 0});
+        mesh.uvs.push_back((c + glm::vec2(1)) * 0.5f);
+        mesh.joints.push_back(0);
+    }
+    mesh.indices = {0, 1, 2, 0, 2, 3};
+    return card;
 }
 
 }  // namespace kv::sample

@@ -1,7 +1,11 @@
 #include "interface_art.h"
 
+#include "panel_art.h"
+
 #include <glm/glm.hpp>
 #include <glm/gtc/constants.hpp>
+
+#include "combat_art.h"
 
 #include <algorithm>
 #include <cmath>
@@ -172,11 +176,13 @@ std::vector<SpriteArt> InterfaceSprites() {
     sprites.push_back({"icon_sword", SwordIcon()});
     sprites.push_back({"icon_fireball", FireballIcon()});
     sprites.push_back({"icon_shield", ShieldIcon()});
+    for (SpriteArt& sprite : CombatSprites()) sprites.push_back(std::move(sprite));
     sprites.push_back({"emoticon_smile", Emoticon(Mood::Smile)});
     sprites.push_back({"emoticon_laugh", Emoticon(Mood::Laugh)});
     sprites.push_back({"emoticon_sad", Emoticon(Mood::Sad)});
     sprites.push_back({"plate_bar_back", Bar({0.1f, 0.08f, 0.08f, 0.85f}, {0.2f, 0.16f, 0.16f, 0.85f})});
     sprites.push_back({"plate_bar_blood", Bar({0.95f, 0.3f, 0.25f, 1}, {0.65f, 0.08f, 0.08f, 1})});
+    for (SpriteArt& sprite : PanelSprites()) sprites.push_back(std::move(sprite));
     return sprites;
 }
 

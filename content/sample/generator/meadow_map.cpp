@@ -1,5 +1,6 @@
 #include "meadow_map.h"
 
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include <glm/exponential.hpp>
@@ -17,9 +18,11 @@ namespace kv::sample {
 
 namespace {
 
-constexpr float kMaxSlope = 0.9f;             // rise per unit beyond which the ground cannot be walked
-constexpr glm::vec3 kSpawnGround{20, 0, 22};  // x and z of the hero's start, on the flat of the meadow
-constexpr int kBorder = 2;                    // cells along each side held by the ring of trees
+constexpr float kMaxSlope = 0.9f;                   // rise per unit beyond which the ground cannot be walked
+constexpr glm::vec3 kSpawnGround{20, 0, 22};        // x and z of the hero's start, on the flat of the meadow
+constexpr glm::vec3 kGuardGround{21.5f, 0, 24.2f};  // the guard, a few steps ahead and to the right of the start,
+                                                    // inside the circle the other player walks
+constexpr int kBorder = 2;                          // cells along each side held by the ring of trees
 
 /// Directions of the navigation grid's links, in the order of their bits.
 constexpr int kDirectionX[8] = {0, 1, 0, -1, 1, 1, -1, -1};
@@ -74,6 +77,7 @@ float PathDistance(float x, float z) {
 
 MeadowMap::MeadowMap() {
     m_spawn = {kSpawnGround.x, Ground(kSpawnGround.x, kSpawnGround.z), kSpawnGround.z};
+    m_guard = {kGuardGround.x, Ground(kGuardGround.x, kGuardGround.z), kGuardGround.z};
     PlaceProps();
     MarkWalkable();
 }
@@ -217,6 +221,7 @@ std::string MeadowMap::LayoutFile() const {
     nlohmann::json layout;
     layout["size"] = {kSize, kSize};
     layout["spawn"] = point(m_spawn);
+    layout["guard"] = point(m_guard);
     layout["monsters"] = nlohmann::json::array();
     for (glm::vec3 at : m_monsters) layout["monsters"].push_back(point(at));
     layout["props"] = nlohmann::json::array();
@@ -224,6 +229,21 @@ std::string MeadowMap::LayoutFile() const {
         layout["props"].push_back(
             {{"model", prop.model}, {"position", point(prop.position)}, {"turn", prop.turn}, {"scale", prop.scale}});
     return layout.dump(1);
+}
+
+std::string MeadowMap::LayoutScript() const {
+    auto point = [](glm::vec3 p) { return fmt::format("{{x = {:.2f}, y = {:.2f}, z = {:.2f}}}", p.x, p.y, p.z); };
+    std::string monsters;
+    for (glm::vec3 at : m_monsters) monsters += "        " + point(at) + ",\n";
+    return fmt::format(
+        "-- Where things stand on the meadow, written by the sample's content generator from the map it makes.\n"
+        "return {{\n"
+        "    size = {},\n"
+        "    spawn = {},\n"
+        "    guard = {},\n"
+        "    monsters = {{\n{}    }},\n"
+        "}}\n",
+        kSize, point(m_spawn), point(m_guard), monsters);
 }
 
 Image MeadowMap::ControlImage() const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "figure.h"
 #include "image.h"
 
 #include <glm/vec3.hpp>
@@ -35,6 +36,8 @@ public:
     const std::vector<Prop>& props() const { return m_props; }
     glm::vec3 spawn() const { return m_spawn; }
     const std::vector<glm::vec3>& monsterSpawns() const { return m_monsters; }
+    /// Where the guard stands, a few steps ahead of the start.
+    glm::vec3 guardSpot() const { return m_guard; }
     /// Whether the cell whose corner is (x, z) may be walked: not too steep, clear of props, inside the border.
     bool Walkable(int x, int z) const { return m_walkable[static_cast<size_t>(z) * kSize + x]; }
 
@@ -42,8 +45,15 @@ public:
     std::string HeightMapFile() const;
     /// The navigation map file: one cell per world unit, blocked cells marked, links and areas filled in.
     std::string NavigationMapFile() const;
-    /// The props and places as JSON, for the scripts to build the scene from.
+    /// The props and places as JSON.
     std::string LayoutFile() const;
+    /// The places as a Lua table of the game's data (lua/Data/Meadow.lua), for the scripts to know where things
+    /// stand.
+    std::string LayoutScript() const;
+    /// The scene: the ground with its collider, the sun and the props (meadow_scene.cpp).
+    std::string SceneFile() const;
+    /// The ground's drawn surface, a smooth sheet over the height samples, textured by the terrain material.
+    static Figure GroundFigure();
 
     /// The terrain's control map (grass, path, rock) and its three ground textures.
     Image ControlImage() const;
@@ -58,6 +68,7 @@ private:
 
     std::vector<Prop> m_props;
     glm::vec3 m_spawn{0};
+    glm::vec3 m_guard{0};
     std::vector<glm::vec3> m_monsters;
     std::vector<bool> m_walkable;
 };

@@ -52,21 +52,63 @@ private:
 constexpr const char* kCharacterShader = "ShaderLevel/SL_Charactor/SL_8_DiffuseAlphaTest";
 constexpr const char* kSceneryShader = "ShaderLevel/Moblie/DiffuseColor";
 
-/// A model bundle: its glTF, the palette it is coloured from and its material.
+/// What the typed loader instantiates from a model bundle: the model's nodes and, for an animated one, a clip
+/// player holding its clips with the idle one playing.
+nlohmann::json ModelTemplate(const std::string& name, const Figure& figure) {
+    nlohmann::json result = {{"name", name}, {"model", {{"asset", name + "_model"}}}};
+    if (figure.clips.empty()) return result;
+    nlohmann::json clips = nlohmann::json::array();
+    for (const Clip& clip : figure.clips) clips.push_back({{"asset", name + "_model"}, {"part", clip.name}});
+    result["components"] = {{{"type", "ClipPlayer"},
+                             {"fields",
+                              {{"clip", {{"asset", name + "_model"}, {"part", figure.clips.front().name}}},
+                               {"clips", clips},
+                               {"playAutomatically", true}}}}};
+    return result;
+}
+
+/// A model bundle: its glTF (NAME_model), the palette it is coloured from, its material and its template.
 void WriteModel(const fs::path& root, const std::string& key, const std::string& name, const Figure& figure,
-                const char* shader) {
+                const char* shader, const std::vector<Recolour>& recolours = {}) {
     BundleFolder bundle(root, key);
-    bundle.Write(name + ".gltf", GltfFile(figure, name));
-    bundle.Write("palette.png", PaletteImage().Png());
+    bundle.Write(name + "_model.gltf", GltfFile(figure, name, name + "_mat"));
+    bundle.Write("palette.png", PaletteImage(recolours).Png());
     bundle.WriteMaterial(name, shader, "palette", {{"_Color", {1, 1, 1}}});
+    bundle.WriteJson(name + ".template", ModelTemplate(name, figure));
+}
+
+/// A soft dark blob lying on the ground under a figure: the shadow drawn while real shadows are off.
+void WriteFakeShadow(const fs::path& root) {
+    BundleFolder bundle(root, "model/others/fake_shadow");
+    Image blob(64, 64);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) {
+            const float d = std::min(CircleDistance({x + 0.5f, y + 0.5f}, {32, 32}, 0) / 31.0f, 1.0f);
+            blob.at(x, y) = {0.05f, 0.06f, 0.04f, 0.55f * (1 - d * d)};
+        }
+    bundle.Write("blob.png", blob.Png());
+    bundle.Write("fake_shadow_model.gltf", GltfFile(FakeShadow(), "fake_shadow", "fake_shadow_mat"));
+    bundle.WriteMaterial("fake_shadow", "Particles/Alpha Blended", "blob", {{"_TintColor", {1, 1, 1, 1}}});
+    bundle.WriteJson("fake_shadow.template", ModelTemplate("fake_shadow", FakeShadow()));
 }
 
 void WriteModels(const fs::path& root) {
     WriteModel(root, "model/role/hero", "hero", Hero(), kCharacterShader);
+    // The other player and the guard are the hero's figure dressed in other colours.
+    WriteModel(root, "model/role/wanderer", "wanderer", Hero(), kCharacterShader,
+               {{Paint::Tunic, {0.22f, 0.45f, 0.70f}},
+                {Paint::Trousers, {0.30f, 0.24f, 0.18f}},
+                {Paint::Hair, {0.85f, 0.62f, 0.25f}}});
+    WriteModel(root, "model/npc/guard", "guard", Hero(), kCharacterShader,
+               {{Paint::Tunic, {0.20f, 0.42f, 0.24f}},
+                {Paint::Trousers, {0.35f, 0.30f, 0.26f}},
+                {Paint::Hair, {0.82f, 0.82f, 0.80f}},
+                {Paint::Leather, {0.30f, 0.18f, 0.10f}}});
     WriteModel(root, "model/monster/monster", "monster", Monster(), kCharacterShader);
     WriteModel(root, "model/scenery/tree", "tree", Tree(), kSceneryShader);
     WriteModel(root, "model/scenery/rock", "rock", Rock(), kSceneryShader);
     WriteModel(root, "model/scenery/crate", "crate", Crate(), kSceneryShader);
+    WriteFakeShadow(root);
 }
 
 /// A soft round glow, white in the middle, for additive effect cards.
@@ -83,10 +125,10 @@ Image GlowImage() {
 
 void WriteEffects(const fs::path& root) {
     BundleFolder bundle(root, "effect/skill");
-    bundle.Write("bullet.gltf", GltfFile(Bullet(), "bullet"));
+    bundle.Write("bullet.gltf", GltfFile(Bullet(), "bullet", "bullet_mat"));
     bundle.Write("palette.png", PaletteImage().Png());
     bundle.WriteMaterial("bullet", "Unlit/Transparent", "palette");
-    bundle.Write("glow_quad.gltf", GltfFile(EffectQuad(), "glow_quad"));
+    bundle.Write("glow_quad.gltf", GltfFile(EffectQuad(), "glow_quad", "glow_mat"));
     bundle.Write("glow.png", GlowImage().Png());
     bundle.WriteMaterial("glow", "Particles/Additive", "glow", {{"_TintColor", {1.0, 0.6, 0.25, 0.6}}});
 }
@@ -124,6 +166,7 @@ void WriteMap(const fs::path& root) {
     bundle.Write("meadow_height.bytes", map.HeightMapFile());
     bundle.Write("meadow_nav.bytes", map.NavigationMapFile());
     bundle.Write("meadow_layout.bytes", map.LayoutFile());
+    bundle.Write("ground.gltf", GltfFile(MeadowMap::GroundFigure(), "ground", "terrain_mat"));
     bundle.Write("control.png", map.ControlImage().Png());
     bundle.Write("grass.png", MeadowMap::GrassImage().Png());
     bundle.Write("path.png", MeadowMap::PathImage().Png());
@@ -140,6 +183,10 @@ void WriteMap(const fs::path& root) {
                                                 {"_Splat2_ST", {tiles / 2, tiles / 2, 0, 0}}}}});
     // The navigation map's file road reads it from the bundle folder's mapdata/.
     WriteFile(root / "files/mapdata/meadow.bytes", map.NavigationMapFile());
+    // The scene bundle the typed loader asks for the scene "meadow"; it takes the ground and the props from their
+    // own bundles.
+    BundleFolder(root, "scene/meadow").Write("meadow.scene", map.SceneFile());
+    WriteFile(root / "lua/Data/Meadow.lua", map.LayoutScript());
 }
 
 }  // namespace
@@ -148,6 +195,7 @@ void WriteSampleContent(const fs::path& root) {
     // Only what the generator writes is cleared, so a wrongly given folder loses nothing else.
     fs::remove_all(root / "bundles");
     fs::remove_all(root / "files");
+    fs::remove_all(root / "lua");
     WriteModels(root);
     WriteEffects(root);
     WriteInterface(root);

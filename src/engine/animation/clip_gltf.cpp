@@ -152,6 +152,16 @@ void AddChannel(AnimationClip& clip, const tinygltf::Model& model, const tinyglt
     }
 }
 
+/// glTF has no wrap mode of its own: an animation may name one in its extras (`"extras": {"wrapMode": "loop"}`),
+/// in the words of the clip's JSON form, so that a file's idle and run clips loop while its one-off clips do not.
+WrapMode ExtrasWrapMode(const tinygltf::Animation& animation) {
+    if (!animation.extras.IsObject() || !animation.extras.Has("wrapMode")) return WrapMode::Once;
+    const auto& value = animation.extras.Get("wrapMode");
+    const auto mode = value.IsString() ? ParseWrapMode(value.Get<std::string>()) : std::nullopt;
+    if (!mode) throw Error("animation '{}' has an unknown wrap mode", animation.name);
+    return *mode;
+}
+
 }  // namespace
 
 std::vector<ClipPtr> LoadClipsFromGltf(std::string_view bytes, std::string_view name) {
@@ -183,6 +193,7 @@ std::vector<ClipPtr> LoadClipsFromGltf(std::string_view bytes, std::string_view 
             const auto& animation = model.animations[i];
             auto clip = std::make_shared<AnimationClip>(
                 animation.name.empty() ? std::string(name) + "#" + std::to_string(i) : animation.name);
+            clip->SetWrapMode(ExtrasWrapMode(animation));
             for (const auto& channel : animation.channels) AddChannel(*clip, model, channel, animation, paths);
             clips.push_back(std::move(clip));
         }

@@ -524,17 +524,17 @@ void ClipPlayer::Apply() {
                     scaled = true;
                 }
             }
-            if (moved) transform->SetLocalPosition(position);
-            if (scaled) transform->SetLocalScale(scale);
+            Quaternion rotation = transform->localRotation();
             if (target.rotationWeight > 0) {
-                Quaternion rotation = target.rotation;
+                rotation = target.rotation;
                 if (target.rotationWeight < 1) {
                     Quaternion current = transform->localRotation();
                     if (glm::dot(current, rotation) < 0) current = -current;
                     rotation += (1 - target.rotationWeight) * current;
                 }
-                transform->SetLocalRotation(glm::normalize(rotation));
             }
+            // One change of the pose, so that the bones below are marked once a frame, not once a value.
+            if (moved || scaled || target.rotationWeight > 0) transform->SetLocalPose(position, rotation, scale);
         }
         target.position = target.positionWeight = target.scale = target.scaleWeight = Vector3(0);
         target.rotation = Quaternion{0, 0, 0, 0};

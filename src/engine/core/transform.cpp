@@ -96,6 +96,13 @@ void Transform::SetLocalScale(const Vector3& scale) {
     MarkDirty();
 }
 
+void Transform::SetLocalPose(const Vector3& position, const Quaternion& rotation, const Vector3& scale) {
+    m_localPosition = position;
+    m_localRotation = glm::normalize(rotation);
+    m_localScale = scale;
+    MarkDirty();
+}
+
 void Transform::MarkDirty() {
     m_worldDirty = true;
     OnTransformChanged();

@@ -34,6 +34,8 @@ public:
     void SetLocalPosition(const Vector3& position);
     void SetLocalRotation(const Quaternion& rotation);
     void SetLocalScale(const Vector3& scale);
+    /// All three local values at once, so that the children are marked for a new world matrix once.
+    void SetLocalPose(const Vector3& position, const Quaternion& rotation, const Vector3& scale);
     Vector3 localEulerAngles() const { return QuaternionToEuler(m_localRotation); }
     void SetLocalEulerAngles(const Vector3& degrees) { SetLocalRotation(EulerToQuaternion(degrees)); }
 

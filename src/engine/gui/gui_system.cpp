@@ -120,6 +120,12 @@ void HierarchyPath(const Transform& transform, std::vector<size_t>& path) {
     std::reverse(path.begin(), path.end());
 }
 
+// Whether the canvas's camera sits inside the canvas's own tree (the interface root carries its camera).
+bool CarriesItsCamera(const Canvas& canvas, const Transform& rect) {
+    auto* camera = dynamic_cast<const Component*>(canvas.worldCamera().get());
+    return camera && camera->transform().IsChildOf(rect);
+}
+
 // A screen-space canvas covers the screen: sized to it over the scale factor, and laid on its screen plane.
 void DriveScreenRect(Canvas& canvas, Vector2 screen) {
     auto* rect = canvas.rectTransform();
@@ -134,6 +140,9 @@ void DriveScreenRect(Canvas& canvas, Vector2 screen) {
     const Vector3 right = glm::normalize(plane.right), up = glm::normalize(plane.up);
     const Quaternion rotation = glm::quat_cast(glm::mat3(right, up, glm::cross(right, up)));
     if (glm::abs(glm::dot(rect->rotation(), rotation)) < 1 - 1e-6f) rect->SetRotation(rotation);
+    // Moving a canvas that carries its camera to its plane before that camera would move the camera as far
+    // again, frame after frame: such a canvas stays where it stands, and its camera sees it from where it is.
+    if (CarriesItsCamera(canvas, *rect)) return;
     const Vector3 centre = plane.WorldPoint(screen / 2.0f);
     if (glm::length(rect->position() - centre) > 1e-4f * std::max(1.0f, pixel)) rect->SetPosition(centre);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/asset.h"
+#include "engine/core/component_type.h"
 #include "engine/core/math.h"
 #include "engine/gui/rect.h"
 
@@ -47,5 +48,13 @@ private:
 };
 
 using SpritePtr = std::shared_ptr<Sprite>;
+
+/// A sprite field takes a sprite, or a texture as a sprite over the whole of it, so that a template can show a
+/// picture of a bundle as it stands.
+template <>
+struct FieldCodec<SpritePtr> {
+    static FieldValue Encode(const SpritePtr& value) { return AssetPtr(value); }
+    static SpritePtr Decode(const FieldValue& value, std::string_view field);
+};
 
 }  // namespace kv::engine

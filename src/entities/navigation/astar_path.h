@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/time.h"
 #include "entities/navigation/grid_graph.h"
 #include "entities/navigation/path.h"
 #include "entities/navigation/path_handler.h"
@@ -18,7 +19,7 @@ namespace kv {
 /// callback. Everything runs on the main thread inside the host's frame step.
 class AstarPath {
 public:
-    explicit AstarPath(TickClock clock = SteadyTicks);
+    explicit AstarPath(TickClock clock = engine::Time::Ticks);
     ~AstarPath();
     AstarPath(const AstarPath&) = delete;
     AstarPath& operator=(const AstarPath&) = delete;
@@ -100,7 +101,7 @@ private:
 /// Step once a frame; requests made before it in a frame can be searched and returned in that frame.
 class PathFinder {
 public:
-    explicit PathFinder(TickClock clock = SteadyTicks) : m_clock(std::move(clock)) {}
+    explicit PathFinder(TickClock clock = engine::Time::Ticks) : m_clock(std::move(clock)) {}
 
     /// The current host, or none before the first one is made.
     AstarPath* active() const { return m_active.get(); }

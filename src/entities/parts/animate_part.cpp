@@ -308,8 +308,7 @@ void EntityAnimationHelper::Describe(engine::ComponentTypeBuilder<EntityAnimatio
 }
 
 void EntityAnimationHelper::callSkillEventTrigger(std::string_view args) {
-    if (auto* entity = myEntity.get())
-        entity->SendMessageToPart(PartName::Skill, Message(std::string("ENTITY_SKILL_EVENT"), std::string(args)));
+    if (auto* entity = myEntity.get()) entity->callSkillEventTrigger(args);
 }
 
 }  // namespace kv

@@ -1,10 +1,8 @@
 #include "entities/parts/move_part.h"
 
-#include "assets/render_layers.h"
 #include "base/error.h"
 #include "base/log.h"
 #include "engine/core/engine.h"
-#include "engine/physics/physics_world.h"
 #include "entities/entity_manager.h"
 #include "entities/entity_message_name.h"
 #include "entities/message_body.h"
@@ -114,16 +112,9 @@ void MovePart::SendToSkinRender(Message& message, bool flag) {
 Vector3 MovePart::Gravity() const { return engine::Engine::Current().Service<WorldGravity>().value; }
 
 bool MovePart::RayCastCheck(const engine::Vector3& start, const engine::Vector3& end, engine::Vector3& hitPoint) {
-    hitPoint = engine::Vector3(0);
-    const engine::Vector3 offset = end - start;
-    const float distance = glm::length(offset);
-    if (!(distance > 0) || !std::isfinite(distance)) return false;
-    const engine::Vector3 direction = offset / distance;
-    const uint32_t mask = (1u << RenderLayers::Default) | (1u << RenderLayers::Terrain);
-    auto hit = engine::PhysicsWorld::Current().Raycast(start, direction, distance, mask);
-    if (!hit) return false;
-    hitPoint = hit->point - direction;
-    return true;
+    const auto stop = Util::GroundRayStop(start, end);
+    hitPoint = stop.value_or(engine::Vector3(0));
+    return stop.has_value();
 }
 
 void MovePart::StopMoving() {

@@ -19,17 +19,21 @@
 #include "engine/physics/physics_world.h"
 #include "engine/render/render_system.h"
 #include "engine/render/render_types.h"
+#include "entities/entity_manager.h"
 #include "entities/interface_touch_flag.h"
 #include "entities/parts/part_registration.h"
+#include "framework/app/frame_manager.h"
 #include "framework/app/game_manager.h"
 #include "framework/app/interface_manager.h"
 #include "framework/core/core_component_types.h"
 #include "framework/core/game_entrance.h"
 #include "framework/toolkit/toolkit_bindings.h"
+#include "framework/toolkit/util_interface.h"
 #include "net/net_bindings.h"
 #include "platform/platform_bindings.h"
 #include "platform/platform_services.h"
 #include "platform/sdk_manager.h"
+#include "ui/touch_listeners.h"
 #include "ui/ui_component_types.h"
 #include "ui/ui_texts_registration.h"
 #include "ui/widget_bindings.h"
@@ -45,6 +49,10 @@ void RegisterClientLayers() {
     auto& touch = InterfaceTouchFlag::Instance();
     touch.refresh = [] { UIManager::OnUpdate(); };
     touch.isTouchOnUI = [] { return UIManager::IsTouchOnUI(); };
+    // Cut scenes hide the name plates, and a full-screen interface pauses automatic quality.
+    auto& view = SceneViewHooks::Instance();
+    view.hudDisplay = [](bool display) { Util::SetHudDisplay(display); };
+    view.fullScreenInterface = [](bool open) { FrameManager::Instance().OpenFullUIProcess(open); };
     auto& types = engine::Engine::Current().Service<engine::ComponentTypes>();
     engine::RegisterGuiComponentTypes(types);
     engine::RegisterRenderTypes(types);
@@ -70,12 +78,18 @@ void RegisterClientLayers() {
 }
 
 void BuildStartupScene() {
+    // The event system and the SDK manager serve the whole run: a game's first scene load must not take its
+    // interface's input or its channel away.
     auto& events = engine::SceneObject::Create("EventSystem");
     events.AddComponent<engine::EventSystem>();
-    events.AddComponent<engine::StandaloneInputModule>();
-    engine::SceneObject::Create("SDKManager").AddComponent<SDKManager>();
-    engine::SceneObject::Create("GameManager");
-    engine::SceneObject::Create("GameEntrance").AddComponent<GameEntrance>();
+    // The interface's own module: the tip closers and the drag rule read its per-pointer data.
+    events.AddComponent<CustomStandaloneInputModule>();
+    events.DontDestroyOnLoad();
+    auto& sdk = engine::SceneObject::Create("SDKManager");
+    sdk.AddComponent<SDKManager>();
+    sdk.DontDestroyOnLoad();
+    // The entry sits on the managers' own object, which it keeps across scene loads, so the managers stay too.
+    engine::SceneObject::Create("GameManager").AddComponent<GameEntrance>();
 }
 
 namespace {

@@ -40,6 +40,8 @@
 #include "update/ui_updating.h"
 #include "update/update_operation.h"
 
+#include <fmt/format.h>
+
 #include <cmath>
 #include <filesystem>
 
@@ -258,20 +260,16 @@ void GameManager::CheckPointerDrag() {
 void GameManager::TimeSecondUpdate() { SceneMgr::Instance().OnUpdate(); }
 
 void GameManager::OnDestroy() {
-    FrameAnimation::Shared().destroyData();
     if (auto* network = Manager<NetworkManager>()) network->Unload();
     if (auto* host = Manager<LuaManager>()) {
         host->Close();
         SetManagerCache(ManagerName::Lua, nullptr);
     }
+    FrameAnimation::Shared().destroyData();
     SceneMgr::Instance().OnDestroy();
     Util::Log("~GameManager was destroyed");
     ClientLog::CloseFileStream();
 }
-
-}  // namespace kv
-
-namespace kv {
 
 namespace {
 
@@ -283,6 +281,14 @@ void BindGameManager(script::State& state) {
         .Method("SetUITouch", &GameManager::SetUITouch)
         .Method("ReloadURL", &GameManager::ReloadURL)
         .Method("StartRun", &GameManager::StartRun);
+    // The toolkit sits below the game manager, so the one Util member that needs it is added here.
+    state.Global().Sub("Util").Function(
+        "CaptureTexture2Render", [](engine::Vector3 bottomLeft, engine::Vector3 topRight, engine::SceneObject* renderGo,
+                                    std::optional<script::LuaFunction> callback) {
+            auto* game = AppFacade::Instance().GetManager<GameManager>(ManagerName::Game);
+            if (!game) throw Error("there is no game manager to capture the screen");
+            game->CaptureByRect(bottomLeft, topRight, renderGo, callback.value_or(script::LuaFunction()));
+        });
 }
 
 }  // namespace
@@ -291,6 +297,9 @@ void RegisterGameManager() {
     ManagerStartup::Instance().Set<GameManager>();
     ScriptBindings::Instance().Add("LuaBehaviour", BindLuaBehaviour);
     ScriptBindings::Instance().Add("GameManager", BindGameManager);
+    // The interface root the game manager builds knows its scale; the scripts ask for it by key.
+    AppConst::Instance().AddAppInfoKey("ratio_scale",
+                                       [] { return fmt::format("{}", InterfaceRoot::Instance().ratioScale); });
 }
 
 }  // namespace kv

@@ -40,6 +40,12 @@ namespace {
 
 constexpr float kLowResolution = 1136;
 
+/// The creation time of the role that entered the game last, as "SDK_ROLE_ENTER_GAME" gave it; the level-up reports
+/// carry it. It lives as long as the running application.
+struct EnteredRole {
+    std::string m_strCreateTime;
+};
+
 [[noreturn]] void WrongBody(const Message& message, std::string_view expected) {
     throw Error("{} takes {} as its body, not {}", message.Name().value_or(""), expected,
                 script::Value::KindName(message.Body().kind()));
@@ -309,9 +315,12 @@ void InterfaceManager::SetOrderExtensionInfo(const std::string& text) {
     Util::Log("Game SDK_SET_ORDER_EXTENSION_INFO:" + text);
     // The members are walked in the order the text gives them, which a sorted object would lose.
     if (text::JsonNestsTooDeep(text)) throw Error("SDK_SET_ORDER_EXTENSION_INFO: the JSON nests too deep");
+    // Only a text that holds no value at all ("", "null") ends the command quietly; anything else that is not an
+    // object is the sender's error.
+    if (text::Trim(text).empty()) return;
     auto parsed = nlohmann::ordered_json::parse(text, nullptr, false);
-    if (parsed.is_discarded() || parsed.is_null()) return;
-    if (!parsed.is_object()) throw Error("SDK_SET_ORDER_EXTENSION_INFO takes a JSON object");
+    if (parsed.is_null()) return;
+    if (parsed.is_discarded() || !parsed.is_object()) throw Error("SDK_SET_ORDER_EXTENSION_INFO takes a JSON object");
     auto data = parsed.find("data");
     if (data == parsed.end()) return;
     if (!data->is_object()) throw Error("SDK_SET_ORDER_EXTENSION_INFO: \"data\" is no object");
@@ -331,7 +340,7 @@ void InterfaceManager::SetOrderExtensionInfo(const std::string& text) {
 SDKRoleInfo InterfaceManager::RoleRecord(const std::string& body, size_t fields, bool created, bool enteredGame) {
     const auto parts = text::Split(body, '|');
     if (parts.size() < fields) throw Error("a role report needs {} fields separated by '|', not \"{}\"", fields, body);
-    static std::string m_strCreateTime;  // the creation time of the role that entered the game last
+    auto& m_strCreateTime = engine::Engine::Current().Service<EnteredRole>().m_strCreateTime;
     auto& config = AppConst::Instance();
     SDKRoleInfo role;
     role.Uid = config.UserId;

@@ -44,7 +44,15 @@ void GameEntrance::OnStart() {
         return;
     }
     sceneObject().DontDestroyOnLoad();
-    if (engine::Engine::Current().device().mobile()) MobileResulutionSetting();
+    auto& device = engine::Engine::Current().device();
+    if (device.mobile()) {
+        MobileResulutionSetting();
+    } else {
+        // The quality commands set the screen back to the size recorded here; a desktop's screen is its window,
+        // which the compiled-in phone size would otherwise replace.
+        AppConst::Instance().OriginScreenWidth = device.screenWidth();
+        AppConst::Instance().OriginScreenHeight = device.screenHeight();
+    }
     engine::Engine::Current().SetTargetFrameRate(AppConst::GameFrameRate);
     GameStartBegin();
     instance = this;

@@ -25,6 +25,7 @@ namespace {
 struct BehaviourSwitch {
     bool initialize = false;
     LuaBehaviour::Triggers triggers;
+    LuaBehaviour::PointerListener pointerListener;
 };
 
 BehaviourSwitch& Switch() { return engine::Engine::Current().Service<BehaviourSwitch>(); }
@@ -59,6 +60,7 @@ void ClearClickListeners(SceneObject& go) {
 bool LuaBehaviour::initialize() { return Switch().initialize; }
 void LuaBehaviour::SetInitialize(bool started) { Switch().initialize = started; }
 LuaBehaviour::Triggers& LuaBehaviour::triggers() { return Switch().triggers; }
+LuaBehaviour::PointerListener& LuaBehaviour::pointerListener() { return Switch().pointerListener; }
 
 std::optional<script::ValueList> LuaBehaviour::CallMethod(std::string_view func, std::span<const Value> args) {
     if (!initialize()) return std::nullopt;
@@ -128,22 +130,33 @@ void LuaBehaviour::AddSubClick(SceneObject* go, LuaFunction func) {
 void LuaBehaviour::AddButtonPressed(SceneObject* obj, LuaFunction func) {
     if (!obj) return;
     ListOf(dicButtons, *obj).push_back(func);
-    auto sender = engine::Ref<SceneObject>(obj);
     // A released function stays in the delegates but no longer runs.
+    PointerListener::Press down = [func](SceneObject* sender) { func(true, Value(sender)); };
+    PointerListener::Press up = [func](SceneObject* sender) { func(false, Value(sender)); };
+    if (auto& shared = pointerListener(); shared.setPress) {
+        shared.setPress(obj, std::move(down), std::move(up));
+        return;
+    }
+    auto sender = engine::Ref<SceneObject>(obj);
     SetDelegate(*obj, engine::EventTriggerType::PointerDown,
-                [func, sender](engine::BaseEventData&) { func(true, Value(sender.get())); });
-    SetDelegate(*obj, engine::EventTriggerType::PointerUp,
-                [func, sender](engine::BaseEventData&) { func(false, Value(sender.get())); });
+                [down, sender](engine::BaseEventData&) { down(sender.get()); });
+    SetDelegate(*obj, engine::EventTriggerType::PointerUp, [up, sender](engine::BaseEventData&) { up(sender.get()); });
 }
 
 void LuaBehaviour::AddDragListener(SceneObject* go, LuaFunction func) {
+    PointerListener::Drag drag = [func](SceneObject* sender, engine::Vector2 delta) {
+        func(Value(sender), Value(delta));
+        CallTrigger(triggers().dragTriggerCallBack, Value(sender), Value(delta));
+    };
+    if (auto& shared = pointerListener(); shared.setDrag) {
+        if (!shared.setDrag(go, std::move(drag))) throw Error("AddDragListener: the object is missing");
+        return;
+    }
     if (!go) throw Error("AddDragListener: the object is missing");
     auto sender = engine::Ref<SceneObject>(go);
-    SetDelegate(*go, engine::EventTriggerType::Drag, [func, sender](engine::BaseEventData& data) {
+    SetDelegate(*go, engine::EventTriggerType::Drag, [drag, sender](engine::BaseEventData& data) {
         auto* pointer = dynamic_cast<engine::PointerEventData*>(&data);
-        Value delta(pointer ? pointer->delta : engine::Vector2{0, 0});
-        func(Value(sender.get()), delta);
-        CallTrigger(triggers().dragTriggerCallBack, Value(sender.get()), delta);
+        drag(sender.get(), pointer ? pointer->delta : engine::Vector2{0, 0});
     });
 }
 

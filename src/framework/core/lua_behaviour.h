@@ -1,11 +1,13 @@
 #pragma once
 
+#include "engine/core/math.h"
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
 #include "framework/core/view.h"
 #include "script/lua_handles.h"
 #include "script/value.h"
 
+#include <functional>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -42,6 +44,17 @@ public:
         script::LuaFunction editorDragListener;
     };
     static Triggers& triggers();
+
+    /// How a behaviour sets an object's one press, release and drag callback. The interface layer points these at
+    /// the listener its widgets share (`GUI_EventTriggrListener`), so that the callback set last wins, whoever set
+    /// it; without them the engine's event trigger carries the callbacks. Each answers false when go is missing.
+    struct PointerListener {
+        using Press = std::function<void(engine::SceneObject* sender)>;
+        using Drag = std::function<void(engine::SceneObject* sender, engine::Vector2 delta)>;
+        std::function<bool(engine::SceneObject* go, Press down, Press up)> setPress;
+        std::function<bool(engine::SceneObject* go, Drag drag)> setDrag;
+    };
+    static PointerListener& pointerListener();
 
     /// Calls NAME.func of this object's table (every "(Clone)" cut from the name): its results, or nothing before
     /// the scripts have started.

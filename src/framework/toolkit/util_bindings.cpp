@@ -1,5 +1,6 @@
 #include "base/error.h"
 #include "framework/core/format_args.h"
+#include "framework/core/lua_behaviour.h"
 #include "framework/core/lua_manager.h"
 #include "framework/core/util_log.h"
 #include "framework/core/util_script.h"
@@ -15,6 +16,7 @@
 #include "framework/toolkit/util_time.h"
 #include "net/protocol_collect.h"
 #include "script/state.h"
+#include "ui/hud_part.h"
 
 namespace kv {
 namespace {
@@ -56,7 +58,21 @@ void BindLogAndCalls(script::Module util) {
         .Function("GetPlatform", &Util::GetPlatform)
         .Function("GetLanguage", &Util::GetLanguage)
         .Function("GetBatterLevel", &Util::GetBatterLevel)
+        .Function("GetHudPartBugLog", &HudPart::GetBugLog)
         .Set("isApplePlatform", Util::isApplePlatform());
+}
+
+/// The process-wide functions that every behaviour calls after it delivers a click, a drag or a toggle change.
+void BindTriggerCallBacks(script::Module util) {
+    using Triggers = LuaBehaviour::Triggers;
+    auto setter = [](script::LuaFunction Triggers::*field) {
+        return [field](std::optional<script::LuaFunction> function) {
+            LuaBehaviour::triggers().*field = function.value_or(script::LuaFunction());
+        };
+    };
+    util.Function("AddClickTriggerCallBack", setter(&Triggers::clickTriggerCallBack))
+        .Function("AddDragTriggerCallBack", setter(&Triggers::dragTriggerCallBack))
+        .Function("AddValueChangeCallBack", setter(&Triggers::toggleValueChangeCallBack));
 }
 
 void BindSettings(script::Module util) {
@@ -116,7 +132,10 @@ void BindValues(script::Module util) {
 
 void BindUtil(script::State& state) {
     auto util = state.Global().Sub("Util");
+    // Util keeps no instance state: scripts that construct it get an empty object.
+    util.Function("New", [] { return script::ValueList{}; });
     BindLogAndCalls(util);
+    BindTriggerCallBacks(util);
     BindSettings(util);
     BindValues(util);
 }

@@ -217,7 +217,7 @@ void SetActiveWithLayer(SceneObject* parent, SceneObject& go, bool state) {
 
 void AddComponentByKey(std::string_view key, SceneObject* go, const script::LuaFunction& callback) {
     if (!go) {
-        LogWarning("AddComponentByKey: the object to add to is missing");
+        LogWarning(" AddComponentByKey : The GameObject go is null !!! ");
         return;
     }
     if (key == "Camera") {

@@ -61,6 +61,7 @@ struct ModelShape {
     int outputCount = -1;                           // of the translations; all of them unless set
     int viewLength = -1;                            // the whole buffer unless set
     std::string uri;                                // the buffer inside unless set
+    std::string extras = "{}";                      // of the animation
 };
 
 std::string Model(const ModelShape& model = {}) {
@@ -89,7 +90,8 @@ std::string Model(const ModelShape& model = {}) {
             {"bufferView": 0, "byteOffset": )" +
            std::to_string(8 + movesSize) +
            R"(, "componentType": 5126, "count": 2, "type": "VEC4"}],
-        "animations": [{"name": "Rise", "samplers": [
+        "animations": [{"name": "Rise", "extras": )" +
+           model.extras + R"(, "samplers": [
                 {"input": 0, "output": 1, "interpolation": ")" +
            model.interpolation + R"("},
                 {"input": 0, "output": 2}],
@@ -125,6 +127,21 @@ TEST(ClipGltf, NodeAnimationsPlayOnTheObjectsOfTheirNodes) {
     }
 }
 
+TEST(ClipGltf, AnAnimationNamesItsWrapModeInItsExtras) {
+    const struct {
+        const char* extras;
+        WrapMode mode;
+    } cases[] = {{"{}", WrapMode::Once},
+                 {R"({"wrapMode": "loop"})", WrapMode::Loop},
+                 {R"({"wrapMode": "PingPong", "author": "x"})", WrapMode::PingPong},
+                 {"[1]", WrapMode::Once}};
+    for (const auto& c : cases) {
+        auto clips = LoadClipsFromGltf(Model({.extras = c.extras}), "hero.gltf");
+        ASSERT_EQ(clips.size(), 1u) << c.extras;
+        EXPECT_EQ(clips[0]->wrapMode(), c.mode) << c.extras;
+    }
+}
+
 TEST(ClipGltf, ADamagedModelWritesOneLineAndGivesNoClips) {
     const std::string damaged[] = {
         "{ not json",
@@ -133,6 +150,7 @@ TEST(ClipGltf, ADamagedModelWritesOneLineAndGivesNoClips) {
         Model({.uri = "hero.bin"}),  // a file beside it is not read
         Model({.uri = "../../etc/passwd"}),
         Model({.interpolation = "CUBICSPLINE"}),  // a spline without its tangents
+        Model({.extras = R"({"wrapMode": "sideways"})"}),
         std::string("glTF\x02\0\0\0\x10\0\0\0", 12),
     };
     for (const auto& bytes : damaged) {

@@ -290,6 +290,29 @@ TEST_F(CanvasPicture, ACameraCanvasIsDrawnAfterItsCamerasSceneAndUnderLaterCamer
     EXPECT_TRUE(Near(At(image, 340, 300), kBlack)) << "in screen pixels, at its own size";
 }
 
+TEST_F(CanvasPicture, ACanvasThatCarriesItsCameraStaysWhereItIsAndIsDrawn) {
+    // The interface root's arrangement: the camera a child of the canvas, 500 units behind it in canvas units.
+    auto& eye = SceneObject::Create("eye", &canvas->transform());
+    eye.transform().SetLocalPosition({0, 0, -500});
+    auto& camera = eye.AddComponent<Camera>();
+    camera.orthographic = true;
+    camera.orthographicSize = 5;
+    camera.nearClipPlane = -10;
+    camera.farClipPlane = 25;
+    camera.clearFlags = CameraClearFlags::SolidColor;
+    camera.backgroundColor = kBlue;
+    canvas->SetRenderMode(Canvas::RenderMode::ScreenSpaceCamera);
+    canvas->SetWorldCamera(Ref<Object>(camera));
+    canvas->SetPlaneDistance(100);
+    Plain("mark", {0, 0}, {100, 100}, kRed);
+    const Vector3 settled = canvas->transform().position();
+    for (int frame = 0; frame < 10; ++frame) Frame();
+    EXPECT_NEAR(glm::distance(canvas->transform().position(), settled), 0, 1e-3) << "it stays where it stood";
+    PixelImage image = ReadScreen();
+    EXPECT_TRUE(Near(At(image, 400, 300), kRed)) << Show(At(image, 400, 300));
+    EXPECT_TRUE(Near(At(image, 100, 100), kBlue)) << Show(At(image, 100, 100));
+}
+
 TEST_F(CanvasPicture, ACameraCanvasSortsAmongTheCamerasTransparentRenderersByOrder) {
     auto& camera = SceneObject::Create("eye").AddComponent<Camera>();
     camera.clearFlags = CameraClearFlags::SolidColor;

@@ -147,7 +147,7 @@ TEST(ClientProgram, ExitsWithTwoForBadOptionsOneWhenStartUpFailsAndZeroWhenItsFr
     EXPECT_NE(errors.find("start-up cannot go on"), std::string::npos) << "the engine log goes to standard error";
 
     engine::ContentPackOptions pack;
-    pack.roots = {std::string(KV_CONTENT_ROOT) + "/base", std::string(KV_CONTENT_ROOT) + "/sample"};
+    pack.roots = {std::string(KV_CONTENT_ROOT) + "/base", KV_SAMPLE_CONTENT, std::string(KV_CONTENT_ROOT) + "/sample"};
     pack.out = folder / "package";
     engine::PackContent(pack);
     std::tie(status, errors) =
@@ -176,7 +176,8 @@ protected:
     }
     void Pack(std::string_view out, std::vector<std::string> more) {
         engine::ContentPackOptions pack;
-        pack.roots = {std::string(KV_CONTENT_ROOT) + "/base", std::string(KV_CONTENT_ROOT) + "/sample"};
+        pack.roots = {std::string(KV_CONTENT_ROOT) + "/base", KV_SAMPLE_CONTENT,
+                      std::string(KV_CONTENT_ROOT) + "/sample"};
         for (auto& root : more) pack.roots.push_back(root);
         pack.out = content / out;
         engine::PackContent(pack);

@@ -2,10 +2,15 @@
 
 #include "assets/asset_manager.h"
 #include "assets/interface_root.h"
+#include "assets/resource_manager.h"
+#include "assets/scene_load.h"
 #include "base/files.h"
+#include "engine/audio/audio_listener.h"
 #include "engine/bundles/content_packer.h"
 #include "engine/core/engine.h"
+#include "engine/core/input_playback.h"
 #include "engine/core/scene_object.h"
+#include "engine/gui/canvas.h"
 #include "engine/gui/event_data.h"
 #include "engine/gui/event_system.h"
 #include "engine/gui/image.h"
@@ -15,14 +20,20 @@
 #include "engine/render/material.h"
 #include "engine/render/renderer.h"
 #include "engine/render/texture.h"
+#include "entities/entity_manager.h"
 #include "framework/app/client_app.h"
+#include "framework/app/frame_manager.h"
 #include "framework/app/interface_manager.h"
 #include "framework/core/app_const.h"
+#include "framework/core/lua_manager.h"
 #include "framework/core/thread_manager.h"
 #include "support/content_folder.h"
 #include "support/log_capture.h"
+#include "ui/touch_listeners.h"
+#include "ui/ui_tool.h"
 #include "update/update_operation.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 namespace kv {
@@ -52,11 +63,12 @@ class GameManagerTest : public ::testing::Test {
 protected:
     GameManagerTest() {
         folder.Write("extra/bundles/ui/bag.ab/BagPanel.template", R"({"name": "BagPanel"})");
+        folder.Write("extra/bundles/scene/field.ab/field.scene", R"({"objects": [{"name": "Field"}]})");
         folder.Write("extra/bundles/ui/modelcamera.ab/ModelCamera.template",
                      R"({"name": "ModelCamera", "components": [{"type": "Camera"}]})");
         engine::ContentPackOptions pack;
-        pack.roots = {std::string(KV_CONTENT_ROOT) + "/base", std::string(KV_CONTENT_ROOT) + "/sample",
-                      (folder / "extra").string()};
+        pack.roots = {std::string(KV_CONTENT_ROOT) + "/base", KV_SAMPLE_CONTENT,
+                      std::string(KV_CONTENT_ROOT) + "/sample", (folder / "extra").string()};
         pack.out = folder / "package";
         engine::PackContent(pack);
         engine::EngineOptions options{.fixedStep = true};
@@ -70,6 +82,12 @@ protected:
         gameManager = AppFacade::Instance().GetManager<GameManager>(GameManager::kManagerName);
     }
     ~GameManagerTest() override { engine.reset(); }
+
+    /// Runs Lua in the client's script state (made at start-up, before the scripts start).
+    script::ValueList Lua(std::string_view code) {
+        auto* host = AppFacade::Instance().GetManager<LuaManager>(ManagerName::Lua);
+        return host->lua()->DoString(code).value_or(script::ValueList{});
+    }
 
     testing::ContentFolder folder;
     testing::LogCapture logs;
@@ -113,6 +131,25 @@ TEST_F(GameManagerTest, EveryStartRunStartsAComparisonAndKeepsTheWorkerSuspended
     int comparisons = 0;
     for (auto& line : runs.Lines()) comparisons += line.find("Check CDN") != std::string::npos;
     EXPECT_EQ(comparisons, 2);
+}
+
+TEST_F(GameManagerTest, TheStartUpSceneOutlivesTheGamesFirstSceneLoad) {
+    ASSERT_TRUE(gameManager);
+    // The scene's bundle as the first-start copy would have put it in the bundle folder.
+    const std::filesystem::path bundles = *AppConst::Instance().RESOURCES_DATA_BUNDLE_PATH();
+    std::filesystem::create_directories(bundles / "scene");
+    std::filesystem::copy_file(folder / "package/ANDROID/scene/field.ab", bundles / "scene/field.ab");
+    ASSERT_TRUE(ResourceManager::Current()->LoadAssetBundle("scene/field.ab"));
+    engine::Ref<SceneObject> leftOver = &SceneObject::Create("LeftOver");
+    auto load = SceneLoad::Start(*gameManager, "field");
+    ASSERT_TRUE(load);
+    for (int frame = 0; frame < 5 && !load->IsDone(); ++frame) engine->RunFrame();
+    engine->RunFrame();
+    ASSERT_TRUE(SceneObject::Find("Field"));
+    EXPECT_FALSE(leftOver) << "what the scene did not keep is gone";
+    for (const char* kept : {"EventSystem", "SDKManager", "GameManager", "UI_Root"})
+        EXPECT_TRUE(SceneObject::Find(kept)) << kept;
+    EXPECT_TRUE(engine::EventSystem::current()) << "the interface still takes input";
 }
 
 TEST_F(GameManagerTest, SetUITouchSwitchesTheEventSystemObject) {
@@ -172,9 +209,15 @@ TEST_F(GameManagerTest, ARectangleCaptureBecomesTheMainTextureOfTheRenderer) {
     const engine::Vector3 bottomLeft = camera->ScreenToWorldPoint({100, 50, 1});
     const engine::Vector3 topRight = camera->ScreenToWorldPoint({300, 250, 1});
 
-    gameManager->CaptureByRect(bottomLeft, topRight, &target, {});
+    Lua(fmt::format(R"(
+        captured = false
+        Util.CaptureTexture2Render({{x = {}, y = {}, z = {}}}, {{x = {}, y = {}, z = {}}},
+                                   Engine.SceneObject.Find("Board"), function() captured = true end)
+    )",
+                    bottomLeft.x, bottomLeft.y, bottomLeft.z, topRight.x, topRight.y, topRight.z));
     EXPECT_FALSE(material->mainTexture()) << "the capture waits for the end of the frame";
     engine->RunFrame();
+    EXPECT_EQ(Lua("return captured"), script::ValueList{true});
     auto texture = std::dynamic_pointer_cast<engine::Texture2D>(material->mainTexture());
     ASSERT_TRUE(texture);
     EXPECT_EQ(texture->width(), 200);
@@ -222,6 +265,148 @@ TEST_F(GameManagerTest, AModelCameraFromABundleRendersIntoTheTextureOfARawImage)
     EXPECT_FALSE(camera->allowMSAA);
     EXPECT_EQ(texture->format, engine::TextureFormat::ARGB32);
     EXPECT_EQ(raw.texture(), texture);
+    ASSERT_TRUE(UITool::MatRenderTexture()) << "the built-in render-texture material";
+    EXPECT_EQ(raw.material(), UITool::MatRenderTexture());
+}
+
+TEST_F(GameManagerTest, TheScriptsReachEveryMemberOfTheirInterface) {
+    // What the client's scripts can name, class by class; a member that is not bound is a script's runtime error.
+    const struct {
+        const char* table;
+        const char* members;
+    } interface[] = {
+        {"Util",
+         "Log LogWarning LogError CallMethod CallMethodV2 ClearMemory ClearLuaMemory LuaPath AddLuaPath SearchLuaPath "
+         "RemoveLuaPath AddClickTriggerCallBack AddDragTriggerCallBack AddValueChangeCallBack BeginSample EndSample "
+         "GetPlatform GetLanguage isApplePlatform GetBatterLevel GetHudPartBugLog GetKey HasKey GetInt SetInt "
+         "GetString SetString RemoveData Int Float Long Random GetTime GetCurrentTime GetTimeScale Encode Decode "
+         "IsNumeric IsNumber GetFixText GetFileText StringReplace SetStringFormat SplitInt32 CombineInt64 "
+         "GetLeftShift GenerateCenterPath GetTerrainHeight GetTerrainHeightNoSafeCheck GetTerrainPosByXAndY RayCast "
+         "GetWalkPointLUA CheckWalkPoint getNodesUnderPoint InitHeightMapParserFromAb InitAStart Child Peer "
+         "ClearChild GetChildCount SetChildVisiable GetGameObject CleanChildObject CleanChildObjectForIndex "
+         "GetGameObjectFromPool SetLayerRecursively SetLayerRecursivelyByName SetGameObjectLayer NameToLayer "
+         "SetActiveWithLayer AddComponentByKey RemoveComponent HasComponent SetComponentEnable IsGameObjectEmpty "
+         "DisableRigidBody EnableRigidBody InitModelRigidbody SetGameObjectCollider SetRenderDisplay "
+         "ChangeModelUIShader ChangeShaderByKey ToggleFog SetFogValue PlayModelAction StopAnimation addAnimationClip "
+         "AddLookTarget AddLineEffectControler AddLineEffectControlerByPos InitCg AddChangeCameraView PlayQueue "
+         "AssetPoolHasPool AssetPoolInitPool AssetPoolSpawn AssetPoolDespawn CacheGameObject "
+         "WorldCameraPositionToUICameraPosition WorldPosition2UIPosition ScreenPosition2UILocalPoint GetUICamera "
+         "GetScreen GetRectTransformWorldCorners SetImageColor SetTextGbColor SetTextColor SetTextRaycast "
+         "GetTextInChildren SetGameObjectText GetGameObjectTextLangKey SetGoAlpha ResetSetNativeSizeImage "
+         "ChangeRawimageTexture EnableLayoutGroup SetLayoutElementPreferredWidth SetLayoutElementPreferredHeight "
+         "EnableContentSizeFitter GetDropDownValue AddDropDownOptions InitLoopList UICenterOnChildMoveToPrePage "
+         "UICenterOnChildMoveToNextPage UICenterOnChildShowPageInstant UICenterOnChildReset "
+         "SetUIMessageAnimationData ChangeUIModeDragObj StartCDAnimate AddScrollViewListener AddDragingListener "
+         "FramesAction RemoveFrameAction LoadSmilitesData SetHudDisplay CaptureTexture2Render CleanRenderTexture "
+         "AddTestProtocol AddSendProtocol New"},
+        {"LuaHelper",
+         "GetType GetResManager GetNetManager GetMusicManager GetHttpManager GetAssetManager GetEntityManager "
+         "GetInterfaceManager OnJsonCallFunc"},
+        {"AppConst", "InitPath OpenOutURL GetAppInfoByKey UserId CanDebug Bloom OriginScreenWidth UseYYSDK"},
+        {"Message", "New"},
+        {"LanguageMgr", "New Get SetLanguage"},
+        {"TimerManager", "StartTimer StopTimer AddTimerEvent RemoveTimerEvent StopTimerEvent ResumeTimerEvent"},
+        {"ZuravodadO.LuaBehaviour",
+         "SetScrollValueChangeEvent SetInputTextChangeEvent AddClick AddDragListener AddValueChangeCallBack "
+         "AddButtonPressed AddSubClick ClearSubClick ClearAllSubClick ClearClick"},
+        {"ZuravodadO.Manager.InterfaceManager", "OnMessage SendMessageToLua SendMessageToLua2"},
+    };
+    for (const auto& c : interface) {
+        auto missing = Lua(fmt::format(R"(
+            local path, missing = "{}", {{}}
+            local class = _G
+            for step in path:gmatch("[^.]+") do class = class and class[step] end
+            for name in ("{}"):gmatch("%S+") do
+                local found, value = pcall(function() return class[name] end)
+                if not found or value == nil then missing[#missing + 1] = name end
+            end
+            return table.concat(missing, " ")
+        )",
+                                       c.table, c.members));
+        EXPECT_EQ(missing, script::ValueList{""}) << c.table;
+    }
+}
+
+TEST_F(GameManagerTest, ATouchOnATipsPanelOfTheStartUpSceneKeepsTheTipsOpen) {
+    // Whatever interface object the touch lands on, the start-up one or a test canvas, lies inside a tips panel.
+    auto& canvas = SceneObject::Create<engine::RectTransform>("Canvas");
+    canvas.AddComponent<engine::Canvas>();
+    canvas.AddComponent<engine::GraphicRaycaster>();
+    canvas.AddComponent<TipsPanel>();
+    auto& cover = SceneObject::Create<engine::RectTransform>("Cover", &canvas.transform());
+    dynamic_cast<engine::RectTransform&>(cover.transform()).SetSizeDelta({5000, 5000});
+    cover.AddComponent<engine::Image>();
+    SceneObject::Find("UI_Root")->AddComponent<TipsPanel>();
+    Lua("closed = 0; UIManager = {CloseAllTips = function() closed = closed + 1 end}");
+    const double now = engine->time().unscaledTime();
+    engine->input().AddSource(engine::InputPlayback::Parse(
+        fmt::format("{} touch down 0 640 360\n{} touch up 0 640 360\n", now + 0.01, now + 0.1), "touch"));
+    for (int frame = 0; frame < 6; ++frame) engine->RunFrame();
+    EXPECT_EQ(Lua("return closed"), script::ValueList{0});
+}
+
+TEST_F(GameManagerTest, ScriptsSwitchTouchAndTheListenerThroughTheRouter) {
+    ASSERT_TRUE(gameManager);
+    auto* events = SceneObject::Find("EventSystem");
+    ASSERT_TRUE(events);
+    auto* listener =
+        AppFacade::Instance().GetManager<View>(ManagerName::Music)->sceneObject().GetComponent<engine::AudioListener>();
+    ASSERT_TRUE(listener);
+    listener->SetEnabled(false);
+    Lua(R"(
+        local router = LuaHelper.GetInterfaceManager()
+        router:OnMessage(Message.New("SET_UI_TOUCH", false))
+        router:OnMessage(Message.New("SET_GAME_MANAGER_AUDIO_LISTENER"))
+    )");
+    EXPECT_FALSE(events->activeSelf());
+    EXPECT_TRUE(listener->enabled());
+    Lua(R"(LuaHelper.GetInterfaceManager():OnMessage(Message.New("SET_UI_TOUCH", true)))");
+    EXPECT_TRUE(events->activeSelf());
+}
+
+TEST_F(GameManagerTest, ToolkitMembersThatReachTheOtherLayers) {
+    auto results = Lua(R"(
+        local click, drag, toggle = function() end, function() end, function() end
+        Util.AddClickTriggerCallBack(click)
+        Util.AddDragTriggerCallBack(drag)
+        Util.AddValueChangeCallBack(toggle)
+        local behaviour = ZuravodadO.LuaBehaviour
+        local cells = {}
+        for _, point in ipairs({{3, 4}, {3.5, 4}, {3, 4.5}, {3.5, 4.5}}) do
+            local result = {0, 0, 0, 0, 0, 0, 0, 0}
+            Util.getNodesUnderPoint(point[1], point[2], result)
+            cells[#cells + 1] = table.concat(result, " ")
+        end
+        return behaviour.clickTriggerCallBack == click, behaviour.dragTriggerCallBack == drag,
+               behaviour.toggleValueChangeCallBack == toggle, table.concat(cells, ";"),
+               AppConst.GetAppInfoByKey("ratio_scale"), type(Util.GetHudPartBugLog()), next(Util.New())
+    )");
+    EXPECT_EQ(results,
+              (script::ValueList{true, true, true,
+                                 "2 3 3 3 2 4 3 4;3 3 3 4 -1 -1 -1 -1;2 4 3 4 -1 -1 -1 -1;3 4 -1 -1 -1 -1 -1 -1",
+                                 fmt::format("{}", InterfaceRoot::Instance().ratioScale), "string", script::Value()}));
+    Lua("Util.AddClickTriggerCallBack(nil)");
+    EXPECT_FALSE(LuaBehaviour::triggers().clickTriggerCallBack);
+    EXPECT_EQ(Lua("return (pcall(Util.getNodesUnderPoint, 1, 1, nil))"), script::ValueList{false});
+}
+
+TEST_F(GameManagerTest, ACutSceneHidesTheNamePlatesAndHidingTheCameraPausesAutomaticQuality) {
+    auto* entities = AppFacade::Instance().GetManager<EntityManager>(EntityManager::kManagerName);
+    ASSERT_TRUE(entities);
+    auto* plates = SceneObject::Find("UI_Root/SceneRoot/_HUDText");
+    ASSERT_TRUE(plates);
+    auto& frames = FrameManager::Instance();
+    frames.SetAutoRender(true);
+    auto& cut = SceneObject::Create("cut");
+    cut.AddComponent<engine::Camera>();
+    entities->OnMessage(Message(std::string("CREATE_CG_CAMERA"), engine::Ref<engine::Object>(&cut), "10_1"));
+    EXPECT_FALSE(plates->activeSelf());
+    entities->OnMessage(Message(std::string("ENTITY_SET_ACTIVE"), std::string("false"), "MainCamera"));
+    EXPECT_FALSE(frames.AutoRender()) << "paused while a full-screen interface hides the world";
+    entities->OnMessage(Message(std::string("ENTITY_SET_ACTIVE"), std::string("true"), "MainCamera"));
+    EXPECT_TRUE(frames.AutoRender());
+    entities->OnMessage(Message(std::string("CG_END")));
+    EXPECT_TRUE(plates->activeSelf());
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
+#include "combat/effect_finishers.h"
 #include "engine/audio/audio_listener.h"
 #include "engine/gui/canvas_scaler.h"
+#include "engine/render/particle_system.h"
 #include "engine/render/render_system.h"
+#include "framework/app/frame_manager.h"
 #include "framework/core/util_settings.h"
 #include "router_fixture.h"
 #include "support/log_capture.h"
@@ -79,6 +82,12 @@ TEST(InterfaceManager, RoleReportsCarryTheRoleAndItsCreationTime) {
     EXPECT_EQ(std::get<std::string>(levelled->args[6]), "r9");
     EXPECT_FALSE(std::get<std::string>(levelled->args[5]).empty());
     EXPECT_THROW(client.Send("SDK_CREATE_ROLE", "10"), Error);
+
+    RouterClient nextRun;  // the creation time belongs to the running client, not to the process
+    nextRun.Send("SDK_ROLE_LEVEL_UP", "12|2");
+    auto* fresh = nextRun.LastActivityCall("UpdateRoleInfo");
+    ASSERT_TRUE(fresh);
+    EXPECT_EQ(std::get<std::string>(fresh->args[2]), "");
 }
 
 TEST(InterfaceManager, TheExtensionInfoIsTheExtensionMemberWrittenAsJson) {
@@ -90,7 +99,10 @@ TEST(InterfaceManager, TheExtensionInfoIsTheExtensionMemberWrittenAsJson) {
     EXPECT_TRUE(log.Contains("Json:\"xyz\""));
     EXPECT_FALSE(log.Contains("key:b"));
     EXPECT_THROW(client.Send("SDK_SET_ORDER_EXTENSION_INFO", "[1]"), Error);
-    EXPECT_NO_THROW(client.Send("SDK_SET_ORDER_EXTENSION_INFO", "not json"));
+    EXPECT_THROW(client.Send("SDK_SET_ORDER_EXTENSION_INFO", "not json"), Error);
+    for (const char* nothing : {"", " ", "null"})
+        EXPECT_NO_THROW(client.Send("SDK_SET_ORDER_EXTENSION_INFO", nothing)) << '"' << nothing << '"';
+    EXPECT_EQ(client.sdk->CurExtensitionInfo(), "\"xyz\"");
     EXPECT_THROW(client.Send("SDK_SET_ORDER_EXTENSION_INFO", std::string(200000, '[')), Error) << "no deep recursion";
 }
 
@@ -147,6 +159,46 @@ TEST(InterfaceManager, SwitchesAndListeners) {
     EXPECT_EQ(client.Notices(), (std::vector<std::string>{"CLOSE_ALL_TIPS", "UseSDK"}));
     client.Send("QUIT_GAME_SURE");
     EXPECT_EQ(client.host.engine.Run(5), 0);
+}
+
+TEST(InterfaceManager, TheSwitchCommandsReachTheirLayers) {
+    RouterClient client;
+    auto& config = AppConst::Instance();
+    auto& root = InterfaceRoot::Instance();
+    client.Send("SET_UI_LOW_ROOT_ACTIVESTATUS", false);
+    EXPECT_FALSE(root.UILowRoot()->sceneObject().activeSelf());
+    EXPECT_FALSE(root.SceneRoot()->sceneObject().activeSelf());
+    EXPECT_TRUE(root.UITopRoot()->sceneObject().activeSelf());
+
+    auto& frames = FrameManager::Instance();
+    engine::RenderSystem::Get().settings().fog = false;
+    client.Send("SET_AUTO_RENDER", false);
+    EXPECT_FALSE(frames.AutoRender());
+    EXPECT_EQ(Util::GetInt("SETTING_AUTO_RENDER"), 0);
+    EXPECT_TRUE(engine::RenderSystem::Get().settings().fog) << "switching automatic quality off puts everything on";
+
+    client.Send("CHANGE_OPTIMIZATION_STATUS", false);
+    EXPECT_FALSE(config.OptimizationStatus);
+    frames.OnUpdate(0, 3);
+    EXPECT_TRUE(frames.history().empty()) << "sampling stops";
+    client.Send("CHANGE_OPTIMIZATION_STATUS", true);
+    frames.OnUpdate(0, 3);
+    EXPECT_EQ(frames.history().size(), 1u);
+
+    client.Send("SET_PLAY_OTHERPLAYER_EFFECT", true);
+    EXPECT_TRUE(config.IsBlockOtherPlayerEffect);
+
+    auto& model = engine::SceneObject::Create("model");
+    auto& spark = engine::SceneObject::Create("spark", &model.transform());
+    spark.AddComponent<engine::ParticleSystem>();
+    client.Send("ADD_FIX_ROTATION_COMPONENT", script::ObjectRef(&model));
+    EXPECT_TRUE(model.GetComponent<FixRotation>());
+    client.Send("HIDE_GAMEOBJECT_EFFECT", script::ObjectRef(&model));
+    EXPECT_FALSE(spark.activeSelf());
+
+    client.Send("SET_BGM");  // no scene ambience: nothing to switch
+    client.Send("CLOSE_SELECT_MEDICINE");
+    EXPECT_EQ(client.Notices(), std::vector<std::string>{"CLOSE_SELECT_MEDICINE"});
 }
 
 }  // namespace

@@ -62,9 +62,9 @@ TEST_F(GameEntranceTest, AddsTheManagersInRegistryOrder) {
     EXPECT_EQ(engine::Engine::Current().targetFrameRate(), 30);
     EXPECT_EQ(*AppConst::Instance().RESOURCES_DATA_BUNDLE_PATH(), m_data.str() + "/korvalesta/ab/");
     EXPECT_NE(GameEntrance::_instance(), nullptr);
-    // Not a phone: the screen defaults stay.
-    EXPECT_EQ(AppConst::Instance().OriginScreenWidth, 1136);
-    EXPECT_EQ(AppConst::Instance().OriginScreenHeight, 852);
+    // Not a phone: the window's size is recorded, so that a quality command keeps it.
+    EXPECT_EQ(AppConst::Instance().OriginScreenWidth, 1280);
+    EXPECT_EQ(AppConst::Instance().OriginScreenHeight, 720);
 }
 
 TEST_F(GameEntranceTest, ASecondEntranceDestroysItsOwnObject) {

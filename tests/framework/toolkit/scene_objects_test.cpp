@@ -9,6 +9,7 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/render/line_renderer.h"
 #include "engine/render/mesh.h"
 #include "engine/render/render_system.h"
 #include "engine/render/render_types.h"
@@ -151,7 +152,7 @@ TEST_F(SceneObjectToolkit, EachKeyAddsItsComponentOnceOrEveryTimeAsTheKeySays) {
 
     Lua("go = New('go') Util.AddComponentByKey('Nope', go) Util.AddComponentByKey('Button', nil)");
     EXPECT_TRUE(logs.Contains("AddComponentByKey,没有识别的key:Nope"));
-    EXPECT_TRUE(logs.Contains("AddComponentByKey: the object to add to is missing"));
+    EXPECT_TRUE(logs.Contains(" AddComponentByKey : The GameObject go is null !!! "));
     Lua(R"lua(
         Util.AddComponentByKey("UI_JoyStick", go)
         Util.AddComponentByKey("BoxCollider", go)
@@ -181,6 +182,7 @@ TEST_F(SceneObjectToolkit, TheEffectMembersGetOrAddTheirComponentAndHandItTheArg
         target = New("target")
     )lua");
     Find("target").transform().SetPosition({0, 0, 5});
+    Find("fx").AddComponent<engine::LineRenderer>();  // a line effect without lines puts itself away
     Lua(R"lua(
         eye = New("eye")
         eye:AddComponent("Camera")

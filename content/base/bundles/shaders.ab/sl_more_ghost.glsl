@@ -4,20 +4,9 @@
 //! zwrite: off
 //! property: _Color color 1 1 1 0.3
 // An after-image: the main colour, brighter at the outline where the body turns away.
-#ifdef KV_VERTEX
-out vec3 v_normal;
-out vec3 v_world;
-void main() {
-    vec4 world = kv_WorldPosition();
-    v_world = world.xyz;
-    v_normal = kv_WorldNormal();
-    gl_Position = kv_MatrixVP * world;
-}
-#endif
+#include "world_vertex"
 #ifdef KV_FRAGMENT
 uniform vec4 _Color;
-in vec3 v_normal;
-in vec3 v_world;
 void main() {
     float facing = abs(dot(normalize(v_normal), normalize(kv_CameraPos - v_world)));
     float edge = 0.5 + 0.5 * (1.0 - facing);

@@ -10,20 +10,7 @@
 // The body of terrains: six ground layers blended by two control maps (red, green, blue and alpha of the
 // first; red and green of the second), each layer tiled by its own scale; the shader that includes it lights
 // the blend in finish(albedo), and fog is added after.
-#ifdef KV_VERTEX
-out vec2 v_uv;
-out vec2 v_lightmapUV;
-out vec3 v_normal;
-out vec3 v_world;
-void main() {
-    vec4 world = kv_WorldPosition();
-    v_world = world.xyz;
-    v_normal = kv_WorldNormal();
-    v_uv = kv_UV;
-    v_lightmapUV = kv_LightmapUV();
-    gl_Position = kv_MatrixVP * world;
-}
-#endif
+#include "world_vertex"
 #ifdef KV_FRAGMENT
 uniform sampler2D _Control;
 uniform sampler2D _Control2;
@@ -39,10 +26,6 @@ uniform vec4 _Splat2_ST;
 uniform vec4 _Splat3_ST;
 uniform vec4 _Splat4_ST;
 uniform vec4 _Splat5_ST;
-in vec2 v_uv;
-in vec2 v_lightmapUV;
-in vec3 v_normal;
-in vec3 v_world;
 vec3 layer(sampler2D splat, vec4 st) { return texture(splat, v_uv * st.xy + st.zw).rgb; }
 vec3 finish(vec3 albedo);
 void main() {

@@ -3,6 +3,11 @@ require("Logic/Login")
 
 SDKManager = {}
 
+-- The channel adapter says at start-up whether a channel SDK carries the logins.
+function SDKManager.UseSDK(used)
+    SDKManager.usesSdk = used
+end
+
 function SDKManager.PlatformLoginFinishCall(uid, token)
     Login.OnPlatformLogin(uid, token)
 end

@@ -2,6 +2,8 @@
 require("Logic/Protocol")
 require("Logic/SDKManager")
 require("Logic/World")
+require("UI/HudPanel")
+require("Combat/Combat")
 
 GameManager = {}
 
