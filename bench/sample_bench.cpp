@@ -3,7 +3,8 @@
 //
 // BM_SampleWarmStart: from the start of the client to GameManager.OnInitOK when the data folder already holds the
 // current resources (a second start: no first-start copy, no download). The goal is under a second.
-// BM_SampleFrame/0: one frame of the game once the role is in, without drawing. The goal is under 2 ms.
+// BM_SampleFrame/0: one frame of the game once the meadow is in (the hero, the guard, the other player, the
+// monsters and the HUD), without drawing. The goal is under 2 ms.
 // BM_SampleFrame/1: the same frame drawn at 1280x720 and finished (software drawing), with the frame's draw calls
 // (draw_calls) and the process's peak memory so far (peak_rss_MiB).
 #include "base/files.h"
@@ -134,7 +135,7 @@ void BM_SampleWarmStart(benchmark::State& state) {
 }
 BENCHMARK(BM_SampleWarmStart)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 
-constexpr int kWarmUpFrames = 90;  // three seconds of the game once the role is in
+constexpr int kWarmUpFrames = 90;  // three seconds of the game once the meadow is in
 constexpr int kMeasuredFrames = 300;
 
 void BM_SampleFrame(benchmark::State& state) {
@@ -145,9 +146,9 @@ void BM_SampleFrame(benchmark::State& state) {
                               "0.0 wait object UI_Root/NormalRoot/LoginPanel/card/_btn_login\n"
                               "0.5 touch down 0 640 250\n"
                               "0.7 touch up 0 640 250\n");
-    LineWatch entered("entered the game as");
+    LineWatch meadow("the meadow is ready");
     std::vector<double> frames;
-    int drawCalls = 0, framesAfterEntering = 0;
+    int drawCalls = 0, framesInTheMeadow = 0;
     auto last = Clock::now();
     setup.Run(drawn ? "drawn" : "undrawn", {"--frames", "60000", "--input", login.string()}, [&] {
         if (drawn) {  // reading one pixel back draws the frame and waits for the drawing to finish
@@ -156,13 +157,13 @@ void BM_SampleFrame(benchmark::State& state) {
             drawCalls = render.stats().drawCalls;
         }
         const auto now = Clock::now();
-        if (entered.seen() && ++framesAfterEntering > kWarmUpFrames)
+        if (meadow.seen() && ++framesInTheMeadow > kWarmUpFrames)
             frames.push_back(std::chrono::duration<double>(now - last).count());
         last = now;
         if (frames.size() == kMeasuredFrames) kv::engine::Engine::Current().Quit();
     });
     if (frames.size() < kMeasuredFrames) {
-        state.SkipWithError("the role did not get into the game");
+        state.SkipWithError("the meadow did not come in");
         return;
     }
     size_t next = 0;

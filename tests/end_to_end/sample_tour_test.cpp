@@ -21,6 +21,7 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <ostream>
 #include <unordered_map>
 
 namespace kv {
@@ -36,17 +37,39 @@ const struct {
 } kServerReceived[] = {
     {"logins", &devserver::SampleServerLog::logins, {"traveller"}},
     {"roles entering the game", &devserver::SampleServerLog::roles, {"traveller"}},
+    {"chat", &devserver::SampleServerLog::chats, {"traveller: 你好，草原！#1 来看[$3技能说明]"}},
 };
 
 // Lines the game must have logged on the way.
 const char* const kLogged[] = {
     "GameManager.OnInitOK ran, resource version 2",  // the update was downloaded and its scripts run
     "entered the game as traveller",
-    "another player is here: Wanderer",  // the server's moves reach the game
+    "the meadow is ready",
+    "Captain Maren says: Welcome to the meadow, traveller!",  // the guard's bubble
+    "the meadow's music plays",
+    "Wanderer appears at",  // the server's moves reach the game
+    "the hero is steered",
+    "the hero follows a path of",
+    "the hero arrives",
+    "Fire Bolt hits 2_",
+    "Fire Bolt is cooling down",
+    "Whirlwind hits 2_",
+    "Frost Nova hits 2_",
+    "time freezes to 0.10",
+    "time flows again",
+    "the cut scene ends; the follow camera is back",
+    "chat from traveller: 你好，草原！#1 来看[$3技能说明]",
+    "chat link 1 tapped",
+    "tips page 3",
+    "ranking closed",
+    "settings changed: quality high, bloom on, music off",
+    "shop: Paid: 60 Gems added",
 };
 
 // Screenshots of the tour that must show a picture rather than one flat colour.
-const char* const kPictures[] = {"tour-update.png", "tour-login.png", "tour-entering.png"};
+const char* const kPictures[] = {"tour-update.png", "tour-login.png",   "tour-entering.png",  "tour-meadow.png",
+                                 "tour-walked.png", "tour-skills.png",  "tour-cut-scene.png", "tour-chat.png",
+                                 "tour-tips.png",   "tour-ranking.png", "tour-settings.png",  "tour-shop.png"};
 
 // Where the hero stands (x and z on the ground) at a screenshot of the tour.
 struct HeroStands {
@@ -54,7 +77,8 @@ struct HeroStands {
     float x, z, tolerance;
 };
 const std::vector<HeroStands> kHeroStands = {
-    // {"tour-walked.png", 4.0f, 2.5f, 0.5f},
+    {"tour-meadow.png", 20.0f, 22.0f, 0.3f},  // the spawn
+    {"tour-walked.png", 30.4f, 28.5f, 1.0f},  // where the tapped path ends, after W and the stick
 };
 
 /// The hero's place through the game's own table: World.Hero() names its entity; nothing before the role is in.
@@ -81,7 +105,17 @@ double ShareOfCommonestColour(const engine::Texture2D& picture) {
     return pixels.empty() ? 1.0 : commonest / (pixels.size() / 4.0);
 }
 
-class SampleTour : public ::testing::Test, public testing::SampleGame {
+// The tour keeps in step with the servers on either clock: the fixed step, which runs far ahead of them (its waits
+// spin through many frames), and the real clock, on which ./run plays it. The frame limits only end a tour that
+// hangs: about five minutes of the real clock.
+struct Clock {
+    const char* name;
+    std::vector<std::string> options;
+};
+
+void PrintTo(const Clock& clock, std::ostream* out) { *out << clock.name; }
+
+class SampleTour : public ::testing::TestWithParam<Clock>, public testing::SampleGame {
 protected:
     // Plays the tour; at each screenshot step notes where the hero stood.
     int PlayTour() {
@@ -103,12 +137,18 @@ protected:
                                 [&](const HeroStands& row) { return shot == row.screenshot; }))
                     heroAt[shot] = HeroPosition();
         };
-        return RunGame({"--headless", "--fixed-step", "--frames", "60000", "--input", kTour.string(), "--screenshot",
-                        (pictures / "tour-last.png").string()},
-                       noteHero);
+        std::vector<std::string> options = {"--headless",
+                                            "--input",
+                                            kTour.string(),
+                                            "--screenshot",
+                                            (pictures / "tour-last.png").string(),
+                                            "--order-url",
+                                            server->Platform().BaseUrl()};
+        options.insert(options.end(), GetParam().options.begin(), GetParam().options.end());
+        return RunGame(options, noteHero);
     }
 
-    const std::filesystem::path pictures = std::filesystem::path(KV_PICTURES) / "tour";
+    const std::filesystem::path pictures = std::filesystem::path(KV_PICTURES) / "tour" / GetParam().name;
     testing::LogCapture logs;
     std::map<std::string, std::optional<engine::Vector3>> heroAt;
 
@@ -117,7 +157,7 @@ private:
     std::vector<std::string> m_shotsThisFrame;
 };
 
-TEST_F(SampleTour, VisitsTheWholeGame) {
+TEST_P(SampleTour, VisitsTheWholeGame) {
     std::filesystem::remove_all(pictures);
     std::filesystem::create_directories(pictures);
     ASSERT_EQ(PlayTour(), 0);
@@ -125,6 +165,7 @@ TEST_F(SampleTour, VisitsTheWholeGame) {
 
     const auto received = server->Sample().Log();
     for (auto& row : kServerReceived) EXPECT_EQ(received.*row.field, row.expected) << row.what;
+    EXPECT_EQ(server->Platform().Orders().size(), 1u) << "the shop's order reached the order server";
     for (auto* line : kLogged) EXPECT_TRUE(logs.Contains(line)) << line;
     EXPECT_FALSE(logs.Contains(".lua:")) << "no script error on the way";
     EXPECT_FALSE(std::filesystem::exists(folder / "data" / "crash_reports.jsonl")) << "no uncaught script error";
@@ -143,6 +184,11 @@ TEST_F(SampleTour, VisitsTheWholeGame) {
         EXPECT_LT(ShareOfCommonestColour(*picture), 0.9) << name << " shows a picture";
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Clocks, SampleTour,
+                         ::testing::Values(Clock{"fixed_step", {"--fixed-step", "--frames", "100000"}},
+                                           Clock{"real_clock", {"--frames", "9000"}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace kv

@@ -136,25 +136,26 @@ std::shared_ptr<InputPlayback> InputPlayback::Parse(std::string_view content, st
         playback->m_logToken =
             log::Listen([raw = playback.get()](log::Level, std::string_view line) { raw->OnLogLine(line); });
     }
-    playback->WatchLogFor(0);
+    playback->WatchLogWaitsFrom(0);
     return playback;
 }
 
 void InputPlayback::Poll(Input& input, double time) {
     while (m_next < m_steps.size() && m_steps[m_next].time + m_delay <= time + 1e-9) {
         const Step& step = m_steps[m_next];
-        if (step.action == Action::WaitObject || step.action == Action::WaitLog) {
-            if (!WaitIsOver(step)) {
+        if (IsWait(step)) {
+            if (!WaitIsOver(m_next)) {
                 if (!m_waiting) log::Info("{}waits for {}", kOwnLines, WaitText(step));
                 m_waiting = true;
                 return;
             }
             m_waiting = false;
             m_delay = time - step.time;
+            ++m_next;
         } else {
             Feed(step, input);
+            WatchLogWaitsFrom(++m_next);
         }
-        WatchLogFor(++m_next);
     }
 }
 
@@ -164,24 +165,33 @@ std::string InputPlayback::WaitText(const Step& step) {
     return fmt::format("{} {}", step.action == Action::WaitObject ? "object" : "log", step.text);
 }
 
-bool InputPlayback::WaitIsOver(const Step& step) {
-    if (step.action == Action::WaitObject) return SceneObject::Find(step.text) != nullptr;
-    std::lock_guard lock(m_watchMutex);
-    return m_watchedTextSeen;
+bool InputPlayback::IsWait(const Step& step) {
+    return step.action == Action::WaitObject || step.action == Action::WaitLog;
 }
 
-// Log waits see the lines written after the step before them was fed, so that an answer that came early counts.
-void InputPlayback::WatchLogFor(size_t index) {
-    const bool watch = index < m_steps.size() && m_steps[index].action == Action::WaitLog;
+bool InputPlayback::WaitIsOver(size_t index) {
+    const Step& step = m_steps[index];
+    if (step.action == Action::WaitObject) return SceneObject::Find(step.text) != nullptr;
     std::lock_guard lock(m_watchMutex);
-    m_watchedText = watch ? m_steps[index].text : std::string();
-    m_watchedTextSeen = false;
+    for (auto& watched : m_watched)
+        if (watched.step == index) return watched.seen;
+    return false;
+}
+
+// Log waits see the lines written since the last step before them that is not a wait was fed, so that an answer
+// that came early counts, and so do answers that came together for waits in a row.
+void InputPlayback::WatchLogWaitsFrom(size_t index) {
+    std::lock_guard lock(m_watchMutex);
+    m_watched.clear();
+    for (size_t at = index; at < m_steps.size() && IsWait(m_steps[at]); ++at)
+        if (m_steps[at].action == Action::WaitLog) m_watched.push_back({at, false});
 }
 
 void InputPlayback::OnLogLine(std::string_view line) {
     if (line.starts_with(kOwnLines)) return;  // "waits for TEXT" holds the text it waits for
     std::lock_guard lock(m_watchMutex);
-    if (!m_watchedText.empty() && line.find(m_watchedText) != std::string_view::npos) m_watchedTextSeen = true;
+    for (auto& watched : m_watched)
+        if (line.find(m_steps[watched.step].text) != std::string_view::npos) watched.seen = true;
 }
 
 void InputPlayback::Feed(const Step& step, Input& input) {

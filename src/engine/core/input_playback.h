@@ -59,9 +59,10 @@ private:
         std::string text;
     };
     void Feed(const Step& step, Input& input);
-    bool WaitIsOver(const Step& step);
+    static bool IsWait(const Step& step);
+    bool WaitIsOver(size_t index);
     static std::string WaitText(const Step& step);
-    void WatchLogFor(size_t index);
+    void WatchLogWaitsFrom(size_t index);
     void OnLogLine(std::string_view line);
 
     std::vector<Step> m_steps;
@@ -69,9 +70,12 @@ private:
     double m_delay = 0;      // how long the waits so far held the steps after them
     bool m_waiting = false;  // the next step is a wait that was due and is not over
     std::vector<std::string> m_screenshots;
-    std::mutex m_watchMutex;    // the log may write from any thread
-    std::string m_watchedText;  // the text of the next log wait; empty when the next step is none
-    bool m_watchedTextSeen = false;
+    std::mutex m_watchMutex;  // the log may write from any thread
+    struct WatchedLine {
+        size_t step;  // a log wait among the waits right after the last step fed
+        bool seen;
+    };
+    std::vector<WatchedLine> m_watched;
     log::ListenerToken m_logToken;  // only while the file has log waits; last, so that it goes first
 };
 

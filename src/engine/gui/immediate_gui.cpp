@@ -113,14 +113,17 @@ void ImmediateGui::RunPass() {
     // The primary pointer: the first finger, else the mouse's left button.
     const PointerInput& input = GuiSystem::Current().pointerInput();
     bool down = input.mouseButtons[0];
+    // Pressed and released between two frames: a whole click in this one.
+    bool clicked = !down && !m_wasDown && input.mouseButtonsPressed[0];
     m_pointer = input.mousePosition;
     if (!input.touches.empty()) {
         const auto& touch = input.touches.front();
         m_pointer = touch.position;
         down = touch.phase != PointerInput::TouchPhase::Ended && touch.phase != PointerInput::TouchPhase::Canceled;
+        clicked = false;
     }
-    if (down && !m_wasDown) m_pressAt = m_pointer;
-    m_released = !down && m_wasDown;
+    if ((down && !m_wasDown) || clicked) m_pressAt = m_pointer;
+    m_released = (!down && m_wasDown) || clicked;
     m_wasDown = down;
 
     m_labels.clear();

@@ -228,12 +228,10 @@ TEST_F(PlaybackTest, WaitsHoldTheStepsAfterThemAndMoveTheirTimesOn) {
     EXPECT_EQ(playback.waitingFor(), "log the door opens");
     for (int frame = 0; frame < 10; ++frame) engine.RunFrame();
     EXPECT_EQ(playback.waitingFor(), "log the door opens");
-    log::Info("the door opens wide");
-    engine.RunFrame();
-    const int64_t openFrame = engine.time().frameCount();
-    EXPECT_EQ(playback.waitingFor(), "");
-    // A line written before its wait was due counts: the answer came early.
+    // Answers for waits in a row may come together, in any order; a line written before its wait was due counts.
     log::Info("the lamp is lit");
+    log::Info("the door opens wide");
+    const int64_t openFrame = engine.time().frameCount() + 1;
     EXPECT_EQ(frameOf([&] { return !playback.TakeScreenshots().empty(); }), openFrame + 3);
     EXPECT_FALSE(engine.quitRequested());
     EXPECT_EQ(frameOf([&] { return engine.quitRequested(); }), openFrame + 6);

@@ -44,10 +44,11 @@ TEST_F(ImmediateMode, DrawsLabelsAndReportsAButtonPressedAndReleasedOnIt) {
     EXPECT_GT(drawnIndices[0], 6u);  // the button's quad and the glyphs
 
     // Rectangles count from the upper left: the button's middle is at (60, 30) from the top of a 600 high screen.
-    auto pointer = [&](Vector2 at, bool held) {
+    auto pointer = [&](Vector2 at, bool held, bool pressedSinceLastFrame = false) {
         PointerInput input;
         input.mousePosition = at;
         input.mouseButtons[0] = held;
+        input.mouseButtonsPressed[0] = pressedSinceLastFrame;
         Frame(input);
     };
     pointer({60, 570}, true);
@@ -56,6 +57,8 @@ TEST_F(ImmediateMode, DrawsLabelsAndReportsAButtonPressedAndReleasedOnIt) {
     pointer({60, 570}, true);
     pointer({300, 300}, false);  // released beside it
     EXPECT_EQ(overlay.presses, 1);
+    pointer({60, 570}, false, true);  // pressed and released between two frames
+    EXPECT_EQ(overlay.presses, 2);
     overlay.SetEnabled(false);
     Frame();
     EXPECT_TRUE(ImmediateGui::Current().labels().empty());
