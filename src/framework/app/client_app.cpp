@@ -72,8 +72,8 @@ void BuildStartupScene() {
     // The interface's own module: the tip closers and the drag rule read its per-pointer data.
     events.AddComponent<CustomStandaloneInputModule>();
     engine::SceneObject::Create("SDKManager").AddComponent<SDKManager>();
-    engine::SceneObject::Create("GameManager");
-    engine::SceneObject::Create("GameEntrance").AddComponent<GameEntrance>();
+    // The entry keeps its object across scene loads, and with it every manager that start-up adds there.
+    engine::SceneObject::Create("GameManager").AddComponent<GameEntrance>();
 }
 
 namespace {
