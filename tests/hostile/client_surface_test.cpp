@@ -1,5 +1,6 @@
 #include "hostile/probe_client.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -24,6 +25,30 @@ TEST(ClientSurface, EveryMemberAndMessageNameTakesHostileArguments) {
     }();
     std::cout << *done << "\n";
     EXPECT_TRUE(done->ends_with("slow: ")) << "no call takes seconds";
+}
+
+/// Calls that once ended the process, each with the end it must have now.
+struct MendedCase {
+    const char* lua;
+    const char* gives;
+};
+
+constexpr MendedCase kMendedCases[] = {
+    // an engine object where a record is expected: the record class has no test of engine objects
+    {"return AssetBundle.Contains(Engine.SceneObject.New('row'), 'a')",
+     "error AssetBundle.Contains: self is not a AssetBundle"},
+};
+
+TEST(ClientSurface, CallsThatOnceEndedTheProcessGiveScriptErrors) {
+    std::string rows = "{";
+    for (auto& row : kMendedCases) rows += "[[" + std::string(row.lua) + "]], ";
+    testing::ProbeClient client("return {script = \"Rows\", rows = " + rows + "}}");
+    EXPECT_EQ(client.Run(20000), 0);
+    for (size_t i = 0; i < std::size(kMendedCases); ++i)
+        EXPECT_TRUE(client.logs.Contains(fmt::format("row {} gave: {}", i + 1, kMendedCases[i].gives)))
+            << kMendedCases[i].lua;
+    EXPECT_TRUE(client.logs.Contains("after a scene change the net manager is true"))
+        << "the managers' object outlives scene changes";
 }
 
 }  // namespace

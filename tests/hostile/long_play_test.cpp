@@ -57,7 +57,7 @@ TEST(LongPlay, AnHourOfPlayKeepsObjectsReferencesThreadsFilesAndMemoryFlat) {
     };
     EXPECT_EQ(client.RunStepped(quitNow, 5), 0);
     ASSERT_EQ(figures.size(), 6u) << "the hour was played";
-    EXPECT_TRUE(client.logs.Contains("probe game started"));
+    EXPECT_TRUE(client.logs.Contains("long play: 360 cycles, 1800 entities spawned")) << "every cycle was played";
     EXPECT_FALSE(client.logs.Contains(".lua:")) << "no script error on the way";
     const auto& first = figures.front();
     const auto& last = figures.back();

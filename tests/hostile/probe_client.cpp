@@ -81,7 +81,7 @@ int ProbeClient::Run(int64_t frames, std::vector<std::string> more) {
 }
 
 int ProbeClient::RunStepped(const std::function<bool(int64_t frame)>& quitNow, int minutes) {
-    const auto options = Parse(Arguments(-1));
+    const auto options = Parse(Arguments(0));  // the frames are counted here
     engine::Engine engine(options.engine);
     engine.Service<VersionEndpoints>() = {options.versionUrl, options.innerVersionUrl};
     PlatformServices::Instance().orderServer = options.orderUrl;

@@ -18,7 +18,7 @@ struct QuitPoint {
 constexpr QuitPoint kQuitPoints[] = {
     {"before the update check", "", false, false},
     {"during the version check", "Load HotUpdate VersionCheck", false, false},
-    {"during a download", "ContrastResource ----", true, false},
+    {"during a download", "下载第0个文件", true, false},
     {"while the manifest loads", "dataPath:", false, false},
     {"while the scripts start", nullptr, false, false},
     {"on the login road", nullptr, false, true},

@@ -11,10 +11,10 @@ end
 
 local function Spawn(verb, key, x)
     local object = Engine.SceneObject.New("entity_" .. key)
-    object.transform.position = Vector3.New(x, 0, 10)
+    object.transform.position = Engine.Vector3.New(x, 0, 10)
     Send(verb, object, key)
     Send("ENTITY_ADD_ANIMATE_PART", nil, key)
-    Send("ENTITY_ADD_MOVE_PART", nil, key)
+    Send("ENTITY_ADD_MOVE_PART", 5, key)
     Send("ENTITY_ADD_SKILL_PART", nil, key)
     return object
 end
@@ -25,6 +25,7 @@ local function Populate(cycle)
     for i = 1, kMonsters do Spawn("CREATE_MONSTER", "2_" .. i, i * 2) end
     Send("ENTITY_CAST_SKILL", "1001", "1_1")
     LongPlay.spawned = LongPlay.spawned + 1 + kMonsters
+    if cycle % 60 == 0 then print(string.format("long play: %d cycles, %d entities spawned", cycle, LongPlay.spawned)) end
 end
 
 local function Depopulate()
