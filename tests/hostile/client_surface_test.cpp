@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 
 namespace kv {
 namespace {
@@ -24,6 +25,15 @@ TEST(ClientSurface, EveryMemberAndMessageNameTakesHostileArguments) {
         return std::string("none");
     }();
     std::cout << *done << "\n";
+    int members = 0, properties = 0, calls = 0, errors = 0, instances = 0, messages = 0;
+    ASSERT_EQ(std::sscanf(done->c_str(),
+                          "surface done: %d members, %d properties, %d calls, %d script errors, %d instances, %d",
+                          &members, &properties, &calls, &errors, &instances, &messages),
+              6);
+    // the walk reaches the client's members, not a few of them (over a thousand members and eighty instances now)
+    EXPECT_GT(members, 900);
+    EXPECT_GT(instances, 70);
+    EXPECT_GT(messages, 35000) << "every name went to every manager";
     EXPECT_TRUE(done->ends_with("slow: ")) << "no call takes seconds";
 }
 
