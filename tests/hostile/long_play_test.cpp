@@ -67,7 +67,11 @@ TEST(LongPlay, AnHourOfPlayKeepsObjectsReferencesThreadsFilesAndMemoryFlat) {
     EXPECT_LE(last.scriptKb, first.scriptKb * 1.1 + 256);
     EXPECT_LE(last.process.openFiles, first.process.openFiles + 2);
     EXPECT_LE(last.process.threads, first.process.threads + 1);
+#ifndef KV_SANITIZER
+    // Under the address sanitizer freed memory waits in its quarantine, so the resident size grows until that is
+    // full; there the leak checker at exit stands for this figure.
     EXPECT_LE(last.process.residentBytes, first.process.residentBytes + (64L << 20));
+#endif
 }
 
 }  // namespace
