@@ -186,7 +186,11 @@ private:
         Shut();
     }
 
+    /// The client is gone: its socket is given up at once (a session nobody takes would keep it open for good),
+    /// while what it sent stays readable.
     void MarkEnded() {
+        std::error_code ignored;
+        m_socket.close(ignored);
         {
             std::lock_guard lock(m_mutex);
             m_ended = true;

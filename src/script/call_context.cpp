@@ -156,7 +156,9 @@ void* CallContext::ToInstance(int index, int typeId, bool allowNil) const {
             throw ArgumentError("bad argument #{} to '{}' (the {} is destroyed)", index - m_selfOffset, m_memberName,
                                 boxed->cls->name);
         }
-        if (boxed->cls == target || target->isInstance(object)) return target->fromObject(object);
+        // A record class cannot hold an engine object: it has no test of one.
+        if (boxed->cls == target || (target->engineObject && target->isInstance(object)))
+            return target->fromObject(object);
         ArgError(index, target->name);
     }
     if (void* instance = boxed->cls->UpcastTo(boxed->record.get(), *target)) return instance;
