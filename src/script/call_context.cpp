@@ -1,5 +1,6 @@
 #include "script/call_context.h"
 
+#include "base/number_cast.h"
 #include "script/state_core.h"
 
 #include <cmath>
@@ -89,14 +90,14 @@ double CallContext::ToNumber(int index) const {
 int64_t CallContext::ToInt64(int index) const {
     if (lua_type(m_L, index) == LUA_TNUMBER) {
         double value = lua_tonumber(m_L, index);
-        return detail::NumberToInteger<int64_t>(std::trunc(value));
+        return SaturatingCast<int64_t>(std::trunc(value));
     }
     if (detail::Int64Kind(m_core, m_L, index) != 0) return detail::ReadBoxedInt64(m_L, index);
     ArgError(index, "integer");
 }
 
 uint64_t CallContext::ToUInt64(int index) const {
-    if (lua_type(m_L, index) == LUA_TNUMBER) return detail::NumberToInteger<uint64_t>(lua_tonumber(m_L, index));
+    if (lua_type(m_L, index) == LUA_TNUMBER) return SaturatingCast<uint64_t>(lua_tonumber(m_L, index));
     if (detail::Int64Kind(m_core, m_L, index) != 0) return static_cast<uint64_t>(detail::ReadBoxedInt64(m_L, index));
     ArgError(index, "integer");
 }
@@ -121,7 +122,7 @@ ByteString CallContext::ToBytes(int index) const {
             lua_pop(m_L, 1);
             ArgError(index, "array of byte numbers");
         }
-        bytes.bytes.push_back(static_cast<char>(detail::NumberToInteger<uint8_t>(lua_tonumber(m_L, -1))));
+        bytes.bytes.push_back(static_cast<char>(SaturatingCast<uint8_t>(lua_tonumber(m_L, -1))));
         lua_pop(m_L, 1);
     }
     return bytes;

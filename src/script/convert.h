@@ -3,6 +3,7 @@
 // How each C++ type a binding mentions crosses the boundary. Converter<T> answers whether an argument fits (for
 // choosing an overload), reads it, and pushes a result; everything goes through CallContext, so no Lua header is
 // needed here.
+#include "base/number_cast.h"
 #include "script/call_context.h"
 
 #include <algorithm>
@@ -19,17 +20,6 @@
 namespace kv::script {
 
 namespace detail {
-/// Converts a script number to an integer type, saturating at its limits (a cast out of range would be undefined).
-template <class T>
-T NumberToInteger(double value) {
-    if (std::isnan(value)) return 0;
-    constexpr double lowest = static_cast<double>(std::numeric_limits<T>::lowest());
-    constexpr double highest = static_cast<double>(std::numeric_limits<T>::max());
-    if (value <= lowest) return std::numeric_limits<T>::lowest();
-    if (value >= highest) return std::numeric_limits<T>::max();
-    return static_cast<T>(value);
-}
-
 template <class T>
 constexpr bool kIsEngineObject = std::is_base_of_v<engine::Object, T>;
 }  // namespace detail
@@ -72,7 +62,7 @@ struct Converter<T, std::enable_if_t<std::is_arithmetic_v<T> && !std::is_same_v<
         else if constexpr (std::is_integral_v<T> && sizeof(T) == 8)
             return static_cast<T>(ctx.ToUInt64(index));
         else if constexpr (std::is_integral_v<T>)
-            return detail::NumberToInteger<T>(ctx.ToNumber(index));
+            return SaturatingCast<T>(ctx.ToNumber(index));
         else
             return static_cast<T>(ctx.ToNumber(index));
     }
@@ -282,7 +272,7 @@ R FromCallbackValue(const Value& value) {
     else if constexpr (std::is_integral_v<R> && sizeof(R) == 8)
         return static_cast<R>(value.ToInt64());
     else if constexpr (std::is_integral_v<R>)
-        return NumberToInteger<R>(value.ToNumber());
+        return SaturatingCast<R>(value.ToNumber());
     else if constexpr (std::is_floating_point_v<R>)
         return static_cast<R>(value.ToNumber());
     else if constexpr (std::is_same_v<R, std::string>)

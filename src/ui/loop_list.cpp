@@ -1,6 +1,7 @@
 #include "ui/loop_list.h"
 
 #include "base/log.h"
+#include "base/number_cast.h"
 #include "engine/core/clone.h"
 #include "engine/core/scene_object.h"
 #include "engine/gui/gui_system.h"
@@ -83,7 +84,7 @@ void LoopList::Init(SceneObject* itemPrefab, int count, script::LuaFunction upda
         const float itemSize = m_horizontal ? item.width : item.height;
         // A page of items, one more for the item that is partly out at each edge while the view stands between
         // two items, and the spare that scrolling keeps above the first visible one.
-        m_canFillOnePageCount = itemSize > 0 ? static_cast<int>(std::ceil(viewSize / itemSize)) + 2 : 1;
+        m_canFillOnePageCount = itemSize > 0 ? SaturatingCast<int>(std::ceil(viewSize / itemSize) + 2) : 1;
         m_initialCount = 0;
         CreateItems(std::min(m_canFillOnePageCount, m_mockCount));
     } else {

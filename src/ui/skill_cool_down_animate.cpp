@@ -1,5 +1,6 @@
 #include "ui/skill_cool_down_animate.h"
 
+#include "base/number_cast.h"
 #include "base/text.h"
 #include "engine/core/engine.h"
 #include "engine/core/scene_object.h"
@@ -43,7 +44,7 @@ void SkillCoolDownAnimate::OnUpdate() {
     currentValue = value;
     if (m_imgImg) m_imgImg->SetFillAmount(value);
     if (m_textSkillCD) {
-        const int shown = static_cast<int>(std::ceil(m_fCDTime * value));
+        const int shown = SaturatingCast<int>(std::ceil(m_fCDTime * value));
         if (shown != curShowCDTime) {
             curShowCDTime = shown;
             m_textSkillCD->SetText(std::to_string(shown));

@@ -7,6 +7,7 @@
 #include "assets/scene_mgr.h"
 #include "base/files.h"
 #include "base/log.h"
+#include "base/number_cast.h"
 #include "base/text.h"
 #include "engine/core/engine.h"
 #include "engine/core/scene_object.h"
@@ -63,7 +64,7 @@ void MakeFolder(const std::optional<std::string>& folder) {
 }
 
 /// A size in pixels from screen points, which carry the rounding of the camera's projection.
-int WholePixels(float size) { return static_cast<int>(std::lround(size)); }
+int WholePixels(float size) { return SaturatingCast<int>(std::round(size)); }
 
 /// Whether a capture of this rectangle makes a texture: at least a pixel, at most a large screen, each way.
 bool CapturableSize(const engine::ScreenRect& rect) {
