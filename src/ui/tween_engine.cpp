@@ -689,7 +689,6 @@ void TweenEngine::ReadOptions() {
     for (auto [name, kind] : kinds)
         if (type == name) m_kind = kind;
     if (m_kind == Kind::rotate && method == "add") m_kind = Kind::rotateAdd;
-    m_lastRealTime = engine::Engine::Current().time().realtimeSinceStartup();
     m_waiting = true;
 }
 
@@ -767,6 +766,8 @@ void TweenEngine::TweenStart() {
             m_lateStep = &helper;
         }
     }
+    // Real time counts from here: a delay, or the wait before a loop's next cycle, is no part of the cycle.
+    m_lastRealTime = engine::Engine::Current().time().realtimeSinceStartup();
     isRunning = true;
 }
 

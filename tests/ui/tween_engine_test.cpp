@@ -88,6 +88,20 @@ TEST_F(TweenEngineTest, DurationsFollowTimeOrSpeed) {
     }
 }
 
+TEST_F(TweenEngineTest, ARealTimeTweenCountsFromItsStartNotFromItsDelay) {
+    // A second of delay, then a second of real time: half way through its own second the move is half way.
+    TweenEngine::MoveTo(object, Args({{"x", 2},
+                                      {"time", 1},
+                                      {"delay", 1},
+                                      {"ignoretimescale", true},
+                                      {"easetype", "linear"},
+                                      {"looptype", "loop"}}));
+    Frames(31 + 15);
+    EXPECT_NEAR(object.transform().position().x, 1, 0.15f);
+    Frames(16 + 30 + 15);
+    EXPECT_NEAR(object.transform().position().x, 1, 0.15f) << "the next cycle waits its delay as well";
+}
+
 TEST_F(TweenEngineTest, LoopsReportEveryCycleAndPingPongTurnsBack) {
     TweenEngine::MoveTo(
         object, WithCallbacks(Args({{"x", 1}, {"time", 0.5}, {"looptype", "pingPong"}, {"easetype", "linear"}})));
