@@ -1,5 +1,6 @@
 #include "ui/tween_engine.h"
 
+#include "engine/audio/audio_source.h"
 #include "engine/gui/canvas_renderer.h"
 #include "engine/gui/image.h"
 #include "engine/physics/rigidbody.h"
@@ -260,6 +261,71 @@ TEST_F(TweenEngineTest, TheFromAddAndByFormsEndWhereTheirNamesSay) {
     EXPECT_EQ(object.transform().position(), Vector3(1, 1, 1)) << "a shake ends where it began";
     run(TweenEngine::PunchScale, Args({{"amount", Vector3(1, 1, 1)}}));
     EXPECT_EQ(object.transform().localScale(), Vector3(2, 2, 2)) << "so does a punch";
+}
+
+TEST_F(TweenEngineTest, TheLookFadeAudioAndRotateFromFormsEndWhereTheirNamesSay) {
+    auto& panel = Element("faded", {0, 0}, {10, 10});
+    auto& image = panel.AddComponent<engine::Image>();
+    auto& sound = object.AddComponent<engine::AudioSource>();
+    auto run = [&](auto operation, SceneObject& target, TweenArgs args) {
+        object.transform().SetPosition(Vector3(0));
+        object.transform().SetEulerAngles(Vector3(0, 30, 0));
+        image.canvasRenderer().SetColor(Color(1, 0.5f, 0, 1));
+        sound.volume = 1;
+        sound.pitch = 1;
+        args.Set("time", 0.2);
+        operation(target, args);
+        Frames(1);
+        const Vector3 firstAngles = object.transform().eulerAngles();
+        const Color firstColor = image.canvasRenderer().GetColor();
+        Frames(10);
+        return std::pair(firstAngles, firstColor);
+    };
+    const Vector3 turnedFrom = run(TweenEngine::RotateFrom, object, Args({{"y", 120}})).first;
+    EXPECT_NEAR(turnedFrom.y, 120, 0.01f) << "RotateFrom starts at the given angles";
+    EXPECT_NEAR(object.transform().eulerAngles().y, 30, 0.01f) << "and turns back";
+
+    run(TweenEngine::LookTo, object, Args({{"looktarget", Vector3(10, 0, 0)}}));
+    EXPECT_NEAR(object.transform().eulerAngles().y, 90, 0.01f) << "LookTo turns to face the point";
+    const Vector3 lookedFrom = run(TweenEngine::LookFrom, object, Args({{"looktarget", Vector3(0, 0, -10)}})).first;
+    EXPECT_NEAR(lookedFrom.y, 180, 0.01f) << "LookFrom faces the point at once";
+    EXPECT_NEAR(object.transform().eulerAngles().y, 30, 0.01f) << "and turns back";
+
+    run(TweenEngine::FadeTo, panel, Args({{"alpha", 0}, {"color", Color(0, 0, 1, 1)}}));
+    EXPECT_EQ(image.canvasRenderer().GetColor(), Color(1, 0.5f, 0, 0)) << "FadeTo changes the alpha alone";
+    const Color fadedFrom = run(TweenEngine::FadeFrom, panel, Args({{"amount", 0}})).second;
+    EXPECT_NEAR(fadedFrom.a, 0, 0.2f) << "FadeFrom starts transparent";
+    EXPECT_EQ(image.canvasRenderer().GetColor(), Color(1, 0.5f, 0, 1)) << "and comes back";
+
+    run(TweenEngine::AudioTo, object, Args({{"volume", 0.25}, {"pitch", 2}}));
+    EXPECT_FLOAT_EQ(sound.volume, 0.25f);
+    EXPECT_FLOAT_EQ(sound.pitch, 2);
+    run(TweenEngine::AudioFrom, object, Args({{"volume", 0}}));
+    EXPECT_FLOAT_EQ(sound.volume, 1) << "AudioFrom comes back to the level it found";
+}
+
+TEST_F(TweenEngineTest, TheUpdateFormsStepTowardsTheirTargetEachCall) {
+    auto& panel = Element("stepped", {0, 0}, {10, 10});
+    auto& image = panel.AddComponent<engine::Image>();
+    image.canvasRenderer().SetColor(Color(1, 1, 1, 1));
+    object.transform().SetPosition(Vector3(0));
+    // A frame is 1/30 s: with a time of 1/3 s each call goes a tenth of what is left.
+    for (int i = 0; i < 60; ++i) {
+        TweenEngine::MoveUpdate(object, Args({{"x", 4}, {"time", 1.0 / 3}}));
+        TweenEngine::ScaleUpdate(object, Args({{"scale", Vector3(2, 2, 2)}, {"time", 1.0 / 3}}));
+        TweenEngine::RotateUpdate(object, Args({{"z", 350}, {"time", 1.0 / 3}}));
+        TweenEngine::FadeUpdate(panel, Args({{"alpha", 0}, {"r", 0}, {"time", 1.0 / 3}}));
+        if (i == 0) {
+            EXPECT_NEAR(object.transform().position().x, 0.4f, 0.001f);
+        }
+        Frames(1);
+    }
+    EXPECT_NEAR(object.transform().position().x, 4, 0.01f);
+    EXPECT_NEAR(object.transform().localScale().x, 2, 0.01f);
+    EXPECT_NEAR(object.transform().eulerAngles().z, 350, 0.05f) << "the short way, through 0";
+    EXPECT_NEAR(image.canvasRenderer().GetColor().a, 0, 0.01f);
+    EXPECT_FLOAT_EQ(image.canvasRenderer().GetColor().r, 1) << "a fade leaves the colour";
+    EXPECT_NEAR(TweenEngine::FloatUpdate(0, 3, 10), 1, 0.001f) << "speed 10 over 1/30 s: a third of the way";
 }
 
 TEST_F(TweenEngineTest, PathsRunThroughTheirPoints) {
