@@ -359,12 +359,22 @@ TEST_F(TweenEngineTest, ScriptsDriveTheEngineAndItsDelegate) {
         TweenEngine.ScaleTo(go, TweenEngine.Hash("x", 2, "time", 0.5))
         TweenEngine.RotateTo(go, {rotation = Engine.Vector3.New(0, 90, 0), time = 0.5})
         scripted = go
+        local move = go:GetComponent("TweenEngine")
+        move.time = 0.25
+        shown = move.type .. " " .. move.method .. " " .. #TweenEngine.tweens .. " " ..
+                TweenEngine.tweens[1]:Get("type")
     )");
-    Frames(20);
+    Frames(10);
     auto results =
         Lua("return table.concat(events, ','), scripted.transform.position.x, #TweenEngine.tweens, "
+            "scripted.transform.eulerAngles.y, shown");
+    ASSERT_EQ(results.size(), 5u);
+    EXPECT_EQ(results[4].ToText(), "move to 3 rotate") << "the newest first";
+    EXPECT_EQ(results[0].ToText(), "start,complete done") << "a time set by the script holds";
+    Frames(10);
+    results =
+        Lua("return table.concat(events, ','), scripted.transform.position.x, #TweenEngine.tweens, "
             "scripted.transform.eulerAngles.y");
-    ASSERT_EQ(results.size(), 4u);
     EXPECT_EQ(results[0].ToText(), "start,complete done");
     EXPECT_DOUBLE_EQ(results[1].ToNumber(), 3);
     EXPECT_DOUBLE_EQ(results[2].ToNumber(), 0);
