@@ -267,13 +267,23 @@ void TweenEngine::Launch(SceneObject& target, TweenArgs args, std::string_view t
     (void)args.Float("speed");
     for (auto key : {"islocal", "use_ugui", "ignoretimescale", "orienttopath"}) (void)args.Bool(key, false);
     (void)args.Text("name");
+    (void)args.Text("id");
     args.Set("type", std::string(type));
     args.Set("method", std::string(method));
     if (!args.Has("id")) args.Set("id", GenerateID());
-    if (!args.Has("target")) args.Set("target", script::ObjectRef(&target));
-    auto& entries = TweenList::Current().entries();
-    entries.push_front(std::make_shared<TweenArgs>(std::move(args)));
-    target.AddComponent<TweenEngine>();
+    // The tween runs on the object it was launched on, whatever object the table names.
+    args.Set("target", script::ObjectRef(&target));
+    auto& list = TweenList::Current();
+    list.entries().push_front(std::make_shared<TweenArgs>(std::move(args)));
+    // Handed over, not looked up: a lookup by object could hand a running tween's table to a second component.
+    list.launching = list.entries().begin();
+    try {
+        target.AddComponent<TweenEngine>();
+    } catch (...) {
+        list.launching.reset();
+        throw;
+    }
+    list.launching.reset();
 }
 
 void TweenEngine::ColorOperation(SceneObject& target, const TweenArgs& args, bool from, bool fadeOnly) {
@@ -636,14 +646,13 @@ void TweenEngine::PutOnPath(SceneObject& target, const std::vector<Vector3>& pat
 // The component
 
 void TweenEngine::OnCreate() {
-    auto& entries = TweenList::Current().entries();
-    for (auto it = entries.begin(); it != entries.end(); ++it)
-        if ((*it)->ObjectOf("target") == &sceneObject()) {
-            m_entry = it;
-            m_listed = true;
-            m_args = *it;
-            break;
-        }
+    auto& list = TweenList::Current();
+    if (list.launching) {
+        m_entry = *list.launching;
+        m_listed = true;
+        m_args = *m_entry;
+        list.launching.reset();
+    }
     if (!m_args) {
         // Added by hand without an operation: nothing to animate.
         m_args = std::make_shared<TweenArgs>();

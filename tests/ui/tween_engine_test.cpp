@@ -328,6 +328,23 @@ TEST_F(TweenEngineTest, TheUpdateFormsStepTowardsTheirTargetEachCall) {
     EXPECT_NEAR(TweenEngine::FloatUpdate(0, 3, 10), 1, 0.001f) << "speed 10 over 1/30 s: a third of the way";
 }
 
+TEST_F(TweenEngineTest, EachTweenRunsTheTableItWasLaunchedWithWhateverItsTargetSays) {
+    auto& other = SceneObject::Create("other");
+    TweenEngine::MoveTo(object, Args({{"x", 1}, {"time", 0.2}}));
+    // A table naming another object, and a component added by hand: neither may take the running move's table.
+    TweenEngine::ScaleTo(object, Args({{"x", 2}, {"time", 0.2}, {"target", script::ObjectRef(&other)}}));
+    object.AddComponent<TweenEngine>();
+    EXPECT_EQ(TweenEngine::Count(object), 2);
+    Frames(10);
+    EXPECT_FLOAT_EQ(object.transform().position().x, 1);
+    EXPECT_FLOAT_EQ(object.transform().localScale().x, 2);
+    EXPECT_EQ(live(), 0u) << "each ended tween took its own table out of the list";
+
+    TweenEngine::MoveTo(object, Args({{"x", 3}, {"time", 0.2}, {"target", 5.0}}));
+    TweenEngine::StopAll();
+    EXPECT_EQ(live(), 0u) << "a target that is no object is no hindrance to stopping every tween";
+}
+
 TEST_F(TweenEngineTest, PathsRunThroughTheirPoints) {
     const std::vector<Vector3> line = {Vector3(0), Vector3(1, 0, 0), Vector3(3, 0, 0)};
     EXPECT_NEAR(TweenEngine::PathLength(line), 3, 0.05f);
