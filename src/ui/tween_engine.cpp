@@ -344,12 +344,9 @@ void TweenEngine::ValueTo(SceneObject& target, const TweenArgs& args) {
 void TweenEngine::Vary(SceneObject& target, const TweenArgs& args, std::string_view type, std::string_view method) {
     TweenArgs cleaned = TweenArgs::Clean(args);
     // A transform given as the target becomes its values now, as the tween starts from there.
-    const Channel channel = ChannelOfType(type);
-    for (auto key : {"position", "scale", "rotation"})
-        if (auto* transform = cleaned.TransformOf(key))
-            cleaned.Set(key, channel == Channel::scale             ? transform->localScale()
-                             : std::string_view(key) == "rotation" ? transform->eulerAngles()
-                                                                   : transform->position());
+    if (auto* transform = cleaned.TransformOf("position")) cleaned.Set("position", transform->position());
+    if (auto* transform = cleaned.TransformOf("rotation")) cleaned.Set("rotation", transform->eulerAngles());
+    if (auto* transform = cleaned.TransformOf("scale")) cleaned.Set("scale", transform->localScale());
     Launch(target, std::move(cleaned), type, method);
 }
 
