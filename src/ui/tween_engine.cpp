@@ -267,13 +267,23 @@ void TweenEngine::Launch(SceneObject& target, TweenArgs args, std::string_view t
     (void)args.Float("speed");
     for (auto key : {"islocal", "use_ugui", "ignoretimescale", "orienttopath"}) (void)args.Bool(key, false);
     (void)args.Text("name");
+    (void)args.Text("id");
     args.Set("type", std::string(type));
     args.Set("method", std::string(method));
     if (!args.Has("id")) args.Set("id", GenerateID());
-    if (!args.Has("target")) args.Set("target", script::ObjectRef(&target));
-    auto& entries = TweenList::Current().entries();
-    entries.push_front(std::make_shared<TweenArgs>(std::move(args)));
-    target.AddComponent<TweenEngine>();
+    // The tween runs on the object it was launched on, whatever object the table names.
+    args.Set("target", script::ObjectRef(&target));
+    auto& list = TweenList::Current();
+    list.entries().push_front(std::make_shared<TweenArgs>(std::move(args)));
+    // Handed over, not looked up: a lookup by object could hand a running tween's table to a second component.
+    list.launching = list.entries().begin();
+    try {
+        target.AddComponent<TweenEngine>();
+    } catch (...) {
+        list.launching.reset();
+        throw;
+    }
+    list.launching.reset();
 }
 
 void TweenEngine::ColorOperation(SceneObject& target, const TweenArgs& args, bool from, bool fadeOnly) {
@@ -334,12 +344,9 @@ void TweenEngine::ValueTo(SceneObject& target, const TweenArgs& args) {
 void TweenEngine::Vary(SceneObject& target, const TweenArgs& args, std::string_view type, std::string_view method) {
     TweenArgs cleaned = TweenArgs::Clean(args);
     // A transform given as the target becomes its values now, as the tween starts from there.
-    const Channel channel = ChannelOfType(type);
-    for (auto key : {"position", "scale", "rotation"})
-        if (auto* transform = cleaned.TransformOf(key))
-            cleaned.Set(key, channel == Channel::scale             ? transform->localScale()
-                             : std::string_view(key) == "rotation" ? transform->eulerAngles()
-                                                                   : transform->position());
+    if (auto* transform = cleaned.TransformOf("position")) cleaned.Set("position", transform->position());
+    if (auto* transform = cleaned.TransformOf("rotation")) cleaned.Set("rotation", transform->eulerAngles());
+    if (auto* transform = cleaned.TransformOf("scale")) cleaned.Set("scale", transform->localScale());
     Launch(target, std::move(cleaned), type, method);
 }
 
@@ -636,14 +643,13 @@ void TweenEngine::PutOnPath(SceneObject& target, const std::vector<Vector3>& pat
 // The component
 
 void TweenEngine::OnCreate() {
-    auto& entries = TweenList::Current().entries();
-    for (auto it = entries.begin(); it != entries.end(); ++it)
-        if ((*it)->ObjectOf("target") == &sceneObject()) {
-            m_entry = it;
-            m_listed = true;
-            m_args = *it;
-            break;
-        }
+    auto& list = TweenList::Current();
+    if (list.launching) {
+        m_entry = *list.launching;
+        m_listed = true;
+        m_args = *m_entry;
+        list.launching.reset();
+    }
     if (!m_args) {
         // Added by hand without an operation: nothing to animate.
         m_args = std::make_shared<TweenArgs>();
@@ -689,7 +695,6 @@ void TweenEngine::ReadOptions() {
     for (auto [name, kind] : kinds)
         if (type == name) m_kind = kind;
     if (m_kind == Kind::rotate && method == "add") m_kind = Kind::rotateAdd;
-    m_lastRealTime = engine::Engine::Current().time().realtimeSinceStartup();
     m_waiting = true;
 }
 
@@ -767,6 +772,8 @@ void TweenEngine::TweenStart() {
             m_lateStep = &helper;
         }
     }
+    // Real time counts from here: a delay, or the wait before a loop's next cycle, is no part of the cycle.
+    m_lastRealTime = engine::Engine::Current().time().realtimeSinceStartup();
     isRunning = true;
 }
 

@@ -7,6 +7,7 @@
 #include "ui/tween_args.h"
 
 #include <list>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,6 +35,8 @@ public:
     using Entries = std::list<TweenArgsPtr>;
     static TweenList& Current();
     Entries& entries() { return m_entries; }
+    /// The entry of the tween whose component is being added now: that component takes exactly this table.
+    std::optional<Entries::iterator> launching;
 
 private:
     Entries m_entries;

@@ -49,6 +49,9 @@ void BindShakeColor(script::State& state) {
         .Class<ShakeColor, engine::Component>("ShakeColor")
         .StaticMethod("StartShake", [](engine::SceneObject& go, float speed, engine::Color color,
                                        int times) { ShakeColor::StartShake(go, speed, color, times); })
+        .Property(
+            "_damageImage", [](const ShakeColor& shake) { return shake._damageImage; },
+            [](ShakeColor& shake, engine::Image* image) { shake._damageImage = image; })
         .Field("damaged", &ShakeColor::damaged)
         .Field("_flashSpeed", &ShakeColor::_flashSpeed)
         .Field("_startColor", &ShakeColor::_startColor)

@@ -79,6 +79,19 @@ TEST_F(FrameAnimations, AColourFlashFadesInAndOutAndEndsTransparent) {
     RunFrames(6 * 30);
     EXPECT_FALSE(shake->_canUpdate);
     EXPECT_EQ(image->color(), (engine::Color{1, 0, 0, 0}));
+
+    // The scripts see every field: a flash without its image stands still.
+    const auto seen = Script(R"lua(
+        local shake = face:GetComponent("ShakeColor")
+        local flashed = shake._damageImage == face:GetComponent("Image")
+        ShakeColor.StartShake(face, 2, Engine.Color.New(1, 0, 0, 1), 3)
+        shake._damageImage = nil
+        return flashed)lua");
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_TRUE(seen[0].IsTruthy());
+    RunFrames(10);
+    EXPECT_EQ(image->color(), (engine::Color{1, 0, 0, 0})) << "left at the start of the flash";
+    EXPECT_TRUE(shake->_canUpdate);
 }
 
 }  // namespace

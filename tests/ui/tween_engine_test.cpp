@@ -1,5 +1,6 @@
 #include "ui/tween_engine.h"
 
+#include "engine/audio/audio_source.h"
 #include "engine/gui/canvas_renderer.h"
 #include "engine/gui/image.h"
 #include "engine/physics/rigidbody.h"
@@ -86,6 +87,20 @@ TEST_F(TweenEngineTest, DurationsFollowTimeOrSpeed) {
         Frames(1);
         EXPECT_EQ(recorder.calls, (std::vector<std::string>{"started", "done"})) << framesToEnd;
     }
+}
+
+TEST_F(TweenEngineTest, ARealTimeTweenCountsFromItsStartNotFromItsDelay) {
+    // A second of delay, then a second of real time: half way through its own second the move is half way.
+    TweenEngine::MoveTo(object, Args({{"x", 2},
+                                      {"time", 1},
+                                      {"delay", 1},
+                                      {"ignoretimescale", true},
+                                      {"easetype", "linear"},
+                                      {"looptype", "loop"}}));
+    Frames(31 + 15);
+    EXPECT_NEAR(object.transform().position().x, 1, 0.15f);
+    Frames(16 + 30 + 15);
+    EXPECT_NEAR(object.transform().position().x, 1, 0.15f) << "the next cycle waits its delay as well";
 }
 
 TEST_F(TweenEngineTest, LoopsReportEveryCycleAndPingPongTurnsBack) {
@@ -248,6 +263,88 @@ TEST_F(TweenEngineTest, TheFromAddAndByFormsEndWhereTheirNamesSay) {
     EXPECT_EQ(object.transform().localScale(), Vector3(2, 2, 2)) << "so does a punch";
 }
 
+TEST_F(TweenEngineTest, TheLookFadeAudioAndRotateFromFormsEndWhereTheirNamesSay) {
+    auto& panel = Element("faded", {0, 0}, {10, 10});
+    auto& image = panel.AddComponent<engine::Image>();
+    auto& sound = object.AddComponent<engine::AudioSource>();
+    auto run = [&](auto operation, SceneObject& target, TweenArgs args) {
+        object.transform().SetPosition(Vector3(0));
+        object.transform().SetEulerAngles(Vector3(0, 30, 0));
+        image.canvasRenderer().SetColor(Color(1, 0.5f, 0, 1));
+        sound.volume = 1;
+        sound.pitch = 1;
+        args.Set("time", 0.2);
+        operation(target, args);
+        Frames(1);
+        const Vector3 firstAngles = object.transform().eulerAngles();
+        const Color firstColor = image.canvasRenderer().GetColor();
+        Frames(10);
+        return std::pair(firstAngles, firstColor);
+    };
+    const Vector3 turnedFrom = run(TweenEngine::RotateFrom, object, Args({{"y", 120}})).first;
+    EXPECT_NEAR(turnedFrom.y, 120, 0.01f) << "RotateFrom starts at the given angles";
+    EXPECT_NEAR(object.transform().eulerAngles().y, 30, 0.01f) << "and turns back";
+
+    run(TweenEngine::LookTo, object, Args({{"looktarget", Vector3(10, 0, 0)}}));
+    EXPECT_NEAR(object.transform().eulerAngles().y, 90, 0.01f) << "LookTo turns to face the point";
+    const Vector3 lookedFrom = run(TweenEngine::LookFrom, object, Args({{"looktarget", Vector3(0, 0, -10)}})).first;
+    EXPECT_NEAR(lookedFrom.y, 180, 0.01f) << "LookFrom faces the point at once";
+    EXPECT_NEAR(object.transform().eulerAngles().y, 30, 0.01f) << "and turns back";
+
+    run(TweenEngine::FadeTo, panel, Args({{"alpha", 0}, {"color", Color(0, 0, 1, 1)}}));
+    EXPECT_EQ(image.canvasRenderer().GetColor(), Color(1, 0.5f, 0, 0)) << "FadeTo changes the alpha alone";
+    const Color fadedFrom = run(TweenEngine::FadeFrom, panel, Args({{"amount", 0}})).second;
+    EXPECT_NEAR(fadedFrom.a, 0, 0.2f) << "FadeFrom starts transparent";
+    EXPECT_EQ(image.canvasRenderer().GetColor(), Color(1, 0.5f, 0, 1)) << "and comes back";
+
+    run(TweenEngine::AudioTo, object, Args({{"volume", 0.25}, {"pitch", 2}}));
+    EXPECT_FLOAT_EQ(sound.volume, 0.25f);
+    EXPECT_FLOAT_EQ(sound.pitch, 2);
+    run(TweenEngine::AudioFrom, object, Args({{"volume", 0}}));
+    EXPECT_FLOAT_EQ(sound.volume, 1) << "AudioFrom comes back to the level it found";
+}
+
+TEST_F(TweenEngineTest, TheUpdateFormsStepTowardsTheirTargetEachCall) {
+    auto& panel = Element("stepped", {0, 0}, {10, 10});
+    auto& image = panel.AddComponent<engine::Image>();
+    image.canvasRenderer().SetColor(Color(1, 1, 1, 1));
+    object.transform().SetPosition(Vector3(0));
+    // A frame is 1/30 s: with a time of 1/3 s each call goes a tenth of what is left.
+    for (int i = 0; i < 60; ++i) {
+        TweenEngine::MoveUpdate(object, Args({{"x", 4}, {"time", 1.0 / 3}}));
+        TweenEngine::ScaleUpdate(object, Args({{"scale", Vector3(2, 2, 2)}, {"time", 1.0 / 3}}));
+        TweenEngine::RotateUpdate(object, Args({{"z", 350}, {"time", 1.0 / 3}}));
+        TweenEngine::FadeUpdate(panel, Args({{"alpha", 0}, {"r", 0}, {"time", 1.0 / 3}}));
+        if (i == 0) {
+            EXPECT_NEAR(object.transform().position().x, 0.4f, 0.001f);
+        }
+        Frames(1);
+    }
+    EXPECT_NEAR(object.transform().position().x, 4, 0.01f);
+    EXPECT_NEAR(object.transform().localScale().x, 2, 0.01f);
+    EXPECT_NEAR(object.transform().eulerAngles().z, 350, 0.05f) << "the short way, through 0";
+    EXPECT_NEAR(image.canvasRenderer().GetColor().a, 0, 0.01f);
+    EXPECT_FLOAT_EQ(image.canvasRenderer().GetColor().r, 1) << "a fade leaves the colour";
+    EXPECT_NEAR(TweenEngine::FloatUpdate(0, 3, 10), 1, 0.001f) << "speed 10 over 1/30 s: a third of the way";
+}
+
+TEST_F(TweenEngineTest, EachTweenRunsTheTableItWasLaunchedWithWhateverItsTargetSays) {
+    auto& other = SceneObject::Create("other");
+    TweenEngine::MoveTo(object, Args({{"x", 1}, {"time", 0.2}}));
+    // A table naming another object, and a component added by hand: neither may take the running move's table.
+    TweenEngine::ScaleTo(object, Args({{"x", 2}, {"time", 0.2}, {"target", script::ObjectRef(&other)}}));
+    object.AddComponent<TweenEngine>();
+    EXPECT_EQ(TweenEngine::Count(object), 2);
+    Frames(10);
+    EXPECT_FLOAT_EQ(object.transform().position().x, 1);
+    EXPECT_FLOAT_EQ(object.transform().localScale().x, 2);
+    EXPECT_EQ(live(), 0u) << "each ended tween took its own table out of the list";
+
+    TweenEngine::MoveTo(object, Args({{"x", 3}, {"time", 0.2}, {"target", 5.0}}));
+    TweenEngine::StopAll();
+    EXPECT_EQ(live(), 0u) << "a target that is no object is no hindrance to stopping every tween";
+}
+
 TEST_F(TweenEngineTest, PathsRunThroughTheirPoints) {
     const std::vector<Vector3> line = {Vector3(0), Vector3(1, 0, 0), Vector3(3, 0, 0)};
     EXPECT_NEAR(TweenEngine::PathLength(line), 3, 0.05f);
@@ -279,12 +376,22 @@ TEST_F(TweenEngineTest, ScriptsDriveTheEngineAndItsDelegate) {
         TweenEngine.ScaleTo(go, TweenEngine.Hash("x", 2, "time", 0.5))
         TweenEngine.RotateTo(go, {rotation = Engine.Vector3.New(0, 90, 0), time = 0.5})
         scripted = go
+        local move = go:GetComponent("TweenEngine")
+        move.time = 0.25
+        shown = move.type .. " " .. move.method .. " " .. #TweenEngine.tweens .. " " ..
+                TweenEngine.tweens[1]:Get("type")
     )");
-    Frames(20);
+    Frames(10);
     auto results =
         Lua("return table.concat(events, ','), scripted.transform.position.x, #TweenEngine.tweens, "
+            "scripted.transform.eulerAngles.y, shown");
+    ASSERT_EQ(results.size(), 5u);
+    EXPECT_EQ(results[4].ToText(), "move to 3 rotate") << "the newest first";
+    EXPECT_EQ(results[0].ToText(), "start,complete done") << "a time set by the script holds";
+    Frames(10);
+    results =
+        Lua("return table.concat(events, ','), scripted.transform.position.x, #TweenEngine.tweens, "
             "scripted.transform.eulerAngles.y");
-    ASSERT_EQ(results.size(), 4u);
     EXPECT_EQ(results[0].ToText(), "start,complete done");
     EXPECT_DOUBLE_EQ(results[1].ToNumber(), 3);
     EXPECT_DOUBLE_EQ(results[2].ToNumber(), 0);
