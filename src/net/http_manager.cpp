@@ -45,6 +45,8 @@ void HttpManager::Register(const std::string& key, HttpCallBack callback, script
 }
 
 void HttpManager::Answer(const std::string& key, const std::string& text) {
+    // An answer that arrives in the frame the manager is destroyed in finds nobody to tell.
+    if (IsDestroying() || sceneObject().IsDestroying()) return;
     // Both leave their maps before either is called, so a callback that fails leaves nothing pending.
     HttpCallBack callback;
     script::LuaFunction func;
