@@ -2,6 +2,7 @@
 
 #include <glm/glm.hpp>
 #include <glm/gtc/constants.hpp>
+#include "shapes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,29 +12,7 @@ namespace kv::sample {
 
 namespace {
 
-using Shape = std::function<float(glm::vec2)>;  // signed distance from a pixel's centre, in pixels
-
 const glm::vec4 kDarkGold{0.55f, 0.38f, 0.12f, 1};
-
-void Paint(Image& image, const Shape& shape, glm::vec4 colour) {
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            if (const float coverage = Coverage(shape({x + 0.5f, y + 0.5f})); coverage > 0)
-                image.Blend(x, y, colour, coverage);
-}
-
-Shape Circle(glm::vec2 centre, float radius) {
-    return [=](glm::vec2 p) { return CircleDistance(p, centre, radius); };
-}
-
-/// A thick line from a to b with round ends.
-Shape Stroke(glm::vec2 a, glm::vec2 b, float thickness) {
-    return [=](glm::vec2 p) {
-        const glm::vec2 ab = b - a;
-        const float t = glm::clamp(glm::dot(p - a, ab) / glm::dot(ab, ab), 0.0f, 1.0f);
-        return glm::length(p - (a + t * ab)) - thickness * 0.5f;
-    };
-}
 
 /// The skill icons' frame: a dark gold rim round a field that darkens downwards.
 Image Frame(glm::vec4 inner) {

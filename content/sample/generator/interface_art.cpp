@@ -1,11 +1,11 @@
 #include "interface_art.h"
 
+#include "combat_art.h"
 #include "panel_art.h"
+#include "shapes.h"
 
 #include <glm/glm.hpp>
 #include <glm/gtc/constants.hpp>
-
-#include "combat_art.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,45 +14,6 @@
 namespace kv::sample {
 
 namespace {
-
-using Shape = std::function<float(glm::vec2)>;  // signed distance from a pixel's centre, in pixels
-
-/// Covers every pixel of a picture that the shape covers with a colour that may vary over the picture.
-void Paint(Image& image, const Shape& shape, const std::function<glm::vec4(glm::vec2)>& colour) {
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x) {
-            const glm::vec2 p{x + 0.5f, y + 0.5f};
-            const float coverage = Coverage(shape(p));
-            if (coverage > 0) image.Blend(x, y, colour(p), coverage);
-        }
-}
-
-void Paint(Image& image, const Shape& shape, glm::vec4 colour) {
-    Paint(image, shape, [colour](glm::vec2) { return colour; });
-}
-
-Shape Circle(glm::vec2 centre, float radius) {
-    return [=](glm::vec2 p) { return CircleDistance(p, centre, radius); };
-}
-Shape Ring(glm::vec2 centre, float radius, float thickness) {
-    return [=](glm::vec2 p) { return std::abs(CircleDistance(p, centre, radius)) - thickness * 0.5f; };
-}
-Shape RoundedBox(glm::vec2 centre, glm::vec2 halfSize, float radius) {
-    return [=](glm::vec2 p) { return RoundedBoxDistance(p, centre, halfSize, radius); };
-}
-/// A thick line from a to b with round ends.
-Shape Stroke(glm::vec2 a, glm::vec2 b, float thickness) {
-    return [=](glm::vec2 p) {
-        const glm::vec2 ab = b - a;
-        const float t = glm::clamp(glm::dot(p - a, ab) / glm::dot(ab, ab), 0.0f, 1.0f);
-        return glm::length(p - (a + t * ab)) - thickness * 0.5f;
-    };
-}
-
-/// A vertical blend from `top` to `bottom` across a picture of the given height.
-std::function<glm::vec4(glm::vec2)> Gradient(glm::vec4 top, glm::vec4 bottom, float height) {
-    return [=](glm::vec2 p) { return glm::mix(top, bottom, p.y / height); };
-}
 
 const glm::vec4 kGold{0.96f, 0.78f, 0.35f, 1}, kDarkGold{0.55f, 0.38f, 0.12f, 1}, kInk{0.1f, 0.08f, 0.1f, 1};
 

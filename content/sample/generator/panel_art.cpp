@@ -2,6 +2,7 @@
 
 #include <glm/glm.hpp>
 #include <glm/gtc/constants.hpp>
+#include "shapes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,35 +12,9 @@ namespace kv::sample {
 
 namespace {
 
-using Shape = std::function<float(glm::vec2)>;  // signed distance from a pixel's centre, in pixels
-
 constexpr int kIconSize = 76;
 const glm::vec2 kCentre{kIconSize / 2.0f};
 const glm::vec4 kLight{0.97f, 0.95f, 0.88f, 1}, kRim{0.55f, 0.38f, 0.12f, 1}, kGold{0.96f, 0.78f, 0.35f, 1};
-
-void Paint(Image& image, const Shape& shape, glm::vec4 colour) {
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            if (const float coverage = Coverage(shape({x + 0.5f, y + 0.5f})); coverage > 0)
-                image.Blend(x, y, colour, coverage);
-}
-
-Shape Circle(glm::vec2 centre, float radius) {
-    return [=](glm::vec2 p) { return CircleDistance(p, centre, radius); };
-}
-Shape Box(glm::vec2 centre, glm::vec2 halfSize, float radius) {
-    return [=](glm::vec2 p) { return RoundedBoxDistance(p, centre, halfSize, radius); };
-}
-Shape Segment(glm::vec2 a, glm::vec2 b, float thickness) {
-    return [=](glm::vec2 p) {
-        const glm::vec2 ab = b - a;
-        const float t = glm::clamp(glm::dot(p - a, ab) / glm::dot(ab, ab), 0.0f, 1.0f);
-        return glm::length(p - (a + t * ab)) - thickness * 0.5f;
-    };
-}
-Shape Cut(Shape shape, Shape hole) {
-    return [=](glm::vec2 p) { return std::max(shape(p), -hole(p)); };
-}
 
 /// A round button face: a gold rim around a disc shaded from the colour at the top to a darker one below.
 Image RoundFace(glm::vec4 colour) {
@@ -58,8 +33,8 @@ Image RoundFace(glm::vec4 colour) {
 
 Image ChatIcon() {
     Image image = RoundFace({0.3f, 0.55f, 0.8f, 1});
-    Paint(image, Box({38, 34}, {19, 13}, 8), kLight);
-    Paint(image, Segment({28, 44}, {23, 54}, 6), kLight);
+    Paint(image, RoundedBox({38, 34}, {19, 13}, 8), kLight);
+    Paint(image, Stroke({28, 44}, {23, 54}, 6), kLight);
     for (float x : {29.0f, 38.0f, 47.0f}) Paint(image, Circle({x, 34}, 3), {0.3f, 0.45f, 0.7f, 1});
     return image;
 }
@@ -77,19 +52,19 @@ Image RankingIcon() {
         kGold);
     Paint(image, Cut(Circle({22, 30}, 7), Circle({22, 30}, 4)), kGold);
     Paint(image, Cut(Circle({54, 30}, 7), Circle({54, 30}, 4)), kGold);
-    Paint(image, Box({38, 46}, {3, 6}, 1), kGold);
-    Paint(image, Box({38, 54}, {11, 3}, 1.5f), kGold);
+    Paint(image, RoundedBox({38, 46}, {3, 6}, 1), kGold);
+    Paint(image, RoundedBox({38, 54}, {11, 3}, 1.5f), kGold);
     return image;
 }
 
 Image TipsIcon() {
     Image image = RoundFace({0.3f, 0.6f, 0.4f, 1});
-    Paint(image, Box({27, 38}, {10, 15}, 2), kLight);
-    Paint(image, Box({49, 38}, {10, 15}, 2), kLight);
-    Paint(image, Segment({38, 22}, {38, 54}, 2.5f), kRim);
+    Paint(image, RoundedBox({27, 38}, {10, 15}, 2), kLight);
+    Paint(image, RoundedBox({49, 38}, {10, 15}, 2), kLight);
+    Paint(image, Stroke({38, 22}, {38, 54}, 2.5f), kRim);
     for (float y : {30.0f, 36.0f, 42.0f}) {
-        Paint(image, Segment({21, y}, {33, y}, 1.6f), {0.45f, 0.45f, 0.5f, 1});
-        Paint(image, Segment({43, y}, {55, y}, 1.6f), {0.45f, 0.45f, 0.5f, 1});
+        Paint(image, Stroke({21, y}, {33, y}, 1.6f), {0.45f, 0.45f, 0.5f, 1});
+        Paint(image, Stroke({43, y}, {55, y}, 1.6f), {0.45f, 0.45f, 0.5f, 1});
     }
     return image;
 }
@@ -113,7 +88,7 @@ Image ShopIcon() {
     for (const glm::vec2 centre : {glm::vec2{30, 44}, glm::vec2{46, 44}, glm::vec2{38, 31}}) {
         Paint(image, Circle(centre, 11), rim);
         Paint(image, Circle(centre, 9.5f), kGold);
-        Paint(image, Box(centre, {3, 3}, 0.5f), rim);
+        Paint(image, RoundedBox(centre, {3, 3}, 0.5f), rim);
     }
     return image;
 }
