@@ -34,6 +34,9 @@ public:
             if (pid > 0 && access(socket.c_str(), F_OK) == 0) {
                 m_pid = pid;
                 setenv("DISPLAY", name.c_str(), 1);
+                // A display of its own has no session bus. Without an address the window library's message bus
+                // client would start one by forking this many-threaded process, which can hang the child.
+                setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/bus", 1);
             } else if (pid > 0) {
                 kill(pid, SIGTERM);
                 waitpid(pid, nullptr, 0);
