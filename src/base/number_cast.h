@@ -17,4 +17,14 @@ T SaturatingCast(double value) {
     return static_cast<T>(value);
 }
 
+/// A double as a floating-point type, a value beyond the type's range becoming its infinity of that sign (what the
+/// hardware's rounding gives, but a plain conversion of such a value is undefined).
+template <class T>
+T FloatingCast(double value) {
+    constexpr double highest = static_cast<double>(std::numeric_limits<T>::max());
+    if (value > highest) return std::numeric_limits<T>::infinity();
+    if (value < -highest) return -std::numeric_limits<T>::infinity();
+    return static_cast<T>(value);
+}
+
 }  // namespace kv

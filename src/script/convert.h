@@ -64,7 +64,7 @@ struct Converter<T, std::enable_if_t<std::is_arithmetic_v<T> && !std::is_same_v<
         else if constexpr (std::is_integral_v<T>)
             return SaturatingCast<T>(ctx.ToNumber(index));
         else
-            return static_cast<T>(ctx.ToNumber(index));
+            return FloatingCast<T>(ctx.ToNumber(index));
     }
     static void Push(const CallContext& ctx, T value) {
         if constexpr (kInt64)
@@ -274,7 +274,7 @@ R FromCallbackValue(const Value& value) {
     else if constexpr (std::is_integral_v<R>)
         return SaturatingCast<R>(value.ToNumber());
     else if constexpr (std::is_floating_point_v<R>)
-        return static_cast<R>(value.ToNumber());
+        return FloatingCast<R>(value.ToNumber());
     else if constexpr (std::is_same_v<R, std::string>)
         return value.IsNil() ? std::string() : value.ToText();
     else
