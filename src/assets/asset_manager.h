@@ -138,11 +138,16 @@ private:
     engine::Routine asyncLoadScene(std::string scenename, script::LuaFunction callback, std::string reference);
     /// Ends a scene load that could not be done: the reference taken for it goes back, the lock ends.
     void FailSceneLoad(const std::string& scenename, const std::string& why, const std::string& reference);
+    /// Ends one scene-load routine; the last to end lifts the lock and replays what waited.
+    void EndSceneLoad();
     void ReplayHeld();
 
     std::deque<PrefabInfo> lstPrefabLoad;
     std::vector<AssetData> lstCachedLoader;
-    std::shared_ptr<SceneLoad> _loadingScene;
+    // The scene loads in progress, oldest first. Two replayed loads whose bundles were still to come overlap; the
+    // lock and the progress function last until the last of them ends, which reports its progress.
+    std::vector<std::shared_ptr<SceneLoad>> _loadingScene;
+    int m_sceneLoadsUnderWay = 0;  // scene-load routines from locking to their end
     script::LuaFunction _loadingSceneCallback;
     bool bLock = false;
     std::string lastSceneAsset;

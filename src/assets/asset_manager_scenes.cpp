@@ -20,7 +20,8 @@ std::string SceneBundle(const std::string& scenename) { return text::ToLowerAsci
 }  // namespace
 
 void AssetManager::OnUpdate() {
-    if (_loadingSceneCallback && _loadingScene) _loadingSceneCallback(static_cast<double>(_loadingScene->progress()));
+    if (_loadingSceneCallback && !_loadingScene.empty())
+        _loadingSceneCallback(static_cast<double>(_loadingScene.back()->progress()));
     SpawnStep();
 }
 
@@ -72,6 +73,7 @@ void AssetManager::LoadScene(const std::string& name, script::LuaFunction func) 
 engine::Routine AssetManager::asyncLoadScene(std::string scenename, script::LuaFunction callback,
                                              std::string reference) {
     bLock = true;
+    ++m_sceneLoadsUnderWay;
     std::shared_ptr<SceneLoad> load;
     try {
         load = SceneLoad::Start(*this, scenename);
@@ -83,14 +85,14 @@ engine::Routine AssetManager::asyncLoadScene(std::string scenename, script::LuaF
         FailSceneLoad(scenename, "no loaded bundle holds it", reference);
         co_return;
     }
-    _loadingScene = load;
+    _loadingScene.push_back(load);
     co_await *load;
-    _loadingScene.reset();
+    std::erase(_loadingScene, load);
     if (!load->error().empty()) {
         FailSceneLoad(scenename, load->error(), reference);
         co_return;
     }
-    SetLoadingSceneCallback({});
+    if (m_sceneLoadsUnderWay == 1) SetLoadingSceneCallback({});
     // The lock must end whatever the scripts' callback does.
     try {
         if (callback) callback();
@@ -108,14 +110,18 @@ engine::Routine AssetManager::asyncLoadScene(std::string scenename, script::LuaF
         }
     }
     CountManager::Instance().ClearRemovingAsset();
-    bLock = false;
-    ReplayHeld();
+    EndSceneLoad();
 }
 
 void AssetManager::FailSceneLoad(const std::string& scenename, const std::string& why, const std::string& reference) {
     log::Error("scene {} cannot be loaded: {}", scenename, why);
-    SetLoadingSceneCallback({});
+    if (m_sceneLoadsUnderWay == 1) SetLoadingSceneCallback({});
     CountManager::Instance().RemoveOne(reference);
+    EndSceneLoad();
+}
+
+void AssetManager::EndSceneLoad() {
+    if (--m_sceneLoadsUnderWay > 0) return;
     bLock = false;
     ReplayHeld();
 }

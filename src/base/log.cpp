@@ -3,6 +3,9 @@
 #include <spdlog/sinks/stdout_sinks.h>
 #include <spdlog/spdlog.h>
 
+#include <pthread.h>
+
+#include <algorithm>
 #include <atomic>
 #include <mutex>
 #include <vector>
@@ -23,6 +26,10 @@ struct Registry {
     }();
 };
 
+constexpr size_t kSystemThreadName = 15;  // bytes, without the closing zero
+
+thread_local std::string t_threadName;
+
 Registry& TheRegistry() {
     static Registry registry;  // outlives every engine instance, so late lines of shutdown still land
     return registry;
@@ -39,7 +46,17 @@ spdlog::level::level_enum ToSpdlog(Level level) {
 
 }  // namespace
 
-void Write(Level level, std::string_view text) {
+void NameThisThread(std::string_view name) {
+    t_threadName = name;
+    size_t cut = std::min(name.size(), kSystemThreadName);
+    // Back to the start of a character: a continuation byte is 10xxxxxx.
+    while (cut > 0 && cut < name.size() && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80) --cut;
+    pthread_setname_np(pthread_self(), std::string(name.substr(0, cut)).c_str());
+}
+
+void Write(Level level, std::string_view line) {
+    const std::string named = t_threadName.empty() ? std::string() : fmt::format("[{}] {}", t_threadName, line);
+    const std::string_view text = t_threadName.empty() ? line : std::string_view(named);
     auto& registry = TheRegistry();
     std::vector<Listener> listeners;
     {

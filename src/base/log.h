@@ -31,6 +31,10 @@ void Error(fmt::format_string<Args...> format, Args&&... args) {
     Write(Level::Error, fmt::format(format, std::forward<Args>(args)...));
 }
 
+/// Names the calling thread for its log lines, which then begin with "[name] ". The system keeps as much of the
+/// name as its limit of 15 bytes holds, cut between characters; the lines always carry it whole.
+void NameThisThread(std::string_view name);
+
 /// The debug gate: lines written with Gated appear only while it is open. The scripts open it through the
 /// process configuration's debug flag; it starts closed.
 void SetGateOpen(bool open);

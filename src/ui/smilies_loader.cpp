@@ -167,13 +167,15 @@ void SmiliesLoader::loadLinkSprite(RichText& richtext, SmiliesData& data, engine
     for (int k = 1; k <= kMostLinkLines; ++k) {
         const float lineY = start.y - static_cast<float>(k - 1) * pitch;
         const float endX = lineY == std::trunc(end.y) ? end.x : maxWidth;
-        const float buttonY = end.y + static_cast<float>(2 - k) * pitch;
+        const bool lastLine = lineY - pitch < end.y;
+        // Each button sits on its own line; the last on the line where the link ends.
+        const float buttonY = lastLine ? end.y : lineY;
         auto& button =
             createLinkObj(richtext, {k == 1 ? start.x : 0, lineY}, {endX, buttonY}, anchor, fontHeight, maxWidth);
         button.SetName(button.name() + data.m_strId + "_" + std::to_string(k));
         data.m_obj = &button;
         addLinkTextBind(button, richtext, data.m_strLinkid);
-        if (lineY - pitch < end.y) break;
+        if (lastLine) break;
     }
 }
 

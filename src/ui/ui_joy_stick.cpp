@@ -1,5 +1,6 @@
 #include "ui/ui_joy_stick.h"
 
+#include "base/log.h"
 #include "engine/core/device.h"
 #include "engine/core/engine.h"
 #include "engine/core/input.h"
@@ -187,5 +188,7 @@ void UI_JoyStick::OnDisable() {
 }
 
 void UI_JoyStick::OnDestroy() { OnDragEndDelegate(&sceneObject()); }
+
+void UI_JoyStick::OnApplicationPause(bool paused) { log::Error("OnApplicationPause {}", paused ? "True" : "False"); }
 
 }  // namespace kv

@@ -33,6 +33,7 @@ public:
     void OnUpdate() override;
     void OnDisable() override;
     void OnDestroy() override;
+    void OnApplicationPause(bool paused) override;
 
     void OnDragDelegate(engine::SceneObject* go, engine::Vector2 delta);
     void OnDragEndDelegate(engine::SceneObject* go);

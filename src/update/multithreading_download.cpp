@@ -3,8 +3,6 @@
 #include "base/log.h"
 #include "engine/core/url_reader.h"
 
-#include <pthread.h>
-
 #include <algorithm>
 #include <ctime>
 
@@ -14,12 +12,6 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr auto kIdlePause = 60ms;
-
-void NameThread(std::thread& thread, int index) {
-    // The platform limits names to 15 bytes, so the name stays short and plain.
-    auto name = fmt::format("download-{}", index);
-    pthread_setname_np(thread.native_handle(), name.c_str());
-}
 
 }  // namespace
 
@@ -42,8 +34,10 @@ void MultithreadingDownload::Run() {
     }
     for (int i = 0; i < count; ++i) {
         auto& queue = i == 0 ? pendingAction1 : pendingAction2;
-        m_threads.emplace_back([this, &queue] { DoWorkItem(queue); });
-        NameThread(m_threads.back(), i);
+        m_threads.emplace_back([this, &queue, i] {
+            log::NameThisThread(fmt::format("多线程下载_{}", i));
+            DoWorkItem(queue);
+        });
     }
     log::Error("线程数量:{},isRun = True", count);
 }

@@ -14,6 +14,11 @@ protected:
         content.Write(
             "game/bundles/scene/heavy.ab/Heavy.scene",
             R"({"objects": [{"name": "Rock", "components": [{"type": "Rigidbody", "fields": {"mass": "x"}}]}]})");
+        content.Write("game/bundles/scene/harbour.ab/Harbour.scene", R"({"objects": [{"name": "Quay"}]})");
+    }
+    /// Runs frames until the answers hold the fragment, at most a hundred.
+    void RunUntilAnswered(std::string_view fragment) {
+        for (int i = 0; i < 100 && Answers().find(fragment) == std::string::npos; ++i) RunFrames(1);
     }
     void StartScenes() {
         StartLoader();
@@ -70,6 +75,37 @@ TEST_F(SceneLoading, TheNextSceneGivesBackThePreviousScenesBundle) {
     EXPECT_EQ(assets->LastSceneAsset(), "scene/castle.ab");
     EXPECT_TRUE(SceneObject::Find("CastleGate"));
     EXPECT_FALSE(SceneObject::Find("TownGround"));
+}
+
+TEST_F(SceneLoading, OverlappingLoadsKeepTheLockAndTheProgressUntilTheLastEnds) {
+    StartScenes();
+    Run(R"(
+        assets:LoadAssetbundle("scene/castle", function() answer("bundle") end)
+        assets:LoadAssetbundle("scene/harbour", function() answer("bundle") end)
+    )");
+    RunUntilAnswered("bundle,bundle");
+    Run(R"(
+        progress = {}
+        assets:SetLoadingSceneCallback(function(p) progress[#progress + 1] = p end)
+        assets:AsyncLoadScene("Castle", function() answer("castle") end)
+    )");
+    RunFrames(1);
+    Run(R"(
+        assets:AsyncLoadScene("Harbour", function() answer("harbour") end)
+        assets:Load(70, "props", "Crate", function() answer("crate") end)
+    )");
+    RunUntilAnswered("castle");
+    ASSERT_EQ(Answers(), "bundle,bundle,castle,clean-up");
+    EXPECT_TRUE(assets->IsLocked()) << "the harbour still loads";
+    const auto reported = Run("return #progress")[0];
+    RunFrames(1);
+    EXPECT_GT(*Run("return #progress")[0].Get<double>(), *reported.Get<double>()) << "and reports its progress";
+    RunUntilAnswered("crate");
+    EXPECT_EQ(Answers(), "bundle,bundle,castle,clean-up,harbour,clean-up,crate")
+        << "what waited runs once the last load has ended";
+    EXPECT_FALSE(assets->IsLocked());
+    EXPECT_TRUE(SceneObject::Find("Quay"));
+    EXPECT_EQ(assets->LastSceneAsset(), "scene/harbour.ab");
 }
 
 TEST_F(SceneLoading, ASceneThatCannotLoadReleasesTheLockAndReplaysWhatWaited) {

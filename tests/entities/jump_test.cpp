@@ -1,3 +1,5 @@
+#include "engine/physics/physics_world.h"
+#include "engine/physics/rigidbody.h"
 #include "entities/entity_world.h"
 #include "entities/parts/move_part.h"
 #include "support/log_capture.h"
@@ -14,8 +16,9 @@ using script::Value;
 using testing::EntityWorld;
 
 bool Finite(Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+float HorizontalDistance(Vector3 a, Vector3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
 
-TEST(Jumps, EveryJumpLandsExactlyOnItsTargetInBoundedTime) {
+TEST(Jumps, EveryJumpLandsExactlyOnItsTargetWithoutPassingIt) {
     const struct {
         const char* name;
         float speed;
@@ -23,6 +26,12 @@ TEST(Jumps, EveryJumpLandsExactlyOnItsTargetInBoundedTime) {
         Vector3 target;
     } cases[] = {
         {"long hop, flight capped at 2 s", 5, "'ENTITY_JUMP_TO', V(35, 2, 4)", {35, 2, 4}},
+        {"short fast hop up, sped up no further than its arc allows",
+         30,
+         "'ENTITY_JUMP_TO', V(5, 0.5, 4)",
+         {5, 0.5f, 4}},
+        {"fast low leap", 50, "'ENTITY_JUMP_TO', V(44, 0, 4)", {44, 0, 4}},
+        {"fast leap down", 20, "'ENTITY_JUMP_TO', V(4, -3, 24)", {4, -3, 24}},
         {"straight up", 5, "'ENTITY_JUMP_TO', V(4, 3, 4)", {4, 3, 4}},
         {"short low hop", 5, "'ENTITY_JUMP_TO', V(5, 0.5, 4)", {5, 0.5f, 4}},
         {"no speed", 0, "'ENTITY_JUMP_TO', V(8, 0, 4)", {8, 0, 4}},
@@ -48,10 +57,14 @@ TEST(Jumps, EveryJumpLandsExactlyOnItsTargetInBoundedTime) {
         auto* move = static_cast<MovePart*>(world.manager->Find("2_1")->GetPart(0));
         world.Lua("send('ENTITY_MOVE_TO', V(1, 0, 1), '2_1')");  // refused in the air
         EXPECT_FALSE(move->IsMoving()) << c.name;
+        const Vector3 start = world.Position("2_1");
+        const float distance = HorizontalDistance(start, c.target);
         int frames = 0;
         for (; frames < 300 && move->jumping(); ++frames) {
             world.Frames(1);
             ASSERT_TRUE(Finite(world.Position("2_1"))) << c.name;
+            EXPECT_LE(HorizontalDistance(start, world.Position("2_1")), distance + 1e-4f)
+                << c.name << " passes its target on frame " << frames + 1;
         }
         EXPECT_FALSE(move->jumping()) << c.name;
         EXPECT_EQ(world.Position("2_1"), c.target) << c.name;
@@ -84,6 +97,49 @@ TEST(Jumps, TheLaunchIsSolvedFromTheSpeedAndRetunedToLookRight) {
     EXPECT_LT(move->velocity().z, 15.0f);
     const float slowApex = move->velocity().y / (9.81f * 3);
     EXPECT_TRUE(slowApex > 0.1f && move->reachingTime() >= 1.4f * slowApex);
+}
+
+TEST(Jumps, ASlowScriptedFallTakesAsLongAsItsArc) {
+    EntityWorld world;
+    world.Lua(R"lua(
+        spawn("CREATE_MONSTER", "2_1", 5, V(0, 50, 0))
+        send("ENTITY_JUMP_TO2", {position = V(1, 0, 0), duration = 1, fixGravity = 0.01}, "2_1")
+    )lua");
+    auto* move = static_cast<MovePart*>(world.manager->Find("2_1")->GetPart(0));
+    int frames = 0;
+    for (float height = 50; frames < 2000 && move->jumping(); ++frames) {
+        world.Frames(1);
+        if (move->jumping()) {
+            EXPECT_LT(world.Position("2_1").y, height + 0.01f) << "frame " << frames + 1;
+        }
+        height = world.Position("2_1").y;
+    }
+    // A hundredth of gravity over fifty units: nearly half a minute in the air, and no frame cut short.
+    EXPECT_EQ(frames, 858);
+    EXPECT_EQ(world.Position("2_1"), Vector3(1, 0, 0));
+}
+
+TEST(Jumps, AJumpFliesUnderThePhysicsWorldsGravityAndFreezesItsBody) {
+    EntityWorld world;
+    engine::PhysicsWorld::Current().SetGravity({0, -20, 0});
+    world.Lua(R"lua(spawn("CREATE_MONSTER", "2_1", 5, V(4, 0, 4)))lua");
+    auto& body = world.manager->Find("2_1")->sceneObject().AddComponent<engine::Rigidbody>();
+    auto* move = static_cast<MovePart*>(world.manager->Find("2_1")->GetPart(0));
+    world.Lua(R"lua(send("ENTITY_JUMP_TO", V(44, 0, 4), "2_1"))lua");
+    EXPECT_NEAR(move->velocity().y, 0.5f * 20 * 3 * 2, 1e-3) << "two seconds up and down under three times gravity";
+    EXPECT_EQ(body.constraints, engine::kFreezeAll);
+    for (int frames = 0; frames < 100 && move->jumping(); ++frames) world.Frames(1);
+    ASSERT_FALSE(move->jumping());
+    world.Frames(10);
+    EXPECT_EQ(world.Position("2_1"), Vector3(44, 0, 4)) << "the physics step neither lets it fall nor moves it";
+    EXPECT_EQ(body.constraints, engine::kFreezeAll) << "the freeze is not undone at landing";
+
+    // Without gravity an upward hop could never come down: it is put on its target on its first frame.
+    engine::PhysicsWorld::Current().SetGravity({0, 0, 0});
+    world.Lua(R"lua(send("ENTITY_JUMP_TO", V(46, 1, 4), "2_1"))lua");
+    world.Frames(1);
+    EXPECT_FALSE(move->jumping());
+    EXPECT_EQ(world.Position("2_1"), Vector3(46, 1, 4));
 }
 
 TEST(Jumps, AZeroDurationIsLoggedAndACutSceneActorKeepsItsIdleOff) {

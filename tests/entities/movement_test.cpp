@@ -145,6 +145,14 @@ TEST(Movement, ARushStopsAtAWallAndAKnockBackFacesAwayAndReportsItsEnd) {
     world.Frames(10);
     EXPECT_NEAR(world.Position("2_1").x, 12.5f, 1e-4);
     EXPECT_EQ(world.Eval("backs"), Value(1));
+
+    // Knocked toward the wall from the cell before it: it stays, but still turns away from where it was thrown.
+    world.manager->Find("2_1")->transform().SetPosition({19.5f, 0, 10.5f});
+    world.Lua(R"lua(send("ENTITY_HIT_BACK_TO_TARGET", V(25.5, 0, 10.5), "2_1"))lua");
+    world.Frames(1);
+    EXPECT_EQ(HorizontalDistance(world.Position("2_1"), {19.5f, 0, 10.5f}), 0.0f);
+    EXPECT_NEAR(world.manager->Find("2_1")->transform().eulerAngles().y, 270.0f, 1e-3);
+    EXPECT_EQ(world.Eval("backs"), Value(2));
 }
 
 TEST(Movement, ACallbackMayRemoveItsOwnEntityOrCreateOthersMidTick) {

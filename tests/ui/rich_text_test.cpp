@@ -185,6 +185,27 @@ TEST_F(RichTexts, AWrappedLinkGetsAButtonPerLineAndClicksReachTheScripts) {
     EXPECT_EQ(Entries(text->smiliesData()), "(1 [$5短] -1 2 5)") << "a link that opens the text gets no button";
 }
 
+TEST_F(RichTexts, EveryLineOfALongLinkHasItsButtonOnIt) {
+    const std::string words =
+        "一把非常非常锋利而且闪闪发光的宝剑和一面盾牌还有一顶沉重的头盔以及一双能够在夜里看清道路的眼睛";
+    text->SetText("看[$4" + words + words.substr(0, 30) + "]");
+    RunFrames(1);
+    // The heights of the link's lines, top first, as the text draws its characters.
+    std::vector<float> lines;
+    const auto& link = *text->smiliesData().front();
+    for (int index = link.m_iStartIndex + 1; index < link.m_iEndIndex; ++index) {
+        const float y = DrawnAt(*text, static_cast<size_t>(index)).y;
+        if (lines.empty() || y < lines.back() - 1) lines.push_back(y);
+    }
+    ASSERT_GE(lines.size(), 4u) << "the link wraps onto four lines or more";
+    const auto buttons = ActiveChildren();
+    ASSERT_EQ(buttons.size(), std::min<size_t>(lines.size(), 5));
+    for (size_t k = 0; k < buttons.size(); ++k) {
+        auto& button = *text->transform().Find(buttons[k]);
+        EXPECT_NEAR(PlacedAt(*text, button.sceneObject()).y, lines[k], 1) << buttons[k];
+    }
+}
+
 TEST_F(RichTexts, ScriptsSeeTheDisplayedTextAndItsEntries) {
     Script(R"lua(
         local go = Engine.SceneObject.Find("UI_Root/LowRoot/chat")

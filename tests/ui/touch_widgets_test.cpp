@@ -1,9 +1,11 @@
+#include "engine/core/engine.h"
 #include "engine/gui/image.h"
 #include "entities/entity_manager.h"
 #include "entities/interface_touch_flag.h"
 #include "framework/core/lua_behaviour.h"
 #include "framework/core/manager_name.h"
 #include "framework/core/view.h"
+#include "support/log_capture.h"
 #include "ui/touch_listeners.h"
 #include "ui/ui_joy_stick.h"
 #include "widget_fixture.h"
@@ -142,6 +144,17 @@ TEST_F(JoyStick, DisablingDuringADragStopsTwice) {
     Told();
     stick->SetEnabled(false);
     EXPECT_EQ(Told(), (std::vector<std::string>{"VIRTURAL_STICK_CONTROL_STOP", "VIRTURAL_STICK_CONTROL_STOP"}));
+}
+
+TEST_F(JoyStick, PauseAndResumeAreLogged) {
+    testing::LogCapture log;
+    auto& input = engine::Engine::Current().input();
+    input.SetPaused(true);
+    Frames(1);
+    input.SetPaused(false);
+    Frames(1);
+    EXPECT_TRUE(log.Contains("OnApplicationPause True"));
+    EXPECT_TRUE(log.Contains("OnApplicationPause False"));
 }
 
 TEST_F(TouchWidgets, TheLaterDelegateWinsAndClicksAreNotTheListeners) {

@@ -91,6 +91,24 @@ TEST_F(DownloaderTest, RunsJobsOnTheSecondQueueAndIsFreeWhenTheyEnd) {
     EXPECT_FALSE(downloader.running());
 }
 
+TEST_F(DownloaderTest, EachWorkerLogsUnderItsWholeName) {
+    MultithreadingDownload downloader(reader);
+    downloader.Run();
+    std::string error;
+    downloader.PushAction1([&] { downloader.DoDownload(0, server.Url("/file"), folder / "first.tmp", error); });
+    downloader.PushAction2([&] { downloader.DoDownload(1, server.Url("/file"), folder / "second.tmp", error); });
+    auto deadline = std::chrono::steady_clock::now() + 5s;
+    while (!downloader.IsFree() && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(1ms);
+    downloader.Stop();
+    // The system keeps only "多线程下载" of each name: the lines tell the workers apart.
+    EXPECT_TRUE(logs.Contains("[多线程下载_0] ")) << "the first queue's worker";
+    bool second = false;
+    for (const auto& line : logs.Lines())
+        second = second || (line.starts_with("[多线程下载_") && line.find("下载第1个文件") != std::string::npos &&
+                            !line.starts_with("[多线程下载_0]"));
+    EXPECT_TRUE(second) << "a worker of the second queue";
+}
+
 TEST_F(DownloaderTest, DownloadsIntoTheFileOrLeavesNoneWithTheError) {
     MultithreadingDownload downloader(reader);
     downloader.Run();

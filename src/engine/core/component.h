@@ -15,13 +15,15 @@ class SceneObject;
 class Transform;
 
 /// Which per-frame handlers a component type overrides; the engine visits a component only in those passes, so
-/// idle components cost nothing per frame.
+/// idle components cost nothing per frame. The pause handler is listed the same way, though it runs only when the
+/// application is paused or resumed.
 enum FrameHandler : uint8_t {
     kNoFrameHandler = 0,
     kUpdateHandler = 1,
     kLateUpdateHandler = 2,
     kFixedUpdateHandler = 4,
     kStartHandler = 8,
+    kApplicationPauseHandler = 16,
 };
 
 /// Behaviour attached to a scene object. The engine calls the handlers: OnCreate when added, OnEnable and
@@ -66,6 +68,9 @@ public:
     virtual void OnFixedUpdate() {}
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
+    /// The application was paused (its window minimised, or a phone's app sent to the background) or resumed;
+    /// called at the start of the next frame on every active and enabled component whose type overrides it.
+    virtual void OnApplicationPause(bool /*paused*/) {}
 
     /// The frame passes this component takes part in; set by AddComponent from the overrides of its type.
     uint8_t frameHandlers() const { return m_frameHandlers; }
@@ -94,6 +99,8 @@ constexpr uint8_t FrameHandlersOf() {
     if constexpr (!std::is_same_v<decltype(&T::OnLateUpdate), void (Component::*)()>) handlers |= kLateUpdateHandler;
     if constexpr (!std::is_same_v<decltype(&T::OnFixedUpdate), void (Component::*)()>) handlers |= kFixedUpdateHandler;
     if constexpr (!std::is_same_v<decltype(&T::OnStart), void (Component::*)()>) handlers |= kStartHandler;
+    if constexpr (!std::is_same_v<decltype(&T::OnApplicationPause), void (Component::*)(bool)>)
+        handlers |= kApplicationPauseHandler;
     return handlers;
 }
 

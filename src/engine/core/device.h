@@ -39,6 +39,10 @@ public:
     int screenHeight() const { return m_height; }
     void SetScreenSize(int width, int height);
     bool mobile() const { return m_mobile; }
+    /// Whether the screen stays awake rather than dimming and sleeping as the system's setting says; off at start.
+    /// The window applies it.
+    bool keepScreenAwake() const { return m_keepScreenAwake; }
+    void SetKeepScreenAwake(bool keep) { m_keepScreenAwake = keep; }
 
     /// "Android" on a phone unless the options name another platform.
     const std::string& platform() const { return m_platform; }
@@ -59,6 +63,7 @@ private:
     int m_width;
     int m_height;
     bool m_mobile;
+    bool m_keepScreenAwake = false;
     std::string m_platform, m_model, m_name, m_uniqueId, m_operatingSystem, m_processor, m_appVersion;
     std::string m_persistentDataPath;
     int m_memoryMegabytes;

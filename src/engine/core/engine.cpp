@@ -74,6 +74,10 @@ void Engine::RunHooks(FramePoint point) {
 void Engine::RunFrame() {
     m_time.BeginFrame();
     m_input.BeginFrame(m_time.unscaledTime());
+    if (m_input.paused() != m_paused) {
+        m_paused = m_input.paused();
+        m_scene.RunApplicationPause(m_paused);
+    }
     RunHooks(FramePoint::BeginFrame);
     for (int steps = 0; steps < 8 && m_time.TakeFixedStep(); ++steps) m_scene.RunFixedUpdate();
     m_scene.RunStarts();

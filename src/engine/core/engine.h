@@ -81,8 +81,9 @@ public:
     int AddFrameHook(FramePoint point, FrameHook hook);
     void RemoveFrameHook(int id);
 
-    /// Runs one frame: clocks, input, fixed updates, starts, updates, timed calls, routines, late updates,
-    /// drawing, the end of the frame and deferred destruction.
+    /// Runs one frame: clocks, input (and the news that the application paused or resumed), fixed updates,
+    /// starts, updates, timed calls, routines, late updates, drawing, the end of the frame and deferred
+    /// destruction.
     void RunFrame();
     /// Runs frames until Quit or until maxFrames have run (negative: no limit), keeping the target frame rate
     /// unless the fixed step is on. Returns the number of frames run.
@@ -121,6 +122,7 @@ private:
     int m_nextHookId = 1;
     int m_targetFrameRate = 30;
     bool m_quitRequested = false;
+    bool m_paused = false;  // as last told to the components
 };
 
 }  // namespace kv::engine

@@ -64,6 +64,7 @@ void Input::EndTouch(int fingerId, Vector2 position) { Queue({EventKind::TouchUp
 void Input::CancelTouch(int fingerId) { Queue({EventKind::TouchCancel, fingerId}); }
 void Input::AddText(std::string_view utf8) { Queue({EventKind::Text, 0, {}, std::string(utf8)}); }
 void Input::SetFocused(bool focused) { Queue({EventKind::Focus, focused ? 1 : 0}); }
+void Input::SetPaused(bool paused) { Queue({EventKind::Pause, paused ? 1 : 0}); }
 
 void Input::AddSource(std::shared_ptr<InputSource> source) {
     if (source) m_sources.push_back(std::move(source));
@@ -143,6 +144,7 @@ bool Input::Apply(const Event& event) {
         }
         case EventKind::Text: m_text += event.text; return true;
         case EventKind::Focus: m_focused = event.code != 0; return true;
+        case EventKind::Pause: m_paused = event.code != 0; return true;
         default: return ApplyTouch(event);
     }
 }

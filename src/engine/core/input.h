@@ -86,6 +86,9 @@ public:
     bool mouseIsFinger() const { return m_mouseIsFinger; }
     /// Whether the application has the input focus (a window in front); true until told otherwise.
     bool focused() const { return m_focused; }
+    /// Whether the application is paused: its window minimised, or a phone's app in the background. The engine
+    /// tells the components when this changes (Component::OnApplicationPause).
+    bool paused() const { return m_paused; }
 
     // Feeding.
     void PressKey(Key key);
@@ -99,6 +102,7 @@ public:
     void CancelTouch(int fingerId);
     void AddText(std::string_view utf8);
     void SetFocused(bool focused);
+    void SetPaused(bool paused);
 
     void AddSource(std::shared_ptr<InputSource> source);
     void RemoveSource(const InputSource* source);
@@ -118,7 +122,8 @@ private:
         TouchUp,
         TouchCancel,
         Text,
-        Focus
+        Focus,
+        Pause
     };
     struct Event {
         EventKind kind;
@@ -149,6 +154,7 @@ private:
     bool m_mouseFingerDown = false;
     std::string m_text;
     bool m_focused = true;
+    bool m_paused = false;
 };
 
 }  // namespace kv::engine

@@ -8,14 +8,23 @@
 
 namespace kv::engine {
 
-void CallGuarded(const Object& target, const char* handlerName, void (Component::*handler)(), Component& component) {
+namespace {
+
+template <class Call>
+void Guarded(const Object& target, const char* handlerName, const Call& call) {
     try {
-        (component.*handler)();
+        call();
     } catch (const std::exception& e) {
         log::Error("{} of {} failed: {}", handlerName, target.name(), e.what());
     } catch (...) {
         log::Error("{} of {} failed", handlerName, target.name());
     }
+}
+
+}  // namespace
+
+void CallGuarded(const Object& target, const char* handlerName, void (Component::*handler)(), Component& component) {
+    Guarded(target, handlerName, [&] { (component.*handler)(); });
 }
 
 namespace {
@@ -52,6 +61,7 @@ void Scene::Register(Component& component) {
     if (handlers & kUpdateHandler) m_updateList.push_back(&component);
     if (handlers & kLateUpdateHandler) m_lateList.push_back(&component);
     if (handlers & kFixedUpdateHandler) m_fixedList.push_back(&component);
+    if (handlers & kApplicationPauseHandler) m_pauseList.push_back(&component);
 }
 
 void Scene::AddRoot(Transform& transform) { m_roots.push_back(&transform); }
@@ -86,6 +96,15 @@ void Scene::RunPass(std::vector<Component*>& list, Handler handler) {
 void Scene::RunFixedUpdate() { RunPass(m_fixedList, &Component::OnFixedUpdate); }
 void Scene::RunUpdate() { RunPass(m_updateList, &Component::OnUpdate); }
 void Scene::RunLateUpdate() { RunPass(m_lateList, &Component::OnLateUpdate); }
+
+void Scene::RunApplicationPause(bool paused) {
+    // Components added by a handler hear the next change.
+    for (size_t i = 0, count = m_pauseList.size(); i < count; ++i) {
+        Component* component = m_pauseList[i];
+        if (!component->m_enabledCalled || component->IsDestroying()) continue;
+        Guarded(component->sceneObject(), "OnApplicationPause", [&] { component->OnApplicationPause(paused); });
+    }
+}
 
 void Scene::QueueDestroy(SceneObject& object) { m_destroyObjects.emplace_back(object); }
 
@@ -141,6 +160,7 @@ void Scene::FlushDestroyed() {
         std::erase_if(m_updateList, gone);
         std::erase_if(m_lateList, gone);
         std::erase_if(m_fixedList, gone);
+        std::erase_if(m_pauseList, gone);
         std::erase_if(m_pendingStart, gone);
 
         for (auto* component : components) {

@@ -25,6 +25,8 @@ public:
     void RunFixedUpdate();
     void RunUpdate();
     void RunLateUpdate();
+    /// Tells every active and enabled component whose type handles it that the application paused or resumed.
+    void RunApplicationPause(bool paused);
     /// Destroys what was marked for destruction this frame, children first, with OnDisable and OnDestroy.
     void FlushDestroyed();
     /// Destroys every object not kept across scene changes (at the end of the frame).
@@ -49,7 +51,7 @@ private:
 
     std::vector<std::unique_ptr<SceneObject>> m_objects;
     std::vector<Transform*> m_roots;
-    std::vector<Component*> m_updateList, m_lateList, m_fixedList;
+    std::vector<Component*> m_updateList, m_lateList, m_fixedList, m_pauseList;
     std::vector<Component*> m_pendingStart;
     std::vector<Ref<SceneObject>> m_destroyObjects;
     std::vector<Ref<Component>> m_destroyComponents;

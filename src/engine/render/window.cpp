@@ -62,8 +62,16 @@ void HandOffEvent(const SDL_Event& event, Input& input, int width, int height) {
                 input.SetFocused(true);
             } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                 input.SetFocused(false);
+            } else if (event.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+                input.SetPaused(true);
+            } else if (event.window.event == SDL_WINDOWEVENT_RESTORED ||
+                       event.window.event == SDL_WINDOWEVENT_MAXIMIZED) {
+                input.SetPaused(false);
             }
             break;
+        // A phone's app sent to the background and brought back pauses and resumes the application too.
+        case SDL_APP_WILLENTERBACKGROUND: input.SetPaused(true); break;
+        case SDL_APP_DIDENTERFOREGROUND: input.SetPaused(false); break;
         case SDL_KEYDOWN:
             if (!event.key.repeat && KeyOf(event.key.keysym.sym) != Key::None)
                 input.PressKey(KeyOf(event.key.keysym.sym));
@@ -88,13 +96,16 @@ void HandOffEvent(const SDL_Event& event, Input& input, int width, int height) {
     }
 }
 
-/// Feeds the engine's input from the window at the start of every frame.
+/// Feeds the engine's input from the window at the start of every frame, and keeps the screen awake while the
+/// device asks for it.
 class WindowEvents final : public InputSource {
 public:
     explicit WindowEvents(Window& window) : m_window(window) {}
     void Poll(Input& input, double) override {
         SDL_Event event;
         while (SDL_PollEvent(&event)) HandOffEvent(event, input, m_window.width(), m_window.height());
+        const bool keepAwake = Engine::Current().device().keepScreenAwake();
+        if (keepAwake != !SDL_IsScreenSaverEnabled()) keepAwake ? SDL_DisableScreenSaver() : SDL_EnableScreenSaver();
     }
 
 private:
@@ -112,6 +123,8 @@ struct Window::Native {
 std::unique_ptr<Window> Window::Open(const std::string& title, int width, int height, bool fullScreen,
                                      std::string& error) {
     SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
+    // The screen sleeps as the system says unless the device asks to keep it awake (see WindowEvents).
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = SDL_GetError();
         return nullptr;

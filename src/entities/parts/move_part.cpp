@@ -3,6 +3,8 @@
 #include "base/error.h"
 #include "base/log.h"
 #include "engine/core/engine.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/rigidbody.h"
 #include "entities/entity_manager.h"
 #include "entities/entity_message_name.h"
 #include "entities/message_body.h"
@@ -34,6 +36,16 @@ Vector3 NormalizedOrZero(Vector3 v) {
 }
 
 float DeltaTime() { return engine::Engine::Current().time().deltaTime(); }
+
+/// Whether a flight can no longer come down to its target: it climbs (as its kind counts climbing) with nothing
+/// slowing the climb, or it stood still this frame with nothing speeding it up, as with no gravity or gravity
+/// turned upward. Every other arc lands by itself, however slowly; a frame without time says nothing.
+bool NeverLands(Vector3 before, Vector3 after, bool moved, bool climbing, float dt) {
+    if (!(dt > 0)) return false;
+    const bool climbsForever = climbing && after.y >= before.y;
+    const bool standsForever = !moved && glm::length(after) <= glm::length(before);
+    return climbsForever || standsForever;
+}
 
 /// The point at most maxStep from current toward target.
 Vector3 MoveTowards(Vector3 current, Vector3 target, float maxStep) {
@@ -109,7 +121,7 @@ void MovePart::SendToSkinRender(Message& message, bool flag) {
     m_MyEntity->SendMessageToPart(PartName::SkinRender, message);
 }
 
-Vector3 MovePart::Gravity() const { return engine::Engine::Current().Service<WorldGravity>().value; }
+Vector3 MovePart::Gravity() { return engine::PhysicsWorld::Current().gravity(); }
 
 bool MovePart::RayCastCheck(const engine::Vector3& start, const engine::Vector3& end, engine::Vector3& hitPoint) {
     const auto stop = Util::GroundRayStop(start, end);
@@ -172,8 +184,9 @@ void MovePart::StickControl(Vector3 stick) {
 }
 
 void MovePart::StartFlight() {
-    m_flightTime = 0;
-    // A rigid body would be frozen here; bodies come with the physics layer.
+    // The flight places the object itself: the physics step must neither move nor turn it. The body stays frozen
+    // after landing.
+    if (auto* body = m_go->GetComponent<engine::Rigidbody>()) body->constraints = engine::kFreezeAll;
     SendToSkinRender(updateFakeShadowMsg, false);
     SendToAnimation(autoChangeIdleMsg, false);
 }
@@ -215,14 +228,18 @@ void MovePart::JumpTo(const Vector3& target) {
         K = -vy / g;
         return true;
     };
+    // Speeding up brings the apex down only while the flight outlasts the rise to the target's height; a faster
+    // launch than that meets the height on the way up and comes down beyond the target, so the speed-up stops there.
+    const float shortestFlight = h > 0 && g < 0 ? std::sqrt(2 * h / -g) : 0.0f;
     if (h < 1 && K > 1 && K > T / 3)
-        for (int pass = 0; pass < kMaxRetuningPasses && K > 1 && K > T / 3; ++pass)
+        for (int pass = 0; pass < kMaxRetuningPasses && K > 1 && K > T / 3 && distance / (v * 1.1f) >= shortestFlight;
+             ++pass)
             if (!retune(1.1f)) break;
     for (int pass = 0; pass < kMaxRetuningPasses && (K <= 0.1f || T < 1.4f * K); ++pass)
         if (!retune(0.9f)) break;
     m_fReachingTime = T;
     jumpVelocity.y = vy;
-    if (!std::isfinite(glm::length(jumpVelocity))) jumpVelocity = Vector3(0.0f);  // lands by the flight limit
+    if (!std::isfinite(glm::length(jumpVelocity))) jumpVelocity = Vector3(0.0f);
     StartFlight();
 }
 
@@ -299,45 +316,46 @@ void MovePart::WalkStep(float dt) {
 }
 
 void MovePart::JumpStep(float dt) {
-    const Vector3 G = Gravity();
+    const Vector3 pull = Gravity() * jumpSpeedAdjust;
     const Vector3 u = jumpVelocity;
     const Vector3 position = m_tr->position();
-    m_flightTime += dt;
-    // An arc that never comes down (no gravity, or gravity turned upward) lands once it is long overdue.
-    const bool overdue = m_flightTime > 2 * m_fReachingTime + 1;
-    Vector3 point;
-    bool landed = false;
-    if (m_jumpType == 1 && !overdue) {
-        const Vector3 step = u * dt;
-        jumpVelocity = u + G * jumpSpeedAdjust * dt;
+    if (m_jumpType == 1) {
+        // The exact step under constant gravity keeps the flight on the arc that the launch solved, which reaches
+        // the target's height, falling, just as it has crossed the distance; a plain velocity step rides above
+        // that arc and would come down beyond the target.
+        const Vector3 step = u * dt + pull * (0.5f * dt * dt);
+        jumpVelocity = u + pull * dt;
         if (u.y >= 0 && jumpVelocity.y <= 0) RequestAnimation("Jumping");
-        point = position + step;
-        if (jumpVelocity.y < 0 && point.y <= m_vec3TargetPos.y) {
-            point = m_vec3TargetPos;
-            landed = true;
-        }
+        Vector3 point = position + step;
+        const bool landed = (jumpVelocity.y < 0 && point.y <= m_vec3TargetPos.y) ||
+                            NeverLands(u, jumpVelocity, point != position, jumpVelocity.y >= 0, dt);
+        if (landed) point = m_vec3TargetPos;
         m_tr->SetLocalPosition(point);
         if (!CallWithTarget(_luaJumpingCallback)) return;
         if (step.x != 0 || step.z != 0) Face(step.x, step.z);
         if (landed) EndJumping();
-    } else if (m_jumpType == 2 && !overdue) {
-        jumpVelocity = u + G * jumpSpeedAdjust * dt;
+    } else if (m_jumpType == 2) {
+        jumpVelocity = u + pull * dt;
+        Vector3 point;
+        bool landed = false;
         if (u.y > 0) {
             point = position + u * dt;
             if (jumpVelocity.y < 0) RequestAnimation("Jumping");
         } else {
             point = MoveTowards(position, m_vec3TargetPos, glm::length(u) * dt);
-            if (point.y <= m_vec3TargetPos.y) {
-                point = m_vec3TargetPos;
-                EndJumping();
-                if (removed) return;
-            }
+            landed = point.y <= m_vec3TargetPos.y;
+        }
+        landed = landed || NeverLands(u, jumpVelocity, point != position, jumpVelocity.y > 0, dt);
+        if (landed) {
+            point = m_vec3TargetPos;
+            EndJumping();
+            if (removed) return;
         }
         m_tr->SetLocalPosition(point);
         if (!CallWithTarget(_luaJumpingCallback)) return;
         if (u.x != 0 || u.z != 0) Face(u.x, u.z);
     } else {
-        if (!overdue) log::Error("未知跳跃类型:{}", m_jumpType);
+        log::Error("未知跳跃类型:{}", m_jumpType);
         m_tr->SetLocalPosition(m_vec3TargetPos);
         if (!CallWithTarget(_luaJumpingCallback)) return;
         EndJumping();
@@ -386,8 +404,8 @@ void MovePart::HitBackStep(float dt) {
     }
     PlaceOnGround(candidate);
     if (!CallWithTarget(_luaRushingCallback)) return;
-    const Vector3 moved = Horizontal(candidate - position);
-    if (moved.x != 0 || moved.z != 0) Face(moved.x, moved.z, 180.0f);
+    // Away from the direction of travel, also on the step that a blocked cell kept in place.
+    Face(direction.x, direction.z, 180.0f);
 }
 
 void MovePart::EndJumping() {

@@ -9,12 +9,6 @@
 
 namespace kv {
 
-/// The gravity jumps fly under, in world units per second squared. It stands in for the physics world's gravity
-/// until the physics layer provides one; nothing in this system changes it.
-struct WorldGravity {
-    engine::Vector3 value{0.0f, -9.81f, 0.0f};
-};
-
 /// Moves an entity over the terrain: walks to a point, steers by the virtual stick relative to the camera, rushes,
 /// is knocked back, and jumps along ballistic arcs. Walking, rushing and knock-backs follow the height map and stay
 /// on walkable cells of the navigation grid; jumps fly free and land exactly on their target. Progress reaches the
@@ -68,7 +62,8 @@ private:
     void RequestAnimation(const std::string& clip);
     void SendToAnimation(Message& message, bool flag);
     void SendToSkinRender(Message& message, bool flag);
-    engine::Vector3 Gravity() const;
+    /// The physics world's gravity, read at every use: nothing here sets it.
+    static engine::Vector3 Gravity();
     static void SetCallback(script::LuaFunction& slot, script::LuaFunction function);
 
     // Each runs its callback when set and tells whether the part may go on (the callback may remove it).
@@ -85,7 +80,6 @@ private:
     bool m_bJumping = false;
     int m_jumpType = 0;
     engine::Vector3 jumpVelocity{0, 0, 0};
-    float m_flightTime = 0;  // seconds in the air, to land a flight whose arc never comes down
     bool isPlayRunAnim = false;
     float moveDirAdjust = 1;
     bool m_bRushing = false;

@@ -64,6 +64,7 @@ void GameEntrance::MobileResulutionSetting() {
               std::to_string(device.screenHeight()));
     AppConst::Instance().OriginScreenHeight = device.screenHeight();
     AppConst::Instance().OriginScreenWidth = device.screenWidth();
+    device.SetKeepScreenAwake(true);  // the screen never dims or sleeps while the game runs
 }
 
 void GameEntrance::GameStartBegin() {

@@ -34,6 +34,18 @@ public:
     void OnUpdate() override { throw std::runtime_error("boom"); }
 };
 
+class PauseListener : public Component {
+public:
+    explicit PauseListener(std::string tag) : m_tag(std::move(tag)) {}
+    void OnApplicationPause(bool paused) override {
+        g_calls.push_back(m_tag + (paused ? ".pause" : ".resume"));
+        if (m_tag == "bad") throw std::runtime_error("boom");
+    }
+
+private:
+    std::string m_tag;
+};
+
 class SceneObjectTest : public ::testing::Test {
 protected:
     void SetUp() override { g_calls.clear(); }
@@ -114,9 +126,35 @@ TEST_F(SceneObjectTest, KeepsWorldPlacementWhenReparented) {
     EXPECT_NEAR(glm::distance(parent.transform().forward(), Vector3(1, 0, 0)), 0, 1e-5f);
 }
 
+TEST_F(SceneObjectTest, PauseAndResumeReachActiveListenersAtTheNextFrameOncePerChange) {
+    SceneObject::Create("bad").AddComponent<PauseListener>("bad");
+    SceneObject::Create("a").AddComponent<PauseListener>("a");
+    auto& asleep = SceneObject::Create("off").AddComponent<PauseListener>("off");
+    asleep.SetEnabled(false);
+    SceneObject::Create("plain").AddComponent<Recorder>("r");
+    m_engine.RunFrame();
+    g_calls.clear();
+
+    auto& input = m_engine.input();
+    input.SetPaused(true);
+    EXPECT_TRUE(g_calls.empty()) << "news waits for the frame";
+    m_engine.RunFrame();
+    EXPECT_TRUE(input.paused());
+    const std::vector<std::string> paused = {"bad.pause", "a.pause", "r.update", "r.late"};
+    EXPECT_EQ(g_calls, paused) << "a listener that throws stops no other; a disabled one hears nothing";
+    input.SetPaused(true);
+    m_engine.RunFrame();
+    EXPECT_EQ(g_calls.size(), paused.size() + 2) << "no news, no call";
+    g_calls.clear();
+    input.SetPaused(false);
+    m_engine.RunFrame();
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"bad.resume", "a.resume", "r.update", "r.late"}));
+}
+
 TEST_F(SceneObjectTest, IdleComponentsAreInNoFramePass) {
     EXPECT_EQ(FrameHandlersOf<Idle>(), kNoFrameHandler);
     EXPECT_EQ(FrameHandlersOf<Recorder>(), kUpdateHandler | kLateUpdateHandler | kStartHandler);
+    EXPECT_EQ(FrameHandlersOf<PauseListener>(), kApplicationPauseHandler);
 }
 
 }  // namespace

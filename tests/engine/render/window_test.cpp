@@ -4,9 +4,12 @@
 #include "render_fixture.h"
 #include "virtual_display.h"
 
+#include <SDL.h>
+
 #include <chrono>
 #include <cstdlib>
 #include <thread>
+#include <vector>
 
 namespace kv::testing {
 namespace {
@@ -66,6 +69,62 @@ TEST_F(WindowTest, TheSceneShowsInARealWindow) {
     m_engine->RunFrame();
     EXPECT_EQ(system().window()->width(), 120) << "the window follows the resolution";
     EXPECT_EQ(m_engine->device().screenWidth(), 120);
+}
+
+/// What the application pause handler heard.
+class PauseLog final : public Component {
+public:
+    void OnApplicationPause(bool paused) override { heard.push_back(paused); }
+    std::vector<bool> heard;
+};
+
+void Push(Uint32 type, Uint8 windowEvent = 0) {
+    SDL_Event event{};
+    event.type = type;
+    event.window.event = windowEvent;
+    SDL_PushEvent(&event);
+}
+
+TEST_F(WindowTest, MinimisingOrABackgroundPausesAndTheScreenStaysAwakeWhenAsked) {
+#ifdef KV_THREAD_SANITIZER
+    GTEST_SKIP() << "the thread checker cannot follow the window system's own locks";
+#endif
+    if (!m_display.running()) GTEST_SKIP() << "no X server can be started here";
+    MakeCamera({0, 3, -6}, {0, 0, 0});
+    auto& log = SceneObject::Create("listener").AddComponent<PauseLog>();
+    m_engine->RunFrame();
+    ASSERT_TRUE(system().window());
+
+    const struct {
+        Uint32 type;
+        Uint8 windowEvent;
+        bool paused;
+    } steps[] = {
+        {SDL_WINDOWEVENT, SDL_WINDOWEVENT_MINIMIZED, true},
+        {SDL_WINDOWEVENT, SDL_WINDOWEVENT_RESTORED, false},
+        {SDL_APP_WILLENTERBACKGROUND, 0, true},
+        {SDL_APP_DIDENTERFOREGROUND, 0, false},
+        {SDL_WINDOWEVENT, SDL_WINDOWEVENT_MINIMIZED, true},
+        {SDL_WINDOWEVENT, SDL_WINDOWEVENT_MAXIMIZED, false},
+    };
+    std::vector<bool> expected;
+    for (const auto& step : steps) {
+        Push(step.type, step.windowEvent);
+        m_engine->RunFrame();
+        expected.push_back(step.paused);
+        EXPECT_EQ(m_engine->input().paused(), step.paused) << "after event " << step.type;
+    }
+    Push(SDL_WINDOWEVENT, SDL_WINDOWEVENT_RESTORED);  // restoring what is not minimised is no news
+    m_engine->RunFrame();
+    EXPECT_EQ(log.heard, expected);
+
+    EXPECT_TRUE(SDL_IsScreenSaverEnabled()) << "the screen sleeps as the system says";
+    m_engine->device().SetKeepScreenAwake(true);
+    m_engine->RunFrame();
+    EXPECT_FALSE(SDL_IsScreenSaverEnabled());
+    m_engine->device().SetKeepScreenAwake(false);
+    m_engine->RunFrame();
+    EXPECT_TRUE(SDL_IsScreenSaverEnabled());
 }
 
 }  // namespace

@@ -65,6 +65,7 @@ TEST_F(GameEntranceTest, AddsTheManagersInRegistryOrder) {
     // Not a phone: the window's size is recorded, so that a quality command keeps it.
     EXPECT_EQ(AppConst::Instance().OriginScreenWidth, 1280);
     EXPECT_EQ(AppConst::Instance().OriginScreenHeight, 720);
+    EXPECT_FALSE(engine::Engine::Current().device().keepScreenAwake()) << "the screen sleeps as the system says";
 }
 
 TEST_F(GameEntranceTest, ASecondEntranceDestroysItsOwnObject) {
@@ -108,6 +109,7 @@ TEST(GameEntranceOnAPhone, RecordsTheScreen) {
     EXPECT_TRUE(log.Contains("Resolution: width1920 height1080"));
     EXPECT_EQ(AppConst::Instance().OriginScreenWidth, 1920);
     EXPECT_EQ(AppConst::Instance().OriginScreenHeight, 1080);
+    EXPECT_TRUE(engine.device().keepScreenAwake()) << "a phone's screen never dims or sleeps";
 }
 
 }  // namespace
