@@ -80,8 +80,9 @@ namespace kv {
       "none: the skin-render part accepts it without effect", "", "")                                                  \
     X(ENTITY_SET_ACTIVE, "ENTITY_SET_ACTIVE", "entity under `Type`, or the scene camera with `Type` \"MainCamera\"",   \
       "text: \"true\" or anything else",                                                                               \
-      "\"true\" activates the entity's object, anything else deactivates it; for \"MainCamera\" \"true\" shows the "   \
-      "camera, \"false\" hides it and starts the full-screen-interface mode, and any other body ends that mode",       \
+      "\"true\" activates the entity's object, anything else deactivates it; for \"MainCamera\" the same for the "     \
+      "current camera, and \"false\" also tells that a full-screen panel covers the world (automatic quality pauses, " \
+      "fog goes off) until another body",                                                                              \
       "", "Message.New(\"ENTITY_SET_ACTIVE\", \"false\", \"2_7\")")                                                    \
     X(CAMERA_SHAKE_BY_SKILLEVENT, "CAMERA_SHAKE_BY_SKILLEVENT", "follow camera",                                       \
       "number: a shake preset's index, or a `SkillActionData` (magnitude `m_strData1`, duration `m_fDuration` in "     \
@@ -140,7 +141,8 @@ namespace kv {
       "", "Message.New(\"CAMERA_SET_USE_DELAY\", \"1|0.5\")")                                                          \
     X(VIRTURAL_STICK_CONTROL, "VIRTURAL_STICK_CONTROL", "main player, whatever the `Type`",                            \
       "vector: stick direction, x right and z ahead of the camera",                                                    \
-      "walks the main player that way, unless its control is locked; the virtual stick sends it while dragged",        \
+      "walks the main player that way, unless its control is locked, it is dead, jumping, rushing or knocked back; "   \
+      "the virtual stick sends it while dragged",                                                                      \
       "the movement part's moving callback (ENTITY_MOVING_CALLBACK) with x, z of the point walked to",                 \
       "Message.New(\"VIRTURAL_STICK_CONTROL\", Engine.Vector3.New(0, 0, 1))")                                          \
     X(ENTITY_RUN_DIR_SET, "ENTITY_RUN_DIR_SET", "main player, whatever the `Type`",                                    \
@@ -151,8 +153,9 @@ namespace kv {
       "casts the skill like ENTITY_CAST_SKILL, but not again while the same skill command runs",                       \
       "as ENTITY_CAST_SKILL", "Message.New(\"MAIN_PLAYER_CASTING_SKILL\", \"1001|0\")")                                \
     X(MAIN_PLAYER_LOST_CONTROL, "MAIN_PLAYER_LOST_CONTROL", "main player, whatever the `Type`", "none",                \
-      "locks the main player's control: moves, jumps and the stick are ignored", "",                                   \
-      "Message.New(\"MAIN_PLAYER_LOST_CONTROL\")")                                                                     \
+      "locks the main player's control: ENTITY_MOVE_TO and the stick are ignored until MAIN_PLAYER_GET_CONTROL (a "    \
+      "role model also ignores jumps and stops)",                                                                      \
+      "", "Message.New(\"MAIN_PLAYER_LOST_CONTROL\")")                                                                 \
     X(MAIN_PLAYER_GET_CONTROL, "MAIN_PLAYER_GET_CONTROL", "main player, whatever the `Type`", "none",                  \
       "unlocks the main player's control", "", "Message.New(\"MAIN_PLAYER_GET_CONTROL\")")                             \
     X(MAIN_PLAYER_ADD_AUDIO_LISTENER, "MAIN_PLAYER_ADD_AUDIO_LISTENER", "main player, whatever the `Type`",            \
@@ -199,8 +202,9 @@ namespace kv {
       "arguments on a tap of the plate) and \"display\" (boolean)",                                                    \
       "Message.New(\"ENTITY_ADD_HUD_NAME\", { prefabName = \"MonsterPlate\", onAddHudPartDone = OnPlate }, key)")      \
     X(ENTITY_ADD_HUD_TALK_PART, "ENTITY_ADD_HUD_TALK_PART", "entity under `Type`",                                     \
-      "optional text: the name of the child object the bubble stands over", "adds the speech-bubble part", "",         \
-      "Message.New(\"ENTITY_ADD_HUD_TALK_PART\", \"Head\", key)")                                                      \
+      "optional text: the name of the child of the model's clip player that the bubble stands over (the entity "       \
+      "without one)",                                                                                                  \
+      "adds the speech-bubble part", "", "Message.New(\"ENTITY_ADD_HUD_TALK_PART\", \"Head\", key)")                   \
     X(ENTITY_ADD_BILLBOARD_PART, "ENTITY_ADD_BILLBOARD_PART", "entity under `Type`", "any (not read)",                 \
       "adds the part that turns the entity to face the camera", "",                                                    \
       "Message.New(\"ENTITY_ADD_BILLBOARD_PART\", nil, key)")                                                          \
@@ -227,7 +231,8 @@ namespace kv {
       "boolean: a member of the main player's team", "marks the entity as a team member or not", "",                   \
       "Message.New(\"ENTITY_OTER_PLAYER_TEAM_STATE\", true, \"1_1002\")")                                              \
     X(ENTITY_BEING_HIT, "ENTITY_BEING_HIT", "entity under `Type`",                                                     \
-      "optional text: the clip to play (the hit clip without one)", "plays the clip and flashes the model", "",        \
+      "optional text: the clip to play (the hit clip without one)",                                                    \
+      "plays the clip and flashes the model (the main player does not flash)", "",                                     \
       "Message.New(\"ENTITY_BEING_HIT\", nil, \"2_7\")")                                                               \
     X(ENTITY_DEAD, "ENTITY_DEAD", "entity under `Type`", "any",                                                        \
       "marks the entity dead, hides its fake shadow and tells every part (the death clip plays)", "",                  \
@@ -252,35 +257,35 @@ namespace kv {
     X(ENTITY_RENDERPART_REAL_SHADOW_MODE, "ENTITY_RENDERPART_REAL_SHADOW_MODE",                                        \
       "internal: the controller to the skin-render part", "none", "the model casts a real shadow", "", "")             \
     X(ENTITY_MOVE_TO, "ENTITY_MOVE_TO", "entity under `Type` (movement part; the main player's control lock applies)", \
-      "vector: the target point", "walks straight to the point over the terrain",                                      \
+      "vector: the target point", "walks straight to the point over the terrain; ignored while dead or jumping",       \
       "the moving callback with x, z of the target; the move-over callback when it arrives",                           \
       "Message.New(\"ENTITY_MOVE_TO\", Engine.Vector3.New(4, 0, 2), key)")                                             \
-    X(ENTITY_JUMP_TO, "ENTITY_JUMP_TO", "entity under `Type` (movement part; the main player's control lock applies)", \
-      "vector: the landing point", "jumps to the point",                                                               \
-      "the jumping callback with the landing point; the jump-over callback on landing",                                \
+    X(ENTITY_JUMP_TO, "ENTITY_JUMP_TO", "entity under `Type` (movement part)", "vector: the landing point",            \
+      "jumps to the point", "the jumping callback with the landing point; the jump-over callback on landing",          \
       "Message.New(\"ENTITY_JUMP_TO\", Engine.Vector3.New(6, 0, 2), key)")                                             \
-    X(ENTITY_JUMP_TO2, "ENTITY_JUMP_TO2",                                                                              \
-      "entity under `Type` (movement part; the main player's control lock applies)",                                   \
+    X(ENTITY_JUMP_TO2, "ENTITY_JUMP_TO2", "entity under `Type` (movement part)",                                       \
       "script table: \"position\" (vector), \"duration\" (seconds), \"fixGravity\" (factor of gravity)",               \
       "jumps to the position in that time along an arc of that gravity", "as ENTITY_JUMP_TO",                          \
       "Message.New(\"ENTITY_JUMP_TO2\", { position = to, duration = 0.8, fixGravity = 1 }, key)")                      \
-    X(MOVE_PART_STOP_MOVING, "MOVE_PART_STOP_MOVING",                                                                  \
-      "entity under `Type` (movement part; the main player's control lock applies)", "none",                           \
-      "stops walking where the entity stands", "", "Message.New(\"MOVE_PART_STOP_MOVING\", nil, key)")                 \
+    X(MOVE_PART_STOP_MOVING, "MOVE_PART_STOP_MOVING", "entity under `Type` (movement part)", "none",                   \
+      "stops walking where the entity stands", "the move-over callback, when it was walking",                          \
+      "Message.New(\"MOVE_PART_STOP_MOVING\", nil, key)")                                                              \
     X(ENTITY_LOOKAT_TARGET, "ENTITY_LOOKAT_TARGET", "entity under `Type` (movement part)", "scene object to face",     \
-      "turns the entity to face it, unless it is dead", "", "Message.New(\"ENTITY_LOOKAT_TARGET\", target, key)")      \
+      "turns the entity to look at it (height included), unless it is dead", "",                                       \
+      "Message.New(\"ENTITY_LOOKAT_TARGET\", target, key)")                                                            \
     X(ENITTY_CHANGE_MOVING_SPEED, "ENITTY_CHANGE_MOVING_SPEED", "entity under `Type` (movement part)",                 \
       "number: speed, world units a second", "sets the walking speed, also of the path-following part", "",            \
       "Message.New(\"ENITTY_CHANGE_MOVING_SPEED\", 6, key)")                                                           \
     X(ENTITY_MOVE_RUSH_TO_TARGET, "ENTITY_MOVE_RUSH_TO_TARGET", "entity under `Type` (movement part)",                 \
       "vector: the point to rush to", "rushes there at speed, unless the entity is dead",                              \
-      "the rushing callback with the target point", "Message.New(\"ENTITY_MOVE_RUSH_TO_TARGET\", point, key)")         \
+      "the rushing callback at each step", "Message.New(\"ENTITY_MOVE_RUSH_TO_TARGET\", point, key)")                  \
     X(ENTITY_HIT_BACK_TO_TARGET, "ENTITY_HIT_BACK_TO_TARGET", "entity under `Type` (movement part)",                   \
       "vector: the point it is knocked to", "knocks the entity back to the point",                                     \
-      "the hit-back-over callback when it stops", "Message.New(\"ENTITY_HIT_BACK_TO_TARGET\", point, \"2_7\")")        \
+      "the rushing callback at each step; the hit-back-over callback when it stops",                                   \
+      "Message.New(\"ENTITY_HIT_BACK_TO_TARGET\", point, \"2_7\")")                                                    \
     X(ENTITY_MOVE_ADD_MOVEOVER_CALLLBACK, "ENTITY_MOVE_ADD_MOVEOVER_CALLLBACK", "entity under `Type` (movement part)", \
       "script function", "holds the move-over callback",                                                               \
-      "the function, without arguments, when a walk (or a path) ends",                                                 \
+      "the function, without arguments, when a walk stops: arrived, stopped, or at the end of a path",                 \
       "Message.New(\"ENTITY_MOVE_ADD_MOVEOVER_CALLLBACK\", OnArrived, key)")                                           \
     X(ENTITY_MOVE_ADD_JUMPOVER_CALLLBACK, "ENTITY_MOVE_ADD_JUMPOVER_CALLLBACK", "entity under `Type` (movement part)", \
       "script function", "holds the jump-over callback", "the function, without arguments, on landing",                \
@@ -295,11 +300,11 @@ namespace kv {
       "Message.New(\"ENTITY_MOVING_CALLBACK\", function(x, z) end, key)")                                              \
     X(ENTITY_JUMPING_CALLBACK, "ENTITY_JUMPING_CALLBACK", "entity under `Type` (movement part)",                       \
       "script function; anything else clears it", "holds the jumping callback",                                        \
-      "the function with the landing point (vector) as a jump starts and goes on",                                     \
+      "the function with the landing point (vector) at each step of a jump",                                           \
       "Message.New(\"ENTITY_JUMPING_CALLBACK\", function(to) end, key)")                                               \
     X(ENTITY_RUSHING_CALLBACK, "ENTITY_RUSHING_CALLBACK", "entity under `Type` (movement part)",                       \
       "script function; anything else clears it", "holds the rushing callback",                                        \
-      "the function with the target point (vector) as a rush starts and ends",                                         \
+      "the function with the target point (vector) at each step of a rush or a knock-back",                            \
       "Message.New(\"ENTITY_RUSHING_CALLBACK\", function(to) end, key)")                                               \
     X(ENTITY_CHANGE_SPEED, "ENTITY_CHANGE_SPEED", "entity under `Type`",                                               \
       "number or text: speed, world units a second",                                                                   \
@@ -307,18 +312,19 @@ namespace kv {
       "Message.New(\"ENTITY_CHANGE_SPEED\", \"5\", key)")                                                              \
     X(ENTITY_SET_POSITION, "ENTITY_SET_POSITION",                                                                      \
       "internal: handed to the movement part directly; no table routes it",                                            \
-      "array of two vectors: position, then target", "places the entity and faces it to the target", "", "")           \
+      "array of two vectors: position, then target",                                                                   \
+      "sets the local position to the first and the target to the second, without terrain or callbacks", "", "")       \
     X(ENTITY_MOVE_CALLBACK, "ENTITY_MOVE_CALLBACK", "internal: the path-following part to the movement part",          \
       "vector: the point reached", "reports the step to the moving callback", "the moving callback with x, z", "")     \
     X(ENTITY_MOVE_OVER_CALLBACK, "ENTITY_MOVE_OVER_CALLBACK",                                                          \
       "internal: the path-following part to the movement part", "none", "reports the end of a path",                   \
       "the move-over callback", "")                                                                                    \
     X(ENTITY_CANCEL_RUN_ANIMATE_START, "ENTITY_CANCEL_RUN_ANIMATE_START",                                              \
-      "internal: for the movement and path-following parts", "none",                                                   \
-      "turns on their run-clip note, which no behaviour reads yet", "", "")                                            \
+      "internal: the animation part to the movement and path-following parts when the run clip starts", "none",        \
+      "they note that the run clip plays; no movement depends on it", "", "")                                          \
     X(ENTITY_CANCEL_RUN_ANIMATE_STOP, "ENTITY_CANCEL_RUN_ANIMATE_STOP",                                                \
-      "internal: for the movement and path-following parts", "none",                                                   \
-      "turns off their run-clip note, which no behaviour reads yet", "", "")                                           \
+      "internal: the animation part to the movement and path-following parts when the run clip is replaced", "none",   \
+      "they note that the run clip no longer plays", "", "")                                                           \
     X(ENTITY_AUTO_MOVETO, "ENTITY_AUTO_MOVETO", "entity under `Type` (path-following part)",                           \
       "fields: x, z of the destination, in world units", "finds a path on the navigation map and walks it",            \
       "the path callback (ENTITY_COMPLETE_FINDPATH) with the path; the part's \"callback\" at the end",                \
@@ -356,7 +362,8 @@ namespace kv {
       "the function with the finished clip's name; a clip name it returns plays next",                                 \
       "Message.New(\"ADD_ANIMATION_FINISH_CALLBACK\", function(clip) return \"idle\" end, key)")                       \
     X(Set_ANIMATE, "Set_ANIMATE", "entity under `Type` (animation part)",                                              \
-      "scene object whose clip player becomes the entity's", "the animation part plays that object's clips", "",       \
+      "scene object whose clip player becomes the entity's",                                                           \
+      "the animation part plays that object's clips, even off screen", "",                                             \
       "Message.New(\"Set_ANIMATE\", newModel, key)")                                                                   \
     X(SET_MOUNT_ANIMATE, "SET_MOUNT_ANIMATE", "entity under `Type` (animation part)",                                  \
       "scene object of the mount, or none", "the mount plays the entity's clips with it, or no mount", "",             \
@@ -392,9 +399,11 @@ namespace kv {
       "internal: a skill clip's events to the skill part; the registry drops it from scripts",                         \
       "fields: skill id, action index", "plays the action", "", "")                                                    \
     X(ENTITY_RENDERPART_FADE_IN, "ENTITY_RENDERPART_FADE_IN", "entity under `Type` (skin-render part)", "none",        \
-      "fades the model in", "", "Message.New(\"ENTITY_RENDERPART_FADE_IN\", nil, key)")                                \
+      "fades the model in and shows its particle effects (not for the main player)", "",                               \
+      "Message.New(\"ENTITY_RENDERPART_FADE_IN\", nil, key)")                                                          \
     X(ENTITY_RENDERPART_FADE_OUT, "ENTITY_RENDERPART_FADE_OUT", "entity under `Type` (skin-render part)", "none",      \
-      "fades the model out", "", "Message.New(\"ENTITY_RENDERPART_FADE_OUT\", nil, key)")                              \
+      "hides the model's particle effects and fades it out (not for the main player)", "",                             \
+      "Message.New(\"ENTITY_RENDERPART_FADE_OUT\", nil, key)")                                                         \
     X(ENTITY_RENDERPART_UPDATE_VISIBLE_EFFECT, "ENTITY_RENDERPART_UPDATE_VISIBLE_EFFECT",                              \
       "entity under `Type` (skin-render part)", "none",                                                                \
       "shows or hides the model's particles as it is in view or not", "",                                              \
@@ -415,7 +424,8 @@ namespace kv {
       "internal: the movement part and the entity at death to the skin-render part", "boolean",                        \
       "shows or hides the fake shadow", "", "")                                                                        \
     X(ENTITY_CREATE_GHOST, "ENTITY_CREATE_GHOST", "entity under `Type` (ghost part); skill actions send it",           \
-      "`SkillActionData`: velocity \"x,y,z\", the time parameters and the colour in its data fields",                  \
+      "`SkillActionData`: `m_strData` the velocity \"x,y,z\" in the entity's axes, `m_strData1` the time parameters, " \
+      "`m_strData2` the colour",                                                                                       \
       "starts after-images of the model", "", "Message.New(\"ENTITY_CREATE_GHOST\", actionData, key)")                 \
     X(ENTITY_UPDATE_GHOST_PART, "ENTITY_UPDATE_GHOST_PART", "entity under `Type` (ghost part)", "none",                \
       "equips the model's visible meshes again, after its model changed", "",                                          \
@@ -462,7 +472,7 @@ namespace kv {
       "shows the bubble with the text for the duration", "",                                                           \
       "Message.New(\"ENTITY_SET_HUD_TALK_CONTENT\", { content = \"Hello\", duration = 3 }, key)")                      \
     X(ENTITY_REMOVE_TALK_HUD, "ENTITY_REMOVE_TALK_HUD", "entity under `Type` (speech bubble)", "none",                 \
-      "hides the bubble at once", "", "Message.New(\"ENTITY_REMOVE_TALK_HUD\", nil, key)")                             \
+      "removes the bubble shown now", "", "Message.New(\"ENTITY_REMOVE_TALK_HUD\", nil, key)")                         \
     X(ENTITY_TRIGGERPART_TRIGGER_ENTER, "ENTITY_TRIGGERPART_TRIGGER_ENTER",                                            \
       "internal: the entity's trigger to its trigger part", "scene object of the entering collider",                   \
       "relays it to the trigger part's function", "the ENTITY_ADD_TRIGGER_PART function with the object", "")          \

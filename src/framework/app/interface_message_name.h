@@ -50,8 +50,9 @@ namespace kv {
       "client sends it at start with the stored value",                                                                \
       "", "Message.New(\"SET_BLOOM\", true)")                                                                          \
     X(SET_AUTO_RENDER, "boolean",                                                                                      \
-      "switches automatic quality by frame rate (stored); off restores the chosen quality", "",                        \
-      "Message.New(\"SET_AUTO_RENDER\", false)")                                                                       \
+      "switches automatic quality by frame rate (stored); off turns every effect it had dropped back on: scene "       \
+      "effects and sounds, other players' effects, weather, four-bone skinning, fog",                                  \
+      "", "Message.New(\"SET_AUTO_RENDER\", false)")                                                                   \
     X(SET_DEBUG, "boolean", "sets `AppConst.CanDebug`, which opens or closes the gated log (`Util.Log`)", "",          \
       "Message.New(\"SET_DEBUG\", true)")                                                                              \
     X(SET_PLAY_OTHERPLAYER_EFFECT, "boolean",                                                                          \
@@ -97,7 +98,8 @@ namespace kv {
     X(CLOSE_SELECT_MEDICINE, "none",                                                                                   \
       "passes the notice on to the scripts; the medicine selection sends it when touched outside",                     \
       "`LuaInterfaceManager.OnMessage(\"CLOSE_SELECT_MEDICINE\")`", "Message.New(\"CLOSE_SELECT_MEDICINE\")")          \
-    X(SET_UI_TOUCH, "boolean", "switches the interface's input handling on or off", "",                                \
+    X(SET_UI_TOUCH, "boolean",                                                                                         \
+      "switches the interface's input handling on or off: while off, the interface takes no touches at all", "",       \
       "Message.New(\"SET_UI_TOUCH\", false)")                                                                          \
     X(SET_GAME_MANAGER_AUDIO_LISTENER, "none", "the game manager hears again in place of the main player", "",         \
       "Message.New(\"SET_GAME_MANAGER_AUDIO_LISTENER\")")                                                              \
