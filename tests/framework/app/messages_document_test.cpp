@@ -177,8 +177,8 @@ entity lacks does nothing.
     out << R"(
 ### Sent by the client itself, and names of no effect
 
-The registry drops these when a script sends them, unless the row says otherwise; they are listed so that a log line
-naming one can be read.
+Scripts have no use for these: native code sends them between the parts, or they have no effect at all. They are
+listed so that a log line naming one can be read.
 
 )";
     WriteEntityTable(out, true);
