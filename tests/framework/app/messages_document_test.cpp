@@ -8,6 +8,7 @@
 #include "framework/core/called_script_functions.h"
 
 #include <gtest/gtest.h>
+#include <lua.hpp>
 
 #include <cstdlib>
 #include <filesystem>
@@ -253,6 +254,20 @@ TEST(MessagesDocument, EveryEntrySaysWhoTakesItWhatItCarriesAndWhatItDoes) {
     }
     for (const ScriptFunction& entry : ScriptFunctions())
         EXPECT_FALSE(entry.when.empty() || entry.args.empty() || entry.result.empty()) << entry.name;
+}
+
+TEST(MessagesDocument, EveryExampleIsAnExpressionOfLua) {
+    std::vector<std::string_view> examples;
+    for (const EntityEntry& entry : EntityEntries())
+        if (!entry.example.empty()) examples.push_back(entry.example);
+    for (const CommandEntry& entry : CommandEntries()) examples.push_back(entry.example);
+    lua_State* lua = luaL_newstate();
+    for (std::string_view example : examples) {
+        const std::string chunk = "return " + std::string(example);
+        EXPECT_EQ(luaL_loadbuffer(lua, chunk.data(), chunk.size(), "example"), 0) << lua_tostring(lua, -1);
+        lua_settop(lua, 0);
+    }
+    lua_close(lua);
 }
 
 /// The dotted names that the client's sources call scripts by: a name handed to one of the call helpers as a
