@@ -18,12 +18,12 @@ namespace kv {
       "hands the channel's login to the scripts for the login server (logs in first when there is no token yet)",      \
       "`SDKManager.LoginCall(uid, token, channel)`", "Message.New(\"LOGIN_TO_SERVER\")")                               \
     X(ENTER_GAME_SUCCESS, "none",                                                                                      \
-      "tells the channel SDK that the role entered the game; unfinished payments are reported", "",                    \
+      "tells the channel SDK that the role entered the game (a channel may then finish purchases left open)", "",      \
       "Message.New(\"ENTER_GAME_SUCCESS\")")                                                                           \
     X(LOGIN_ACCOUNT_INFO, "text: the account", "starts crash reporting for the account", "",                           \
       "Message.New(\"LOGIN_ACCOUNT_INFO\", account)")                                                                  \
     X(LOGIN_CLEAR_TOKEN, "none", "forgets the channel's login token", "", "Message.New(\"LOGIN_CLEAR_TOKEN\")")        \
-    X(CLEAR_IOS_RECHARGE_IPA, "none", "forgets the pending store purchases", "",                                       \
+    X(CLEAR_IOS_RECHARGE_IPA, "none", "forgets the store purchase kept for a retry (its identifier and receipt)", "",  \
       "Message.New(\"CLEAR_IOS_RECHARGE_IPA\")")                                                                       \
     X(INIT_QUALITY_LEVEL, "none",                                                                                      \
       "applies the stored quality (`SETTING_QUALITY`: 0 low, 1 normal, 2 high; normal for anything else) as "          \

@@ -171,7 +171,8 @@ created under, "KIND_NUMBER". Its beginning gives the entity's kind, tried in th
 "12" interface model, "13" scene object, "16" guild-war master. Skill notices read KIND and NUMBER as whole numbers.
 The registry handles creation, cameras and removal itself, sends the main-player verbs to the main player whatever
 the `Type`, and routes the rest to the entity, which hands each verb to the part that takes it. A verb for a part the
-entity lacks does nothing.
+entity lacks does nothing. An entity that the scripts hold (`MonoEntity`) takes the same verbs through its own
+`OnMessage`, without the registry's routing.
 
 )";
     WriteEntityTable(out, false);
