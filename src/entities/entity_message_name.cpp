@@ -10,7 +10,7 @@ namespace {
 using NameEntry = std::pair<std::string_view, EntityMsg>;
 
 constexpr std::array<std::string_view, kEntityMessageCount> kTexts = {
-#define KV_ENTITY_MESSAGE_TEXT(id, text) text,
+#define KV_ENTITY_MESSAGE_TEXT(id, text, ...) text,
     KV_ENTITY_MESSAGES(KV_ENTITY_MESSAGE_TEXT)
 #undef KV_ENTITY_MESSAGE_TEXT
 };

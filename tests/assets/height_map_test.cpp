@@ -1,5 +1,6 @@
 #include "assets/height_map.h"
 
+#include "support/documented_bytes.h"
 #include "support/log_capture.h"
 
 #include <gtest/gtest.h>
@@ -164,6 +165,23 @@ TEST(HeightMap, AQueryBeforeAMapIsAnErrorAndZero) {
     LogCapture log;
     EXPECT_EQ(parser.GetHeight(1.0f, 1.0f, 7.0f), 0.0f);
     EXPECT_EQ(log.Errors(), std::vector<std::string>{"高度图解析，还未初始化成功！"});
+}
+
+TEST(HeightMap, ReadsTheWorkedExampleOfTheFormatsDocumentInBothSampleSizes) {
+    const std::string eightBit = testing::DocumentedBytes("formats.md", "### Height map");
+    ASSERT_EQ(eightBit.size(), 35u);
+    // The same samples at 16 bits: each byte b becomes the pair b b, as the document says.
+    std::string sixteenBit = eightBit.substr(0, HeightMapParser::kHeaderSize);
+    sixteenBit[28] = 16;
+    for (size_t i = HeightMapParser::kHeaderSize; i < eightBit.size(); ++i) sixteenBit += {eightBit[i], eightBit[i]};
+    for (const std::string& bytes : {eightBit, sixteenBit}) {
+        HeightMapParser parser;
+        parser.Init(bytes);
+        ASSERT_TRUE(parser.IsInited()) << bytes.size() << " bytes";
+        EXPECT_NEAR(parser.getHeight(1, 1), 5.0f, 1e-5f);
+        EXPECT_NEAR(parser.GetHeight(2, 2, 0), 5.0f, 1e-5f);
+        EXPECT_NEAR(parser.GetHeight(3, 1, 0), 6.0f, 1e-5f);
+    }
 }
 
 }  // namespace

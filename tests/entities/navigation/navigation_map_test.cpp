@@ -2,6 +2,7 @@
 
 #include "entities/navigation/astar_path.h"
 #include "entities/navigation/test_map.h"
+#include "support/documented_bytes.h"
 #include "support/log_capture.h"
 
 #include <gtest/gtest.h>
@@ -133,6 +134,31 @@ TEST(NavigationMap, LoadsFromAFileAndReportsWhatIsMissing) {
                                                       "LoadByBytes error, bytes is null "}));
     EXPECT_NE(f.host.grid(), nullptr);  // neither changed the loaded map
     std::filesystem::remove_all(folder);
+}
+
+TEST(NavigationMap, ReadsTheWorkedExampleOfTheFormatsDocument) {
+    const std::string bytes = testing::DocumentedBytes("formats.md", "### Navigation map");
+    ASSERT_EQ(bytes.size(), 60u);
+    const auto graph = ReadNavigationMap(bytes);
+    ASSERT_TRUE(graph);
+    const struct {
+        bool walkable;
+        uint8_t links;
+    } cells[] = {{true, 0x26}, {true, 0x4C}, {true, 0x13}, {false, 0}};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(graph->nodes[i].Walkable(), cells[i].walkable) << "cell " << i;
+        EXPECT_EQ(graph->nodes[i].links, cells[i].links) << "cell " << i;
+    }
+
+    testing::PathFinderFixture finder;
+    finder.host.initMapdata(&bytes);
+    const auto step = finder.Search(CellCentre(0, 0), CellCentre(1, 0));
+    ASSERT_TRUE(step);
+    ASSERT_EQ(step->CompleteState, PathCompleteState::Complete);
+    ASSERT_EQ(step->path.size(), 2u) << "the straight step";
+    const auto blocked = finder.Search(CellCentre(0, 0), CellCentre(1, 1));
+    ASSERT_TRUE(blocked);
+    for (const auto& node : blocked->path) EXPECT_NE(node.position, (Int3{1500, 30024, 1500})) << "the blocked cell";
 }
 
 }  // namespace

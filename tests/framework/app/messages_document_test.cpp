@@ -1,0 +1,323 @@
+// docs/messages.md is generated from the vocabularies and the list of script functions that the client calls by
+// name. These tests fail when the document and the code differ, and write the document anew when KV_WRITE_DOCS is
+// set (scripts/generate-docs does so).
+
+#include "base/files.h"
+#include "entities/entity_message_name.h"
+#include "framework/app/interface_message_name.h"
+#include "framework/core/called_script_functions.h"
+
+#include <gtest/gtest.h>
+#include <lua.hpp>
+
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace kv {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct EntityEntry {
+    EntityMsg id;
+    std::string_view name, to, body, does, calls, example;
+};
+
+struct CommandEntry {
+    std::string_view name, body, does, calls, example;
+};
+
+struct OtherName {
+    std::string_view name, role;
+};
+
+struct ScriptFunction {
+    std::string_view name, when, args, result;
+};
+
+const std::vector<EntityEntry>& EntityEntries() {
+    static const std::vector<EntityEntry> entries = {
+#define KV_ENTITY_ROW(id, text, to, body, does, calls, example) {EntityMsg::id, text, to, body, does, calls, example},
+        KV_ENTITY_MESSAGES(KV_ENTITY_ROW)
+#undef KV_ENTITY_ROW
+    };
+    return entries;
+}
+
+const std::vector<CommandEntry>& CommandEntries() {
+    static const std::vector<CommandEntry> entries = {
+#define KV_COMMAND_ROW(id, body, does, calls, example) {#id, body, does, calls, example},
+        KV_INTERFACE_COMMANDS(KV_COMMAND_ROW)
+#undef KV_COMMAND_ROW
+    };
+    return entries;
+}
+
+const std::vector<OtherName>& OtherNames() {
+    static const std::vector<OtherName> entries = {
+#define KV_OTHER_ROW(id, role) {#id, role},
+        KV_INTERFACE_OTHER_NAMES(KV_OTHER_ROW)
+#undef KV_OTHER_ROW
+    };
+    return entries;
+}
+
+const std::vector<ScriptFunction>& ScriptFunctions() {
+    static const std::vector<ScriptFunction> entries = {
+#define KV_FUNCTION_ROW(name, when, args, result) {name, when, args, result},
+        KV_CALLED_SCRIPT_FUNCTIONS(KV_FUNCTION_ROW)
+#undef KV_FUNCTION_ROW
+    };
+    return entries;
+}
+
+fs::path SourceRoot() {
+    const char* root = std::getenv("KV_SOURCE_DIR");
+    if (!root) throw std::runtime_error("KV_SOURCE_DIR names no source folder");
+    return root;
+}
+
+/// A table cell: a vertical bar would end the cell, so it is escaped; an empty entry shows as a dash.
+std::string Cell(std::string_view text) {
+    if (text.empty()) return "—";
+    std::string cell;
+    for (char c : text) {
+        if (c == '|') cell += '\\';
+        cell += c;
+    }
+    return cell;
+}
+
+std::string Code(std::string_view text) { return text.empty() ? "—" : "`" + Cell(text) + "`"; }
+
+bool SentOnlyByTheClient(const EntityEntry& entry) {
+    for (std::string_view mark : {"internal:", "notice:", "unused:"})
+        if (entry.to.starts_with(mark)) return true;
+    return false;
+}
+
+/// The headings of the entity vocabulary, each at the first verb it covers, in vocabulary order.
+const std::map<EntityMsg, std::string_view>& EntityHeadings() {
+    static const std::map<EntityMsg, std::string_view> headings = {
+        {EntityMsg::CREATE_ROLE_MODEL, "The registry: entities, cameras, the navigation map"},
+        {EntityMsg::CAMERA_SHAKE_BY_SKILLEVENT, "Cameras"},
+        {EntityMsg::VIRTURAL_STICK_CONTROL, "The main player"},
+        {EntityMsg::ENTITY_ADD_ANIMATE_PART, "Composing an entity, and its life"},
+        {EntityMsg::ENTITY_MOVE_TO, "Moving"},
+        {EntityMsg::ENTITY_AUTO_MOVETO, "Paths and following"},
+        {EntityMsg::PLAY_ANIMATION, "Animation"},
+        {EntityMsg::ENTITY_ADD_SKILL, "Skills"},
+        {EntityMsg::ENTITY_RENDERPART_FADE_IN, "Rendering and after-images"},
+        {EntityMsg::ENTITY_SET_HUD_NAME, "Name plates, floating texts and speech bubbles"},
+    };
+    return headings;
+}
+
+void WriteEntityTable(std::ostringstream& out, bool clientOnly) {
+    const char* header =
+        "| name | to, and `Type` | body | what it does | calls back | example |\n|---|---|---|---|---|---|\n";
+    bool open = false;
+    for (const EntityEntry& entry : EntityEntries()) {
+        if (SentOnlyByTheClient(entry) != clientOnly) continue;
+        if (auto heading = EntityHeadings().find(entry.id); !clientOnly && heading != EntityHeadings().end()) {
+            out << (open ? "\n" : "") << "### " << heading->second << "\n\n" << header;
+            open = true;
+        } else if (!open) {
+            out << header;
+            open = true;
+        }
+        out << "| `" << entry.name << "` | " << Cell(entry.to) << " | " << Cell(entry.body) << " | " << Cell(entry.does)
+            << " | " << Cell(entry.calls) << " | " << Code(entry.example) << " |\n";
+    }
+}
+
+std::string MessagesDocument() {
+    std::ostringstream out;
+    out << R"(# Messages and script functions
+
+<!-- Generated by scripts/generate-docs from src/entities/entity_message_name.h,
+     src/framework/app/interface_message_name.h and src/framework/core/called_script_functions.h: edit those. -->
+
+Scripts command the native side with named messages: `Message.New(name, body, type)` handed to a manager's
+`OnMessage`. The native side answers by calling script functions by their dotted names, listed at the end.
+
+```lua
+local entities = LuaHelper.GetEntityManager()
+entities:OnMessage(Message.New("ENTITY_MOVE_TO", Engine.Vector3.New(4, 0, 2), "1_1001"))
+local interface = LuaHelper.GetInterfaceManager()
+interface:OnMessage(Message.New("SET_BLOOM", true))
+```
+
+Bodies are script values: a number, a boolean, a text, a vector (`Engine.Vector3`), a table, a function, a scene
+object or a skill record (`SkillInfo`, `SkillActionData`). Many bodies are parameter strings: fields separated by
+'|', numbers in decimal with a '.' (vector components inside one field by ','). A body of the wrong type is the
+sender's error, raised to the sending script; a name outside a handler's vocabulary is ignored without a word. In
+the examples, `key` stands for the target entity's key.
+
+Distances are world units, angles degrees, durations seconds unless a row says otherwise. Components and their fields
+are listed in [components.md](components.md); bundles, templates and the typed loader in [bundles.md](bundles.md).
+
+## Entity messages
+
+Sent to `LuaHelper.GetEntityManager()`, the entity registry. `Type` is the key of the target entity, the key it was
+created under, "KIND_NUMBER". Its beginning gives the entity's kind, tried in this order: "1_" player, "2" monster,
+"3" NPC, "4" role model, "5" portal, "6" drop item, "7" collect point, "9" other, "10" cut-scene figure, "11" pet,
+"12" interface model, "13" scene object, "16" guild-war master. Skill notices read KIND and NUMBER as whole numbers.
+The registry handles creation, cameras and removal itself, sends the main-player verbs to the main player whatever
+the `Type`, and routes the rest to the entity, which hands each verb to the part that takes it. A verb for a part the
+entity lacks does nothing. An entity that the scripts hold (`MonoEntity`) takes the same verbs through its own
+`OnMessage`, without the registry's routing.
+
+)";
+    WriteEntityTable(out, false);
+    out << R"(
+### Sent by the client itself, and names of no effect
+
+Scripts have no use for these: native code sends them between the parts, or they have no effect at all. They are
+listed so that a log line naming one can be read.
+
+)";
+    WriteEntityTable(out, true);
+    out << R"(
+## Application commands
+
+Sent to `LuaHelper.GetInterfaceManager()`, the application command router, which reads no `Type`. Native code sends
+some of them too: SET_BLOOM at start, SET_QUALITY_LEVEL from automatic quality, CLOSE_ALL_TIPS after a drag and
+CLOSE_SELECT_MEDICINE from the medicine selection.
+
+| name | body | what it does | calls back | example |
+|---|---|---|---|---|
+)";
+    for (const CommandEntry& entry : CommandEntries())
+        out << "| `" << entry.name << "` | " << Cell(entry.body) << " | " << Cell(entry.does) << " | "
+            << Cell(entry.calls) << " | " << Code(entry.example) << " |\n";
+    out << R"(
+The other names of the application's vocabulary (`InterfaceMessageName`), which the router does not handle:
+
+| name | role |
+|---|---|
+)";
+    for (const OtherName& entry : OtherNames()) out << "| `" << entry.name << "` | " << Cell(entry.role) << " |\n";
+    out << R"(
+## Script functions the client calls
+
+The client calls these by their dotted names: the text before the last '.' is a table path from the global table, the
+text after it a function of that table. A function the scripts do not define is skipped with the log line
+"Lua function NAME not exists". An error raised inside one reaches the native caller: the engine logs it with its
+traceback and goes on with the next handler. Functions that the scripts hand in (in message bodies and tables) are
+described with the messages above.
+
+| function | when | arguments | result |
+|---|---|---|---|
+)";
+    for (const ScriptFunction& entry : ScriptFunctions())
+        out << "| `" << entry.name << "` | " << Cell(entry.when) << " | " << Cell(entry.args) << " | "
+            << Cell(entry.result) << " |\n";
+    return out.str();
+}
+
+TEST(MessagesDocument, IsGeneratedFromTheVocabularies) {
+    const fs::path path = SourceRoot() / "docs" / "messages.md";
+    const std::string document = MessagesDocument();
+    if (std::getenv("KV_WRITE_DOCS")) {
+        files::WriteReplacing(path, document);
+        GTEST_SKIP() << "wrote " << path;
+    }
+    std::istringstream written(files::TryRead(path).value_or("")), wanted(document);
+    std::string have, want;
+    for (int line = 1; std::getline(wanted, want); ++line) {
+        const bool more = static_cast<bool>(std::getline(written, have));
+        ASSERT_TRUE(more && have == want)
+            << path.string() << " differs from the vocabularies at line " << line
+            << "; run scripts/generate-docs\n  document: " << (more ? have : "(end)") << "\n  code:     " << want;
+    }
+    EXPECT_FALSE(std::getline(written, have)) << path.string() << " goes on after the vocabularies end";
+}
+
+TEST(MessagesDocument, EveryEntrySaysWhoTakesItWhatItCarriesAndWhatItDoes) {
+    for (const EntityEntry& entry : EntityEntries()) {
+        EXPECT_FALSE(entry.to.empty() || entry.body.empty() || entry.does.empty()) << entry.name;
+        // An example is a sendable line naming its own verb; only what scripts cannot usefully send goes without.
+        const std::string start = "Message.New(\"" + std::string(entry.name) + "\"";
+        if (SentOnlyByTheClient(entry) && entry.example.empty()) continue;
+        EXPECT_TRUE(entry.example.starts_with(start)) << entry.name << ": " << entry.example;
+    }
+    for (const CommandEntry& entry : CommandEntries()) {
+        EXPECT_FALSE(entry.body.empty() || entry.does.empty()) << entry.name;
+        EXPECT_TRUE(entry.example.starts_with("Message.New(\"" + std::string(entry.name) + "\""))
+            << entry.name << ": " << entry.example;
+    }
+    for (const ScriptFunction& entry : ScriptFunctions())
+        EXPECT_FALSE(entry.when.empty() || entry.args.empty() || entry.result.empty()) << entry.name;
+}
+
+TEST(MessagesDocument, EveryExampleIsAnExpressionOfLua) {
+    std::vector<std::string_view> examples;
+    for (const EntityEntry& entry : EntityEntries())
+        if (!entry.example.empty()) examples.push_back(entry.example);
+    for (const CommandEntry& entry : CommandEntries()) examples.push_back(entry.example);
+    lua_State* lua = luaL_newstate();
+    for (std::string_view example : examples) {
+        const std::string chunk = "return " + std::string(example);
+        EXPECT_EQ(luaL_loadbuffer(lua, chunk.data(), chunk.size(), "example"), 0) << lua_tostring(lua, -1);
+        lua_settop(lua, 0);
+    }
+    lua_close(lua);
+}
+
+/// The dotted names that the client's sources call scripts by: a name handed to one of the call helpers as a
+/// literal, the table of a component that calls its own table's functions, and the beats of the script looper.
+std::set<std::string> FunctionsCalledInTheSources() {
+    struct Rule {
+        std::string_view file;  // empty for every file
+        std::regex pattern;
+        std::string_view format;  // $1 and $2 are the pattern's groups
+    };
+    const Rule rules[] = {
+        {"", std::regex(R"re(Call\w*\(\s*"([A-Za-z_]\w*(?:\.\w+)+)")re"), "$1"},
+        {"", std::regex(R"re(CallMethod\(\s*"(\w+)",\s*"(\w+)")re"), "$1.$2"},
+        {"", std::regex(R"re(CallSdkScript(?:With)?\(\s*"(\w+)")re"), "SDKManager.$1"},
+        {"", std::regex(R"re(FuncName\s*=\s*"([\w.]+)")re"), "$1"},
+        {"game_manager.cpp", std::regex(R"re((?:^|[^:\w])CallMethod\(\s*"(\w+)"\s*[,)])re"), "GameManager.$1"},
+        {"network_manager.cpp", std::regex(R"re((?:^|[^:\w])CallMethod\(\s*"(\w+)"\s*[,)])re"), "Network.$1"},
+        {"lua_behaviour.cpp", std::regex(R"re((?:^|[^:\w])CallMethod\(\s*"(\w+)"\s*[,)])re"), "PANEL.$1"},
+        {"script_looper.cpp", std::regex(R"re("(\w+Beat)")re"), "$1.Call"},
+    };
+    std::set<std::string> found;
+    for (const auto& file : fs::recursive_directory_iterator(SourceRoot() / "src")) {
+        const auto extension = file.path().extension();
+        if (extension != ".cpp" && extension != ".h") continue;
+        std::istringstream lines(files::TryRead(file.path()).value_or(""));
+        for (std::string line; std::getline(lines, line);) {
+            if (const auto text = line.find_first_not_of(' ');
+                text != std::string::npos && line.compare(text, 2, "//") == 0)
+                continue;
+            for (const Rule& rule : rules) {
+                if (!rule.file.empty() && file.path().filename() != rule.file) continue;
+                for (std::sregex_iterator match(line.begin(), line.end(), rule.pattern), end; match != end; ++match)
+                    found.insert(match->format(std::string(rule.format)));
+            }
+        }
+    }
+    return found;
+}
+
+TEST(MessagesDocument, ListsEveryScriptFunctionTheClientCallsByNameAndNoOther) {
+    std::set<std::string> listed;
+    for (const ScriptFunction& entry : ScriptFunctions())
+        EXPECT_TRUE(listed.insert(std::string(entry.name)).second) << entry.name << " is listed twice";
+    const std::set<std::string> called = FunctionsCalledInTheSources();
+    for (const std::string& name : called)
+        EXPECT_TRUE(listed.contains(name)) << name << " is called by name but missing from called_script_functions.h";
+    for (const std::string& name : listed)
+        EXPECT_TRUE(called.contains(name)) << name << " is listed but nothing calls it";
+}
+
+}  // namespace
+}  // namespace kv
