@@ -253,9 +253,12 @@ void InterfaceManager::OnMessage(const Message& message) {
             if (auto* ambience = SceneAudioManager::Instance())
                 ambience->SetActive(Util::GetInt("SettingCloseBackGroundMusic") != 1);
             break;
-        case C::HIDE_GAMEOBJECT_EFFECT:
-            if (auto* object = ObjectBody(message)) ParticleTool::HideAllPartices(*object);
+        case C::HIDE_GAMEOBJECT_EFFECT: {
+            auto* object = ObjectBody(message);
+            if (!object) throw Error("HIDE_GAMEOBJECT_EFFECT: no scene object to hide the effects of");
+            ParticleTool::HideAllPartices(*object);
             break;
+        }
     }
 }
 

@@ -236,6 +236,10 @@ TEST(InterfaceManager, TheSwitchCommandsReachTheirLayers) {
     EXPECT_TRUE(model.GetComponent<FixRotation>());
     client.Send("HIDE_GAMEOBJECT_EFFECT", script::ObjectRef(&model));
     EXPECT_FALSE(spark.activeSelf());
+    // Hiding needs its object, while the other object commands only act when theirs exists.
+    EXPECT_THROW(client.Send("HIDE_GAMEOBJECT_EFFECT"), Error);
+    EXPECT_NO_THROW(client.Send("ADD_FIX_ROTATION_COMPONENT"));
+    EXPECT_NO_THROW(client.Send("AUDIO_LISTNER_REMOVE"));
 
     client.Send("SET_BGM");  // no scene ambience: nothing to switch
     client.Send("CLOSE_SELECT_MEDICINE");
