@@ -687,6 +687,7 @@ engine::Routine UpdateOperation::_startDownload() {
     const fs::path bundle = BundleFolder();
     for (size_t i = 0; i < lstCurDownload.size(); ++i) {
         const UpdateFileInfo& info = lstCurDownload[i];
+        // Only the local file is trimmed; the server is asked for the path as its manifest lists it.
         std::string path(text::Trim(*info.m_strPath));
         auto localfile = files::SafeJoin(bundle, path);
         if (!localfile) {
@@ -694,7 +695,7 @@ engine::Routine UpdateOperation::_startDownload() {
             state->Fail(info);
             continue;
         }
-        std::string fileUrl = remoteVersionInfo->res_web_url + UrlPath(path) + "?v=" + LocalClock(false);
+        std::string fileUrl = remoteVersionInfo->res_web_url + UrlPath(*info.m_strPath) + "?v=" + LocalClock(false);
         std::error_code error;
         fs::create_directories(localfile->parent_path(), error);
         curDownloadFile = *info.m_strPath;
