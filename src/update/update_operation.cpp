@@ -160,17 +160,15 @@ UpdatePanels::Failed UpdateOperation::BootFailure() {
 // ---- The version check ----
 
 void UpdateOperation::showLoadingUI(std::function<void()> callback) {
-    m_panels.ResourceInit(
-        [this, callback = std::move(callback)] {
-            m_panels.ShowUpdating(
-                [this, callback] {
-                    m_panels.SetMax(1, false, "");
-                    m_panels.SetProgress(0, CSLanguage::TIP_LOADING_VERSION_FILE);
-                    if (callback) callback();
-                },
-                BootFailure());
-        },
-        BootFailure());
+    ResourceInit([this, callback = std::move(callback)] {
+        m_panels.ShowUpdating(
+            [this, callback] {
+                m_panels.SetMax(1, false, "");
+                m_panels.SetProgress(0, CSLanguage::TIP_LOADING_VERSION_FILE);
+                if (callback) callback();
+            },
+            BootFailure());
+    });
 }
 
 std::optional<std::string> UpdateOperation::getPersistenVersionFile() const {
@@ -347,8 +345,11 @@ void UpdateOperation::ShowUpdateBigVersion() {
 }
 
 void UpdateOperation::ShowUpdateResource() {
-    m_panels.ResourceInit([this] { m_panels.ShowUpdating([this] { m_gameManager.StartRun(); }, BootFailure()); },
-                          BootFailure());
+    ResourceInit([this] { m_panels.ShowUpdating([this] { m_gameManager.StartRun(); }, BootFailure()); });
+}
+
+void UpdateOperation::ResourceInit(std::function<void()> callback) {
+    m_panels.ResourceInit(std::move(callback), BootFailure());
 }
 
 void UpdateOperation::OpenDownLoadUrl() {

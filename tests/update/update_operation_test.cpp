@@ -215,6 +215,20 @@ TEST_F(UpdateFlow, WithoutAnAnsweringEndpointTheVersionErrorOffersARetry) {
     EXPECT_TRUE(panels.box);  // the same failure again
 }
 
+TEST_F(UpdateFlow, TheResourceStepCallsBackOnceTheManifestIsInAndAFailureEndsTheBoot) {
+    StartServers();
+    StartClient();
+    ASSERT_EQ(gameManager->inited, 1);
+    int ready = 0;
+    operation->ResourceInit([&] { ++ready; });
+    EXPECT_EQ(ready, 1);
+    EXPECT_EQ(panels.calls.back(), "ResourceInit");
+    panels.failWith = "no manifest";
+    operation->ResourceInit([&] { ++ready; });
+    EXPECT_EQ(ready, 1);
+    EXPECT_THAT(gameManager->bootFailures, ElementsAre("no manifest"));
+}
+
 TEST_F(UpdateFlow, QueryValuesArePercentEncoded) {
     StartServers();
     appVersion = "1.0 beta&x=1";
