@@ -27,10 +27,12 @@
 #include "framework/core/app_const.h"
 #include "framework/core/lua_manager.h"
 #include "framework/core/thread_manager.h"
+#include "platform/sdk_manager.h"
 #include "support/content_folder.h"
 #include "support/log_capture.h"
 #include "ui/touch_listeners.h"
 #include "ui/ui_tool.h"
+#include "update/res_update.h"
 #include "update/update_operation.h"
 
 #include <fmt/format.h>
@@ -150,6 +152,9 @@ TEST_F(GameManagerTest, TheStartUpSceneOutlivesTheGamesFirstSceneLoad) {
     for (const char* kept : {"EventSystem", "SDKManager", "GameManager", "UI_Root"})
         EXPECT_TRUE(SceneObject::Find(kept)) << kept;
     EXPECT_TRUE(engine::EventSystem::current()) << "the interface still takes input";
+    auto* sdk = SceneObject::Find("SDKManager");
+    EXPECT_EQ(ResUpdate::shared().host.routineHost.get(), sdk->GetComponent<SDKManager>())
+        << "the older updater's routines run on the SDK manager, which every scene keeps";
 }
 
 TEST_F(GameManagerTest, SetUITouchSwitchesTheEventSystemObject) {
