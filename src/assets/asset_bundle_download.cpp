@@ -57,7 +57,9 @@ engine::Routine AssetBundleDownloadInfo::LoadAssetbundle(std::shared_ptr<AssetBu
     co_await load;
     info->Bundle = load->bundle();
     if (!info->Bundle) {
-        log::Error(load->error());
+        // A file that is there but unreadable says why; a missing one needs no more than the line below.
+        std::error_code error;
+        if (std::filesystem::exists(loadurl, error)) log::Error(load->error());
         log::Error("AssetBundle.LoadFromFile Error:" + loadurl + "  暂时先报错，等新引导进来再看看到底是什么问题。");
         info->BLoadError = true;
     }

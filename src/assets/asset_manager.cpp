@@ -247,6 +247,15 @@ void AssetManager::LoadQuickModel(int type, const std::string& subType, const st
     });
 }
 
+engine::Routine AssetManager::onLoadBundleOver(BundlePtr assetbundle, std::string assetName, script::LuaFunction func) {
+    for (int frame = 0; frame < WaitForFrameCount; ++frame) co_await engine::EndOfFrame{};
+    auto asset = TemplateOf(assetbundle, assetName);
+    if (!asset) co_return;
+    auto& model = asset->Instantiate();
+    PrepareModel(model, assetName);
+    Call(func, &model);
+}
+
 void AssetManager::LoadAudio(const std::string& subType, const std::string& assetName, script::LuaFunction func) {
     std::string name = getBundleName(int(assetType::audio), subType, assetName);
     auto* resources = Manager<ResourceManager>();

@@ -87,6 +87,9 @@ public:
     void AsyncLoadScene(const std::string& scenename, script::LuaFunction callback);
     void LoadScene(const std::string& name, script::LuaFunction func);
     void addLoadPrefabLst(PrefabInfo info) { lstPrefabLoad.push_back(std::move(info)); }
+    /// A spawn outside the queue and the pools: after `WaitForFrameCount` frames, an instance of the bundle's
+    /// asset, prepared as the queue prepares a model, handed to func. Nothing in the client starts it.
+    engine::Routine onLoadBundleOver(engine::BundlePtr assetbundle, std::string assetName, script::LuaFunction func);
     bool IsLocked() const { return bLock; }
     size_t pendingSpawns() const { return lstPrefabLoad.size(); }
     const std::string& LastSceneAsset() const { return lastSceneAsset; }

@@ -182,6 +182,16 @@ void AssetPool::SetRelativeAB(std::string_view poolName, std::string abPath) {
     if (auto* pool = Find(poolName)) pool->RelateABPath = std::move(abPath);
 }
 
+void AssetPool::SetGameObject(const std::string& key, engine::SceneObject& newGo) {
+    if (Contain(key)) {
+        Util::Log("AssetPool Already Contain Key:" + key);
+        return;
+    }
+    newGo.SetActive(false);
+    newGo.transform().SetParent(&AssetRoot(), false);
+    gameobjectPool.emplace(key, engine::Ref<engine::SceneObject>(newGo));
+}
+
 void AssetPool::OnUpdate() {
     if (engine::Engine::Current().time().frameCount() % 30 != 0) return;
     double now = PoolClock();

@@ -86,6 +86,15 @@ public:
     void CacheGameObjectFromAB(std::string_view, std::string_view) {}
     void SetRelativeAB(std::string_view poolName, std::string abPath);
 
+    /// A store of named objects beside the pools: a new key deactivates the object and keeps it under the root; a
+    /// key already stored is refused with a log line.
+    void SetGameObject(const std::string& key, engine::SceneObject& newGo);
+    bool Contain(std::string_view key) const { return gameobjectPool.contains(key); }
+    /// Kept from the older interface; they do nothing.
+    void ReleaseAssets() {}
+    void GetAsset(std::string_view) {}
+    std::map<std::string, engine::Ref<engine::SceneObject>, std::less<>> gameobjectPool;
+
     /// The sub-pool of a key, or null.
     goPool* Find(std::string_view key);
     float needReleasePoolTime = 40;

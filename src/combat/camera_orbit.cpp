@@ -49,9 +49,7 @@ void OrbitCameraEntity::CallScript(std::string_view function, std::span<const sc
 engine::SceneObject* OrbitCameraEntity::BodyObject(const Message& message) {
     const auto* ref = message.Body().Get<script::ObjectRef>();
     auto* object = ref ? ref->get() : nullptr;
-    if (auto* sceneObject = dynamic_cast<engine::SceneObject*>(object)) return sceneObject;
-    if (auto* component = dynamic_cast<engine::Component*>(object)) return &component->sceneObject();
-    return nullptr;
+    return dynamic_cast<engine::SceneObject*>(object);  // a component is not a scene object: it unbinds
 }
 
 engine::Vector3 OrbitCameraEntity::UpdateRelativePosition() {

@@ -52,7 +52,7 @@ public:
     /// camera's frame goes on.
     static void CallScript(std::string_view function, std::span<const script::Value> args = {});
 
-    /// The scene object of a body that is a scene object or one of its components; null for anything else.
+    /// The body when it is a live scene object; null for anything else, a component included.
     static engine::SceneObject* BodyObject(const Message& message);
 
 protected:

@@ -79,13 +79,11 @@ void CgCameraController::OnMessageExt(const Message& message) {
     switch (LookupEntityMessage(*message.Name())) {
         case EntityMsg::CG_CAMERA_SHAKE_BY_ID: {
             const auto& body = message.Body();
-            std::optional<int64_t> number;
+            std::optional<int32_t> preset = body.WholeInt32();
             if (const auto* textBody = body.Get<std::string>())
-                number = text::ParseInt(*textBody);
-            else if (body.kind() == script::Value::Kind::Number || body.kind() == script::Value::Kind::Int64)
-                number = body.ToNumber() == std::floor(body.ToNumber()) ? std::optional<int64_t>(body.ToInt64())
-                                                                        : std::nullopt;
-            if (number && *number >= INT32_MIN && *number <= INT32_MAX) Shake(static_cast<int32_t>(*number));
+                if (auto number = text::ParseInt(*textBody); number && *number >= INT32_MIN && *number <= INT32_MAX)
+                    preset = static_cast<int32_t>(*number);
+            if (preset) Shake(*preset);
             break;
         }
         case EntityMsg::CG_CAMERA_BIND: OnBind(message); break;

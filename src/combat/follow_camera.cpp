@@ -168,8 +168,7 @@ void CameraController::OnMessageExt(const Message& message) {
 void CameraController::OnShakeBySkillEvent(const Message& message) {
     const auto& body = message.Body();
     if (body.kind() == script::Value::Kind::Number || body.kind() == script::Value::Kind::Int64) {
-        const double number = body.ToNumber();
-        if (number == static_cast<double>(static_cast<int32_t>(number))) Shake(static_cast<int32_t>(number));
+        if (auto preset = body.WholeInt32()) Shake(*preset);
         return;
     }
     auto* native = body.Get<script::NativeObject>();

@@ -25,6 +25,8 @@ public:
     void OnActivated() override;
     void EntityUpdate() override;
     void OnMessageExt(const Message& message) override;
+    /// The desktop's control of the camera; the touch control serves every platform, so there is nothing here.
+    void pcControl() {}
 
     void Calculate() override;
     void ChangeTarget(engine::Ref<engine::Transform> followTarget);

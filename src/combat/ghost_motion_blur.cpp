@@ -171,7 +171,7 @@ MotionBlurGhost* GhostMotionBlur::TakeGhost() {
         m_oActiveGhosts.push_back(engine::Ref<MotionBlurGhost>(*ghost));
         return ghost;
     }
-    auto& object = engine::SceneObject::Create(sceneObject().name() + "_Ghost");
+    auto& object = engine::SceneObject::Create(sceneObject().ToString() + "_Ghost");
     object.AddComponent<engine::MeshRenderer>();
     object.AddComponent<engine::MeshFilter>();
     auto& ghost = object.AddComponent<MotionBlurGhost>();

@@ -20,6 +20,17 @@ int64_t Value::ToInt64() const {
     throw Error("a whole number was expected, not {}", KindName(kind()));
 }
 
+std::optional<int32_t> Value::WholeInt32() const {
+    if (auto* i = Get<int64_t>()) {
+        if (*i < INT32_MIN || *i > INT32_MAX) return std::nullopt;
+        return static_cast<int32_t>(*i);
+    }
+    const auto* d = Get<double>();
+    // Range first: converting a double beyond 32 bits is undefined. NaN fails the range test too.
+    if (!d || !(*d >= INT32_MIN && *d <= INT32_MAX) || std::trunc(*d) != *d) return std::nullopt;
+    return static_cast<int32_t>(*d);
+}
+
 bool Value::IsTruthy() const {
     if (IsNil()) return false;
     if (auto* b = Get<bool>()) return *b;

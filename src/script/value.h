@@ -11,6 +11,7 @@
 #include <concepts>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -130,6 +131,8 @@ public:
     double ToNumber() const;
     /// The value as a 64-bit integer: integers and whole numbers; raises kv::Error for other kinds.
     int64_t ToInt64() const;
+    /// The value as a 32-bit integer when it is a whole number in that range; none for any other value.
+    std::optional<int32_t> WholeInt32() const;
     /// Lua's truth: everything but nil and false.
     bool IsTruthy() const;
     /// The text, for strings; raises kv::Error for other kinds.

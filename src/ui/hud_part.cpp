@@ -44,9 +44,10 @@ void MakePool(engine::SceneObject& loaded) {
     AssetPool::Instance().InitPool(loaded, 0, 0, true, true);
 }
 
-int KindOf(const std::vector<std::string>& fields, std::string_view verb) {
-    auto kind = text::ParseInt(fields.back());
-    if (!kind) throw Error("{}: the kind \"{}\" is not an integer", verb, fields.back());
+/// The kind is the field after the content, wherever the body ends.
+int KindOf(const std::vector<std::string>& fields, size_t at, std::string_view verb) {
+    auto kind = text::ParseInt(fields[at]);
+    if (!kind) throw Error("{}: the kind \"{}\" is not an integer", verb, fields[at]);
     return static_cast<int>(*kind);
 }
 
@@ -247,7 +248,7 @@ void HudPart::OnMessage(const Message& message) {
 void HudPart::AddText(std::string_view verb, size_t templateIndex, const Message& message, size_t fieldCount) {
     auto fields = text::Split(BodyText(message.Body()), '|');
     if (fields.size() < fieldCount) throw Error("{}: the body needs {} fields separated by '|'", verb, fieldCount);
-    const int kind = KindOf(fields, verb);
+    const int kind = KindOf(fields, fieldCount - 1, verb);
     if (!AssetPool::Instance().HasPool(kTextTemplates[templateIndex])) {
         InitAssetPool();
         if (m_pending.size() >= kMostPendingTexts) m_pending.erase(m_pending.begin());

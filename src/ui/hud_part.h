@@ -43,7 +43,8 @@ public:
     void OnMessage(const Message& message) override;
     void OnRemove() override;
 
-    /// Always the empty text: nothing is traced.
+    /// Nothing is traced: AddBugLog keeps nothing, so GetBugLog is always the empty text.
+    static void AddBugLog(std::string_view) {}
     static std::string GetBugLog() { return {}; }
 
     engine::SceneObject* plate() const { return m_go.get(); }

@@ -54,6 +54,11 @@ public:
     /// horizontal offset of the pivot from the anchor point remains.
     engine::Vector2 AnchorBase(float width) const;
     engine::Vector2 TextAnchorPoint() const;
+    /// A layout position in pixels as interface units, shifted by the offsets.
+    engine::Vector2 getRichdataPosition(engine::Vector2 srcpos, float xOffset, float yOffset) {
+        const float ppu = pixelsPerUnit();
+        return {srcpos.x / ppu + xOffset, srcpos.y / ppu + yOffset};
+    }
 
     void OnDestroy() override;
 

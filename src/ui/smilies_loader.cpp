@@ -156,7 +156,7 @@ void SmiliesLoader::loadLinkSprite(RichText& richtext, SmiliesData& data, engine
         extra = std::trunc(dy / lines) - fontHeight;
     }
     const float pitch = fontHeight + extra;
-    start.x += anchor.x == 0 ? 5 : anchor.x == 0.5f ? 2.5f : anchor.x == 1 ? -5 : 0;
+    start.x += getXOffsetValue(anchor);
     if (start.y <= end.y) {
         auto& button = createLinkObj(richtext, start, end, anchor, fontHeight, maxWidth);
         button.SetName(button.name() + data.m_strId);
@@ -177,6 +177,13 @@ void SmiliesLoader::loadLinkSprite(RichText& richtext, SmiliesData& data, engine
         addLinkTextBind(button, richtext, data.m_strLinkid);
         if (lastLine) break;
     }
+}
+
+float SmiliesLoader::getXOffsetValue(engine::Vector2 anchor_pivot) {
+    if (anchor_pivot.x == 0) return 5;
+    if (anchor_pivot.x == 0.5f) return 2.5f;
+    if (anchor_pivot.x == 1) return -5;
+    return 0;
 }
 
 engine::SceneObject& SmiliesLoader::createLinkObj(RichText& richtext, engine::Vector2 start, engine::Vector2 end,

@@ -45,6 +45,11 @@ public:
     void generateSmilies(RichText& richtext, SmiliesData& data, engine::Vector2 posStart, engine::Vector2 posEnd,
                          engine::Vector2 anchorPivot, float chatHeight, float maxwidth);
     void cleanChildList(engine::SceneObject& obj, const SmiliesList& lstSmilites);
+    /// Kept from the older interface; the bindings go with cleanChildList.
+    void removeLinkTextBind() {}
+    /// How far a link's first button moves right off its text's start, by the anchor's x: inwards from either
+    /// edge, half as far from the middle.
+    static float getXOffsetValue(engine::Vector2 anchor_pivot);
 
     /// The templates, normally taken from "ui/chat"; tools and tests may hand their own objects, which are copied.
     void SetTemplates(engine::SceneObject* image, engine::SceneObject* button);

@@ -12,6 +12,7 @@
 #include "engine/gui/event_system.h"
 #include "engine/gui/sprite.h"
 #include "engine/render/material.h"
+#include "entities/parts/shader_tool.h"
 #include "framework/core/util_log.h"
 #include "ui/atlas_sprites.h"
 #include "ui/ui_canvas_renderer_ctrl.h"
@@ -88,7 +89,7 @@ void SetGrey(engine::SceneObject* go) {
     state.dicOriMats.try_emplace(name, current);
     auto* original = dynamic_cast<engine::Material*>(current.get());
     const bool etc = original && original->shader() && original->shader()->name().find("ETC") != std::string::npos;
-    auto greyShader = engine::Shader::Find(etc ? "ShaderLevel/UI/ETC1Alpha/UIGrey" : "ShaderLevel/Default_GREY");
+    auto greyShader = etc ? ShaderTool::UIGreyShader() : ShaderTool::UIGreyDefaultShader();
     std::shared_ptr<engine::Material> copy = original ? std::make_shared<engine::Material>(*original, name)
                                                       : std::make_shared<engine::Material>(greyShader, name);
     if (greyShader) copy->SetShader(greyShader);
@@ -263,7 +264,7 @@ void RemoveMultilateData(engine::Text& text) {
 void PlayAnimation(engine::SceneObject& obj, const std::string& animationName) {
     auto* clips = obj.GetComponent<engine::ClipPlayer>();
     if (!clips) clips = obj.GetComponentInChildren<engine::ClipPlayer>(true);
-    if (!clips) throw Error("UITool.PlayAnimation: {} has no clip player", obj.name());
+    if (!clips) throw Error("{} has no clip player", obj.name());  // the binding names the member
     clips->Play(animationName);
 }
 

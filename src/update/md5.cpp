@@ -38,5 +38,7 @@ std::string MD5::md5file(const std::filesystem::path& file) {
 }
 
 std::string MD5::md5string(std::string_view data) { return hash::Md5Hex(data); }
+std::string MD5::md5(std::string_view source) { return hash::Md5Hex(source); }
+std::string MD5::HashToMD5Hex(std::string_view sourceStr) { return hash::Md5Hex(sourceStr); }
 
 }  // namespace kv

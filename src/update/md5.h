@@ -13,6 +13,9 @@ struct MD5 {
     static std::string md5file(const std::filesystem::path& file);
     /// The MD5 of a text's bytes (UTF-8).
     static std::string md5string(std::string_view data);
+    /// The same digest of a text's UTF-8 bytes, under the two names older callers know it by.
+    static std::string md5(std::string_view source);
+    static std::string HashToMD5Hex(std::string_view sourceStr);
 };
 
 }  // namespace kv

@@ -191,12 +191,28 @@ void ResUpdate::StartDownLoad(std::function<void()> callback) {
 }
 
 void ResUpdate::showLoadingUI() {
-    auto next = [this] {
+    ResourceInit([this] {
         ShowProgressPanel();
         SetPrompt(1, 0, std::string(CSLanguage::TIP_LOADING_VERSION_FILE));
         RoutineHost().StartRoutine(LoadVersion());
-    };
-    LoadManifestThen(next);
+    });
+}
+
+void ResUpdate::ResourceInit(std::function<void()> callback) { LoadManifestThen(callback); }
+
+void ResUpdate::ShowUpdateResource() {
+    ResourceInit([] {
+        ShowProgressPanel();
+        if (auto& startRun = shared().host.startRun) startRun();
+    });
+}
+
+void ResUpdate::CleanTempResources() {
+    auto& host = shared().host;
+    if (host.cleanCacheData)
+        host.cleanCacheData();
+    else if (auto* resources = ResourceManager::Current())
+        resources->CleanCacheData();
 }
 
 void ResUpdate::SetPrompt(float maxValue, float value, std::string prompt) {
@@ -380,13 +396,8 @@ void ResUpdate::UpdateLocalVersionFile() {
 
 engine::Routine ResUpdate::DownLoadResByThread() {
     auto& state = shared();
-    auto& host = state.host;
     if (!HasProgressPanel()) {
-        auto showAndRun = [] {
-            ShowProgressPanel();
-            if (auto& startRun = shared().host.startRun) startRun();
-        };
-        LoadManifestThen(showAndRun);
+        ShowUpdateResource();
         co_return;
     }
     {
@@ -453,10 +464,7 @@ engine::Routine ResUpdate::DownLoadResByThread() {
     }
     RunCallbackOnce();
     co_await engine::EndOfFrame{};
-    if (host.cleanCacheData)
-        host.cleanCacheData();
-    else if (auto* resources = ResourceManager::Current())
-        resources->CleanCacheData();
+    CleanTempResources();
 }
 
 void ResUpdate::MarkFailed(const std::string& info) {

@@ -87,6 +87,12 @@ public:
     void UpdateLocalVersionFile();
     void ShowDownloadFileError(const std::string& info);
     void showLoadingUI();
+    /// Loads the bundle manifest without the Lua code, then calls back.
+    void ResourceInit(std::function<void()> callback);
+    /// Once the manifest is in: the progress panel, then the game manager's resources phase.
+    void ShowUpdateResource();
+    /// Releases the bundle manager's cached bundles.
+    void CleanTempResources();
     bool IsDownOK(const std::string& name);
     bool IsDownFail(const std::string& name);
     static std::string UrlNoCache(const std::string& url);

@@ -160,17 +160,15 @@ UpdatePanels::Failed UpdateOperation::BootFailure() {
 // ---- The version check ----
 
 void UpdateOperation::showLoadingUI(std::function<void()> callback) {
-    m_panels.ResourceInit(
-        [this, callback = std::move(callback)] {
-            m_panels.ShowUpdating(
-                [this, callback] {
-                    m_panels.SetMax(1, false, "");
-                    m_panels.SetProgress(0, CSLanguage::TIP_LOADING_VERSION_FILE);
-                    if (callback) callback();
-                },
-                BootFailure());
-        },
-        BootFailure());
+    ResourceInit([this, callback = std::move(callback)] {
+        m_panels.ShowUpdating(
+            [this, callback] {
+                m_panels.SetMax(1, false, "");
+                m_panels.SetProgress(0, CSLanguage::TIP_LOADING_VERSION_FILE);
+                if (callback) callback();
+            },
+            BootFailure());
+    });
 }
 
 std::optional<std::string> UpdateOperation::getPersistenVersionFile() const {
@@ -347,8 +345,11 @@ void UpdateOperation::ShowUpdateBigVersion() {
 }
 
 void UpdateOperation::ShowUpdateResource() {
-    m_panels.ResourceInit([this] { m_panels.ShowUpdating([this] { m_gameManager.StartRun(); }, BootFailure()); },
-                          BootFailure());
+    ResourceInit([this] { m_panels.ShowUpdating([this] { m_gameManager.StartRun(); }, BootFailure()); });
+}
+
+void UpdateOperation::ResourceInit(std::function<void()> callback) {
+    m_panels.ResourceInit(std::move(callback), BootFailure());
 }
 
 void UpdateOperation::OpenDownLoadUrl() {
@@ -687,6 +688,7 @@ engine::Routine UpdateOperation::_startDownload() {
     const fs::path bundle = BundleFolder();
     for (size_t i = 0; i < lstCurDownload.size(); ++i) {
         const UpdateFileInfo& info = lstCurDownload[i];
+        // Only the local file is trimmed; the server is asked for the path as its manifest lists it.
         std::string path(text::Trim(*info.m_strPath));
         auto localfile = files::SafeJoin(bundle, path);
         if (!localfile) {
@@ -694,7 +696,7 @@ engine::Routine UpdateOperation::_startDownload() {
             state->Fail(info);
             continue;
         }
-        std::string fileUrl = remoteVersionInfo->res_web_url + UrlPath(path) + "?v=" + LocalClock(false);
+        std::string fileUrl = remoteVersionInfo->res_web_url + UrlPath(*info.m_strPath) + "?v=" + LocalClock(false);
         std::error_code error;
         fs::create_directories(localfile->parent_path(), error);
         curDownloadFile = *info.m_strPath;

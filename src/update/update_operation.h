@@ -75,6 +75,8 @@ public:
     void ShowDownVersionError();
     void ShowUpdateBigVersion();
     void ShowUpdateResource();
+    /// Has the bundle manager load the manifest without the Lua code, then calls back; a failure ends the boot.
+    void ResourceInit(std::function<void()> callback);
     void OpenDownLoadUrl();
     /// Reads the link table "key|value" lines into urlDict.
     void DicUrlLocal(std::string_view text);

@@ -143,6 +143,34 @@ TEST_F(TypedLoads, ModelsArePooledAndSpawnedOnePerPacedPass) {
     EXPECT_EQ(Answers(), "at once") << "a counter at the wait spawns on the next pass";
 }
 
+TEST_F(TypedLoads, ABundleAtHandSpawnsItsModelAfterTheWaitAndOutsideThePools) {
+    StartLoader();
+    engine::BundlePtr bundle;
+    manager->AsyncLoadAssetBundle("model/role/hero01",
+                                  [&](engine::BundlePtr loaded, std::string_view) { bundle = std::move(loaded); });
+    RunFrames(2);
+    ASSERT_TRUE(bundle);
+    Run("function keep(model) spawned = model end");
+    const auto keep = *lua->Get("keep").Get<script::LuaFunction>();
+    assets->WaitForFrameCount = 2;
+    assets->StartRoutine(assets->onLoadBundleOver(bundle, "Hero01", keep));
+    RunFrames(1);
+    EXPECT_FALSE(ScriptObject(*lua, "spawned")) << "still waiting";
+    RunFrames(1);
+    auto* model = ScriptObject(*lua, "spawned");
+    ASSERT_TRUE(model);
+    EXPECT_EQ(model->name(), "Hero01");
+    EXPECT_EQ(model->transform().localPosition(), Vector3(0));
+    EXPECT_EQ(model->transform().GetChild(0)->sceneObject().layer(), RenderLayers::Entity);
+    EXPECT_TRUE(model->GetComponent<engine::Rigidbody>()->useGravity);
+    EXPECT_FALSE(AssetPool::Instance().HasPool("Hero01"));
+
+    Run("spawned = nil");
+    assets->StartRoutine(assets->onLoadBundleOver(bundle, "Nobody", keep));
+    RunFrames(3);
+    EXPECT_FALSE(ScriptObject(*lua, "spawned")) << "an asset the bundle lacks calls nothing";
+}
+
 TEST_F(TypedLoads, BattleEffectsGoBackToTheirPoolAfterFiveSeconds) {
     StartLoader();
     Run(R"(

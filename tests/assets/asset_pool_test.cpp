@@ -150,6 +150,21 @@ TEST_F(PoolTest, PoolsUnusedForFortySecondsAreReleasedUnlessKept) {
     EXPECT_TRUE(out->IsDestroying()) << "its pool is gone";
 }
 
+TEST_F(PoolTest, NamedObjectsAreKeptHiddenUnderTheRootAndAKeyOnlyOnce) {
+    auto& first = SceneObject::Create("first");
+    auto& second = SceneObject::Create("second");
+    EXPECT_FALSE(pool.Contain("hero"));
+    pool.SetGameObject("hero", first);
+    pool.SetGameObject("hero", second);
+    EXPECT_TRUE(pool.Contain("hero"));
+    EXPECT_EQ(pool.gameobjectPool.at("hero").get(), &first);
+    EXPECT_FALSE(first.activeSelf());
+    EXPECT_EQ(first.transform().parent()->sceneObject().name(), "AssetPool");
+    EXPECT_TRUE(second.activeSelf()) << "a refused object is left alone";
+    EXPECT_FALSE(second.transform().parent());
+    EXPECT_TRUE(logs.Contains("AssetPool Already Contain Key:hero"));
+}
+
 TEST(GameObjectPoolTest, HandsOutChildrenAndTrimsOneObjectPerInterval) {
     engine::Engine engine{engine::EngineOptions{.fixedStep = true}};
     int made = 0;

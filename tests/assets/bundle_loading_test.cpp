@@ -64,6 +64,7 @@ TEST_F(BundleLoading, AMissingBundleFailsWithErrorAndIsTriedAgainNextTime) {
     EXPECT_TRUE(logs.Contains("AssetBundle.LoadFromFile Error:" + (content / "packaged/ANDROID/ui/none.ab").string() +
                               "  暂时先报错，等新引导进来再看看到底是什么问题。"));
     EXPECT_TRUE(logs.Contains("load bundle:ui/none.ab error, => "));
+    EXPECT_EQ(logs.Errors().size(), 1u) << "one error line, then the warning";
     EXPECT_FALSE(manager->HasAssetBundle("ui/none"));
 
     content.Write("packaged/ANDROID/ui/none.ab", content.Read("package/ANDROID/ui/font.ab"));

@@ -136,7 +136,7 @@ TEST(CutSceneCamera, PlaysPresetsByIdAndReportsTheirEnd) {
     EXPECT_EQ(world.Eval("ended"), Value(1));
     EXPECT_LT(glm::length(world.CutPosition() - world.Orbit()), 1e-4f) << "bound again on the frame it ended";
 
-    for (const char* id : {"'three'", "9", "-1"}) {
+    for (const char* id : {"'three'", "9", "-1", "2^32 + 3", "1e300", "'4294967299'"}) {
         world.Lua(std::string("send('CG_CAMERA_SHAKE_BY_ID', ") + id + ")");
         EXPECT_FALSE(world.cut->curShakeData()) << id;
     }

@@ -151,7 +151,15 @@ TEST(FollowCamera, ReadsItsMessages) {
     }
     world.Lua("send('CG_CAMERA_BIND', 'nobody')");
     EXPECT_FALSE(camera.followTarget());
+    world.Lua("send('CG_CAMERA_BIND', player, '10|30|145|1.5')");
+    world.Lua("send('CG_CAMERA_BIND', player.transform, '4|5|6|7')");
+    EXPECT_FALSE(camera.followTarget()) << "a component is not a scene object";
+    EXPECT_FLOAT_EQ(camera.m_fCurrentCameraDistance, 10);
 
+    // Numbers that are no 32-bit preset index are no preset at all, not one of a wrapped number.
+    for (const char* number : {"2^32 + 2", "-2^31 - 1", "1e300", "0/0", "2.5"})
+        EXPECT_NO_THROW(world.Lua(std::string("send('CAMERA_SHAKE_BY_SKILLEVENT', ") + number + ")")) << number;
+    EXPECT_FALSE(log.Contains("out of count")) << "no preset was looked for";
     world.Lua("send('CAMERA_SHAKE_BY_SKILLEVENT', 2)");
     EXPECT_TRUE(log.Contains("out of count0"));
 }

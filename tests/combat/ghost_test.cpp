@@ -74,7 +74,7 @@ TEST_F(Ghosts, FadeTheirColourAndAreReused) {
     EXPECT_EQ(Newest(), first) << "the first idle one comes back";
     EXPECT_EQ(first->m_rMaterial, material) << "with its material copy";
     EXPECT_TRUE(first->sceneObject().activeSelf());
-    EXPECT_EQ(first->sceneObject().name(), "body_Ghost");
+    EXPECT_EQ(first->sceneObject().name(), "body (SceneObject)_Ghost") << "named after the text form of the body";
     EXPECT_EQ(first->transform().parent(), &GhostMotionBlur::ghostContainer());
 
     blur->CreateGhosts({0, 0, 0}, "soon", {1, 1, 1, 1});

@@ -109,6 +109,42 @@ TEST(PathFollowing, TheReachCallbackMayRemoveItsOwnEntity) {
     EXPECT_EQ(w.world.manager->TickOrder(), (std::vector<std::string>{"2_1"}));
 }
 
+TEST(PathFollowing, SteeringByVelocitySlowsWhereItFacesAwayOrNearsTheEnd) {
+    PathWorld w;
+    auto* part = static_cast<FindPathPart*>(w.world.manager->Find("2_1")->GetPart(6));
+    ASSERT_TRUE(part);
+    w.world.Lua(R"lua(send("ENTITY_AUTO_MOVETO", "8.5|2.5", "2_1"))lua");
+    for (int frames = 0; frames < 30 && !part->following(); ++frames) w.world.Frames(1);
+    ASSERT_TRUE(part->following());
+    auto& body = w.world.manager->Find("2_1")->transform();
+    const float y = body.position().y;
+    EXPECT_EQ(part->GetFeetPosition(), body.position());
+
+    // Speed 30 at the fixed step: at most half the way to the look-ahead point a frame, and slower within 0.6 of it.
+    const struct {
+        float x, yaw;
+        Vector3 velocity;
+    } cases[] = {
+        {5.0f, 90, {15, 0, 0}},      // the look-ahead point 1 ahead: 30, limited to 1 / (2 / 30)
+        {8.2f, 90, {4.5f, 0, 0}},    // 0.3 before the end: half the speed, limited to 0.3 / (2 / 30)
+        {5.0f, 270, {-1.5f, 0, 0}},  // facing away: the least share of the speed, along its own forward
+    };
+    for (const auto& c : cases) {
+        body.SetRotation(engine::EulerToQuaternion({0, c.yaw, 0}));
+        const Vector3 velocity = part->CalculateVelocity({c.x, y, 2.5f});
+        EXPECT_NEAR(glm::length(velocity - c.velocity), 0, 1e-3f) << c.x << " facing " << c.yaw;
+    }
+    EXPECT_EQ(w.world.Eval("#reached"), Value(0));
+    EXPECT_EQ(part->CalculateVelocity({8.5f, y, 2.5f}), Vector3(0.0f)) << "at the end";
+    EXPECT_FALSE(part->following());
+    EXPECT_EQ(w.world.Eval("reached[1]"), Value(0));
+
+    part->OnSearchPathError();  // what a failed request does, also when not moving
+    EXPECT_EQ(w.world.Eval("paths[#paths]"), Value("failed"));
+    EXPECT_EQ(w.world.Eval("reached[2]"), Value(2));
+    EXPECT_EQ(FindPathPart::XZSqrMagnitude({1, 5, 2}, {4, -7, 6}), 25.0f) << "height is left out";
+}
+
 TEST(PathFollowing, ShortcutsAreRefusedWhereTheLineTouchesABlockedCell) {
     EntityWorld world;
     TestMap map(8, 8);

@@ -51,6 +51,28 @@ TEST(State, ConvertsResultsBothWaysWithoutLoss) {
     EXPECT_EQ((*back)[1], Value("-9007199254740993LL"));
 }
 
+TEST(State, OnlyWholeNumbersWithinThirtyTwoBitsAreThirtyTwoBitIntegers) {
+    CachedState cached;
+    const struct {
+        const char* number;
+        std::optional<int32_t> whole;
+    } cases[] = {{"7", 7},
+                 {"-2^31", INT32_MIN},
+                 {"2^31 - 1", INT32_MAX},
+                 {"2^31", std::nullopt},
+                 {"-2^31 - 1", std::nullopt},
+                 {"2^32 + 3", std::nullopt},
+                 {"1e300", std::nullopt},
+                 {"0/0", std::nullopt},
+                 {"1/0", std::nullopt},
+                 {"2.5", std::nullopt},
+                 {"'7'", std::nullopt}};
+    for (const auto& c : cases)
+        EXPECT_EQ(cached.state.DoString(std::string("return ") + c.number)->at(0).WholeInt32(), c.whole) << c.number;
+    EXPECT_EQ(Value(int64_t{1} << 40).WholeInt32(), std::nullopt);
+    EXPECT_EQ(Value(int64_t{-5}).WholeInt32(), -5);
+}
+
 TEST(State, ScriptErrorsCarryTheTraceback) {
     State state;
     try {

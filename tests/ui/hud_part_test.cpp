@@ -225,6 +225,22 @@ TEST_F(NamePlates, BadBodiesAreRefusedBeforeAnythingStarts) {
     EXPECT_EQ(PartOf("2_1")->runningTexts(), 0u);
 }
 
+TEST_F(NamePlates, TheKindIsTheFieldAfterTheContentWhateverFollows) {
+    Script(R"lua(spawn("CREATE_MONSTER", "2_1", V(0, 0, 5)) plate("2_1"))lua");
+    RunFrames(3);
+    // Kind 0 ends after a second, kind 1 never: what is left after 40 frames tells which kind a text got.
+    const struct {
+        const char* body;
+        size_t runningAfterASecond;
+    } cases[] = {{"'-1|0|1'", 0}, {"'-1|1|0'", 1}, {"'-1|1|x'", 1}};
+    for (const auto& c : cases) {
+        Script(R"lua(send("ENTITY_CLEAR_HUD_ATTACK_INFO", nil, "2_1"))lua");
+        Script(std::string("send('ENTITY_ADD_HUD_BEGIN_HIT', ") + c.body + ", '2_1')");
+        RunFrames(40);
+        EXPECT_EQ(PartOf("2_1")->runningTexts(), c.runningAfterASecond) << c.body;
+    }
+}
+
 }  // namespace
 }  // namespace kv::testing
 

@@ -1,4 +1,5 @@
 #include "ui/ui_tool.h"
+#include "engine/core/engine.h"
 #include "engine/gui/canvas.h"
 #include "engine/gui/event_system.h"
 #include "engine/gui/image.h"
@@ -64,6 +65,29 @@ TEST_F(InterfaceToolkit, GreyCopiesAreSharedByMaterialNameAndTheSavedMaterialCom
     UITool::SetGrey(nullptr);
     EXPECT_TRUE(logs.Contains("错误！SetDefault, curImg == null !"));
     EXPECT_TRUE(logs.Contains("UITool.SetGrey go为空！"));
+}
+
+TEST(UIToolGrey, AMissingGreyShaderIsLoggedAsTheShaderToolLogsIt) {
+    engine::Engine engine(engine::EngineOptions{.headless = true, .fixedStep = true});  // no shaders at all
+    LogCapture logs;
+    auto& icon = engine::SceneObject::Create<engine::RectTransform>("icon");
+    auto& image = icon.AddComponent<engine::Image>();
+    UITool::SetGrey(&icon);
+    EXPECT_TRUE(logs.Contains("No this shader :ShaderLevel/Default_GREY, info jqx!"));
+    EXPECT_TRUE(image.material()) << "the grey copy is made all the same";
+}
+
+TEST_F(InterfaceToolkit, AnAnimationWithoutAClipPlayerIsAScriptErrorThatNamesTheMemberOnce) {
+    Element("Panel", {10, 10});
+    const auto answer = Script(R"lua(
+        local ok, message = pcall(ZuravodadO.Tool.UITool.PlayAnimation, Engine.SceneObject.Find("UI_Root/LowRoot/Panel"), "open")
+        return ok, message
+    )lua");
+    ASSERT_EQ(answer.size(), 2u);
+    EXPECT_EQ(answer[0], script::Value(false));
+    const std::string message = answer[1].ToText();
+    EXPECT_NE(message.find("UITool.PlayAnimation: Panel has no clip player"), std::string::npos) << message;
+    EXPECT_EQ(message.find("PlayAnimation"), message.rfind("PlayAnimation")) << message;
 }
 
 TEST_F(InterfaceToolkit, ScrollContentGrowsToItsLowestChild) {

@@ -159,6 +159,29 @@ TEST_F(ResUpdateTest, TheStaticSetUpRunsOnceAndSetsTheConnectionLimit) {
     gameManagers.OnApplicationQuit();
 }
 
+TEST_F(ResUpdateTest, TheResourceStepsWaitForTheManifestAndHandOnInOrder) {
+    std::vector<std::string> steps;
+    std::function<void()> manifestLoaded;
+    auto& host = ResUpdate::shared().host;
+    host.initManifestWithoutLuaCode = [&](std::function<void()> next) {
+        steps.push_back("manifest");
+        manifestLoaded = std::move(next);
+    };
+    host.showProgressPanel = [&] { steps.push_back("panel"); };
+    host.startRun = [&] { steps.push_back("run"); };
+    ResUpdate update;
+
+    update.ResourceInit([&] { steps.push_back("ready"); });
+    EXPECT_EQ(steps, std::vector<std::string>{"manifest"}) << "nothing goes on before the manifest";
+    manifestLoaded();
+    update.ShowUpdateResource();
+    EXPECT_EQ(steps.size(), 3u);
+    manifestLoaded();
+    EXPECT_EQ(steps, (std::vector<std::string>{"manifest", "ready", "manifest", "panel", "run"}));
+    update.CleanTempResources();
+    EXPECT_EQ(cleaned, 1);
+}
+
 TEST_F(ResUpdateTest, ChangedPackagesAreFetchedUnpackedAndRecorded) {
     // ui.zip has the server's number but was never unpacked; lua.zip is current; map.zip is new.
     files::WriteReplacing(bundles + "version.txt", R"(<VersionNum>

@@ -66,6 +66,20 @@ TEST_F(UpdateFlow, AnUpdateReplacesChangedFilesAddsNewOnesAndIsDoneOnce) {
     EXPECT_EQ(BundleFile("files.txt"), local);
 }
 
+TEST_F(UpdateFlow, TheServerIsAskedForThePathAsListedAndOnlyTheLocalFileIsTrimmed) {
+    StartServers();
+    StartClient();
+    ASSERT_EQ(gameManager->inited, 1);
+
+    PublishUpdate();
+    content.Write("server/ANDROID/data/e.txt ", "e2");
+    content.Write("server/ANDROID/data/e.txt", "another file");
+    AppendToServerManifest("data/e.txt |" + hash::Md5Hex("e2") + "\n");
+    StartClient();
+    ASSERT_EQ(gameManager->inited, 1) << (panels.box ? *panels.box : "no box");
+    EXPECT_EQ(BundleFile("data/e.txt"), "e2");
+}
+
 TEST_F(UpdateFlow, AClientStoppedAtAnyMomentEndsWithTheServersFilesNextTime) {
     for (int frames : {0, 1, 2, 3, 5, 8, 13, 21}) {
         SCOPED_TRACE(fmt::format("stopped after {} frames", frames));
@@ -199,6 +213,20 @@ TEST_F(UpdateFlow, WithoutAnAnsweringEndpointTheVersionErrorOffersARetry) {
     EXPECT_FALSE(panels.box);
     RunUntilRest();
     EXPECT_TRUE(panels.box);  // the same failure again
+}
+
+TEST_F(UpdateFlow, TheResourceStepCallsBackOnceTheManifestIsInAndAFailureEndsTheBoot) {
+    StartServers();
+    StartClient();
+    ASSERT_EQ(gameManager->inited, 1);
+    int ready = 0;
+    operation->ResourceInit([&] { ++ready; });
+    EXPECT_EQ(ready, 1);
+    EXPECT_EQ(panels.calls.back(), "ResourceInit");
+    panels.failWith = "no manifest";
+    operation->ResourceInit([&] { ++ready; });
+    EXPECT_EQ(ready, 1);
+    EXPECT_THAT(gameManager->bootFailures, ElementsAre("no manifest"));
 }
 
 TEST_F(UpdateFlow, QueryValuesArePercentEncoded) {

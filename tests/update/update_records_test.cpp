@@ -88,6 +88,10 @@ TEST(MD5, HashesFilesLikeTextsAndNamesAMissingFile) {
     folder.Write("big.bin", bytes);
     EXPECT_EQ(MD5::md5file(folder / "big.bin"), MD5::md5string(bytes));
     EXPECT_EQ(MD5::md5string(""), "d41d8cd98f00b204e9800998ecf8427e");
+    for (auto* digest : {&MD5::md5, &MD5::HashToMD5Hex}) {
+        EXPECT_EQ(digest("abc"), "900150983cd24fb0d6963f7d28e17f72");
+        EXPECT_EQ(digest("更新"), MD5::md5string("更新")) << "the text's UTF-8 bytes";
+    }
     try {
         MD5::md5file(folder / "missing");
         FAIL();

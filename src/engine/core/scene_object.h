@@ -32,6 +32,8 @@ public:
     ~SceneObject() override;
 
     const std::string& name() const override { return m_name; }
+    /// The text form, as scripts see it with tostring: the name and the kind of object.
+    std::string ToString() const { return m_name + " (SceneObject)"; }
     void SetName(std::string name) { m_name = std::move(name); }
     const std::string& tag() const { return m_tag; }
     void SetTag(std::string tag) { m_tag = std::move(tag); }

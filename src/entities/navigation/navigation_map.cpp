@@ -14,7 +14,11 @@ public:
     explicit LittleEndianReader(std::string_view bytes) : m_bytes(bytes) {}
 
     uint8_t Byte() { return static_cast<uint8_t>(m_bytes[m_offset++]); }
-    uint16_t UInt16() { return static_cast<uint16_t>(Byte() | (Byte() << 8)); }
+    uint16_t UInt16() {
+        const uint16_t low = Byte();  // two statements: the operands of '|' may be read in either order
+        const uint16_t high = Byte();
+        return static_cast<uint16_t>(low | (high << 8));
+    }
     uint32_t UInt32() {
         uint32_t value = 0;
         for (int shift = 0; shift < 32; shift += 8) value |= uint32_t{Byte()} << shift;

@@ -115,8 +115,7 @@ void FindPathPart::OnPathComplete(const std::shared_ptr<Path>& p) {
     if (!ab) throw Error("This function only handles ABPaths, do not use special path types");
     p->Claim(this);
     if (p->error()) {
-        if (_onCompleteFindpath) _onCompleteFindpath();
-        if (!removed) stopMove(2);
+        OnSearchPathError();
         p->Release(this);
         return;
     }
@@ -257,14 +256,12 @@ void FindPathPart::OnUpdate() {
     }
 }
 
-Vector3 FindPathPart::CalculateDirection() {
+bool FindPathPart::UpdateWaypoint(const Vector3& cur) {
     if (!path || path->vectorPath.empty()) {
         Util::LogWarning("no path");
-        return Vector3(0.0f);
+        return false;
     }
     auto& points = path->vectorPath;
-    const Vector3 cur = m_tr->position();
-    const int remembered = currentWaypointIndex;
     if (points.size() == 1) points.insert(points.begin(), cur);
     const int last = static_cast<int>(points.size()) - 1;
     currentWaypointIndex = std::max(std::min(currentWaypointIndex, last), 1);
@@ -273,11 +270,28 @@ Vector3 FindPathPart::CalculateDirection() {
         lastFoundWaypointTime = GameTime();
         ++currentWaypointIndex;
     }
-    Vector3 look = CalculateTargetPoint(cur, points[currentWaypointIndex - 1], points[currentWaypointIndex]);
+    return true;
+}
+
+Vector3 FindPathPart::LookAhead(const Vector3& cur) const {
+    const auto& points = path->vectorPath;
+    return CalculateTargetPoint(cur, points[currentWaypointIndex - 1], points[currentWaypointIndex]);
+}
+
+bool FindPathPart::AtTheEnd(const Vector3& cur, const Vector3& look) const {
+    return currentWaypointIndex == static_cast<int>(path->vectorPath.size()) - 1 &&
+           XZDistance(cur, look) <= endReachedDistance;
+}
+
+Vector3 FindPathPart::CalculateDirection() {
+    const Vector3 cur = m_tr->position();
+    const int remembered = currentWaypointIndex;
+    if (!UpdateWaypoint(cur)) return Vector3(0.0f);
+    Vector3 look = LookAhead(cur);
     look.y = Util::GetTerrainHeight(look.x, look.z, cur.y);
     targetPoint = look;
     targetDirection = targetPoint - cur;
-    if (currentWaypointIndex == last && XZDistance(cur, targetPoint) <= endReachedDistance) {
+    if (AtTheEnd(cur, targetPoint)) {
         if (!targetReached) {
             targetReached = true;
             stopMove(0);
@@ -285,12 +299,37 @@ Vector3 FindPathPart::CalculateDirection() {
         return Vector3(0.0f);
     }
     if (currentWaypointIndex != remembered) {
-        m_MyEntity->SendMessageToPart(PartName::Move,
-                                      Message(std::string("ENTITY_MOVE_CALLBACK"), points[currentWaypointIndex]));
+        m_MyEntity->SendMessageToPart(
+            PartName::Move, Message(std::string("ENTITY_MOVE_CALLBACK"), path->vectorPath[currentWaypointIndex]));
         if (removed) return Vector3(0.0f);
     }
     const float length = glm::length(targetDirection);
     return length > 0 ? targetDirection / length : Vector3(0.0f);
+}
+
+Vector3 FindPathPart::CalculateVelocity(const Vector3& position) {
+    if (!UpdateWaypoint(position)) return Vector3(0.0f);
+    const Vector3 look = LookAhead(position);
+    if (AtTheEnd(position, look)) {
+        stopMove(0);
+        return Vector3(0.0f);
+    }
+    const Vector3 toLook = look - position;
+    const float distance = XZDistance(position, look);
+    const float length = glm::length(toLook);
+    const Vector3 direction = length > 0 ? toLook / length : Vector3(0.0f);
+    const Vector3 forward = m_tr->rotation() * Vector3(0, 0, 1);
+    float speed = m_fSpeed * std::max(glm::dot(direction, forward), minMoveScale) *
+                  std::clamp(distance / slowdownDistance, 0.0f, 1.0f);
+    // Never past the look-ahead point in one frame, at half the way to it.
+    const float frameTime = engine::Engine::Current().time().deltaTime();
+    if (frameTime > 0) speed = std::min(speed, distance / (2 * frameTime));
+    return forward * speed;
+}
+
+void FindPathPart::OnSearchPathError() {
+    if (_onCompleteFindpath) _onCompleteFindpath();
+    if (!removed) stopMove(2);  // the callback may have removed the entity
 }
 
 Vector3 FindPathPart::CalculateTargetPoint(Vector3 p, Vector3 a, Vector3 b) const {

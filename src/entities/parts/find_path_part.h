@@ -37,12 +37,35 @@ public:
     /// Whether the straight line between the centres of two cells touches a blocked cell.
     bool hasBarrier(int startX, int startY, int endX, int endY);
 
+    /// Steering by velocity, which the frame step does not use: the waypoint update and look-ahead of the frame
+    /// step from position, then a speed that drops where the entity faces away from the look-ahead point or comes
+    /// within `slowdownDistance` of it, along the entity's forward. At the end of the path it stops the walk
+    /// (reason 0) and gives zero.
+    engine::Vector3 CalculateVelocity(const engine::Vector3& position);
+    void OnTargetReached() { stopMove(0); }
+    /// What a failed request does: the completion callback without arguments, then the stop with reason 2.
+    void OnSearchPathError();
+    engine::Vector3 GetFeetPosition() const { return m_tr->position(); }
+    static float XZSqrMagnitude(const engine::Vector3& a, const engine::Vector3& b) {
+        return (b.x - a.x) * (b.x - a.x) + (b.z - a.z) * (b.z - a.z);
+    }
+    /// out's x and z become the differences b - a; its y is left alone.
+    static void floyVector(engine::Vector3& out, const engine::Vector3& a, const engine::Vector3& b) {
+        out.x = b.x - a.x;
+        out.z = b.z - a.z;
+    }
+
     bool following() const { return canMove; }
     float speed() const { return m_fSpeed; }
     const std::vector<engine::Vector3>& pathTEST() const { return m_pathTEST; }
 
 private:
     engine::Vector3 CalculateDirection();
+    /// Advances the waypoint index past the points within reach of cur; false, with a warning, without a path.
+    bool UpdateWaypoint(const engine::Vector3& cur);
+    /// The look-ahead point on the current segment, at cur's height.
+    engine::Vector3 LookAhead(const engine::Vector3& cur) const;
+    bool AtTheEnd(const engine::Vector3& cur, const engine::Vector3& look) const;
     engine::Vector3 CalculateTargetPoint(engine::Vector3 p, engine::Vector3 a, engine::Vector3 b) const;
     void ReportPath(const ABPath& p);
 
@@ -60,7 +83,10 @@ private:
     float endReachedDistance = 0.2f;
     bool targetReached = true;
     float turningSpeed = 5;
+    bool closestOnPathCheck = true;  // kept as set; no step reads it
+    float minMoveScale = 0.05f;
     bool canSearchAgain = true;
+    float slowdownDistance = 0.6f;
     double lastRepath = -9999;
     engine::Vector3 targetPoint{0, 0, 0};
     engine::Vector3 targetDirection{0, 0, 0};

@@ -37,6 +37,7 @@
 #include "ui/ui_component_types.h"
 #include "ui/ui_texts_registration.h"
 #include "ui/widget_bindings.h"
+#include "update/res_update.h"
 #include "update/ui_manager.h"
 #include "update/update_operation.h"
 
@@ -86,8 +87,10 @@ void BuildStartupScene() {
     events.AddComponent<CustomStandaloneInputModule>();
     events.DontDestroyOnLoad();
     auto& sdk = engine::SceneObject::Create("SDKManager");
-    sdk.AddComponent<SDKManager>();
+    auto& sdkManager = sdk.AddComponent<SDKManager>();
     sdk.DontDestroyOnLoad();
+    // The older updater's routines run on the SDK manager, which lives as long as the run.
+    ResUpdate::shared().host.routineHost = engine::Ref<engine::Component>(sdkManager);
     // The entry sits on the managers' own object, which it keeps across scene loads, so the managers stay too.
     engine::SceneObject::Create("GameManager").AddComponent<GameEntrance>();
 }

@@ -162,6 +162,17 @@ void GameManager::AddCallFunc(DelayInfo info) { m_delayCallFunc->AddCallback(std
 float GameManager::GetTimeScale() const { return m_timeScale->TimeScale(); }
 void GameManager::SetTimeScale(float value, float duration) { m_timeScale->SetTimeScale(value, duration); }
 
+void GameManager::FramesAction(const script::LuaTable& args) { FrameAnimation::Action(args, FrameAnimation::Shared()); }
+
+void GameManager::FramesActionByData(engine::SceneObject* imageObj, const std::string& abname,
+                                     const std::vector<std::string>& sprites) {
+    FrameAnimation::ActionByData(imageObj, abname, &sprites, FrameAnimation::Shared(), 8);
+}
+
+void GameManager::RemoveFrameAction(engine::SceneObject* imageObj) {
+    if (imageObj) FrameAnimation::Shared().removeFrame(*imageObj);
+}
+
 void GameManager::SetUITouch(bool canTouch) {
     auto* events = goEventSystem.get();
     if (events && events->activeSelf() != canTouch) events->SetActive(canTouch);

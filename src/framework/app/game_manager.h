@@ -12,6 +12,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace kv::engine {
 class Camera;
@@ -45,12 +46,19 @@ public:
     void CheckCDN(const std::function<void()>& callback) {
         if (callback) callback();
     }
+    /// Kept for the hot update's older road; there is nothing to do.
+    void UpdateDownLoad() {}
 
     // Services to the scripts and the other layers.
     void AddCallFunc(DelayInfo info);
     float GetTimeScale() const;
     void SetTimeScale(float value, float duration);
     void SetUITouch(bool canTouch);
+    /// Requests of the frame-animation player that the game manager steps; the toolkit reaches the same player.
+    void FramesAction(const script::LuaTable& args);
+    void FramesActionByData(engine::SceneObject* imageObj, const std::string& abname,
+                            const std::vector<std::string>& sprites);
+    void RemoveFrameAction(engine::SceneObject* imageObj);
     /// At the end of the frame, reads the screen between two world corners (through the interface camera) into a
     /// new texture, makes it the main texture of the first renderer's material on or below renderObj, and calls
     /// back.

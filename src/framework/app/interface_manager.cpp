@@ -85,13 +85,20 @@ SDKManager& Sdk() {
 }
 
 /// Seconds since 1970-01-01 00:00, taken as UTC and converted to local time, to the local present: the role's
-/// creation time as the channel expects it.
+/// creation time as the channel expects it. Both ends are local wall-clock times, so the zone's offset cancels
+/// and only a change of offset between 1970 and now (summer time, say) remains.
 std::string LocalSecondsSince1970() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    const double offset = static_cast<double>(local.tm_gmtoff);
-    return fmt::format("{}", static_cast<int64_t>(std::nearbyint(static_cast<double>(now) + offset)));
+    using namespace std::chrono;
+    const auto now = system_clock::now();
+    const std::time_t nowSeconds = system_clock::to_time_t(now);
+    const std::time_t epoch = 0;
+    std::tm localNow{};
+    std::tm localEpoch{};
+    localtime_r(&nowSeconds, &localNow);
+    localtime_r(&epoch, &localEpoch);
+    const double seconds = duration<double>(now.time_since_epoch()).count() +
+                           static_cast<double>(localNow.tm_gmtoff - localEpoch.tm_gmtoff);
+    return fmt::format("{}", static_cast<int64_t>(std::nearbyint(seconds)));
 }
 
 std::string UnixTimeNow() {
@@ -246,9 +253,12 @@ void InterfaceManager::OnMessage(const Message& message) {
             if (auto* ambience = SceneAudioManager::Instance())
                 ambience->SetActive(Util::GetInt("SettingCloseBackGroundMusic") != 1);
             break;
-        case C::HIDE_GAMEOBJECT_EFFECT:
-            if (auto* object = ObjectBody(message)) ParticleTool::HideAllPartices(*object);
+        case C::HIDE_GAMEOBJECT_EFFECT: {
+            auto* object = ObjectBody(message);
+            if (!object) throw Error("HIDE_GAMEOBJECT_EFFECT: no scene object to hide the effects of");
+            ParticleTool::HideAllPartices(*object);
             break;
+        }
     }
 }
 

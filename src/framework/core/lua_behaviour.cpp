@@ -79,9 +79,16 @@ void LuaBehaviour::PublishToScripts() {
     if (!host || !initialize() || !host->lua()) return;
     const std::string& name = sceneObject().name();
     auto& state = *host->lua();
-    Value existing = state.Get(name);
-    if (!existing.IsNil() && !existing.Is<script::LuaTable>())
-        throw Error(name + " is not a table, so " + name + ".transform cannot be set");
+    // Every step of a dotted name is a table or is missing (and made); a step holding anything else is not
+    // overwritten.
+    for (size_t end = name.find('.');; end = name.find('.', end + 1)) {
+        const std::string step = name.substr(0, end);
+        const Value existing = state.Get(step);
+        if (existing.IsNil()) break;
+        if (!existing.Is<script::LuaTable>())
+            throw Error(step + " is not a table, so " + name + ".transform cannot be set");
+        if (end == std::string::npos) break;
+    }
     state.ModuleAt(name).Set("transform", Value(&transform())).Set("gameObject", Value(&sceneObject()));
 }
 

@@ -64,6 +64,7 @@ void BindSceneObject(State& state) {
     StateCore& core = state.core();
     state.ModuleAt("Engine")
         .Class<SceneObject>("SceneObject")
+        .ToString(&SceneObject::ToString)
         .StaticMethod("New",
                       [](std::optional<std::string> name) -> SceneObject& {
                           return SceneObject::Create(name.value_or("New Game Object"));

@@ -64,8 +64,11 @@ TEST(NavigationMap, KeepsAtMost1024CellsASide) {
 }
 
 TEST(NavigationMap, IgnoresLinksThatLeaveTheGrid) {
-    const auto graph = ReadNavigationMap(TestMap(3, 2).Bytes());
+    TestMap map(3, 2);
+    map.at(2, 1).gridFlags = 0x05FF;  // bits above the links are kept as they are
+    const auto graph = ReadNavigationMap(map.Bytes());
     ASSERT_TRUE(graph);
+    EXPECT_EQ(graph->nodes[5].gridFlags, 0x05FF) << "the low byte comes first";
     // Corner (0, 0) keeps only +x (1), +z (2) and +x+z (5); the middle of the top row loses every -z link.
     EXPECT_EQ(graph->nodes[0].links, (1u << 1) | (1u << 2) | (1u << 5));
     EXPECT_EQ(graph->nodes[4].links, (1u << 0) | (1u << 1) | (1u << 3) | (1u << 4) | (1u << 7));

@@ -27,10 +27,13 @@
 #include "framework/core/app_const.h"
 #include "framework/core/lua_manager.h"
 #include "framework/core/thread_manager.h"
+#include "platform/sdk_manager.h"
 #include "support/content_folder.h"
 #include "support/log_capture.h"
+#include "ui/frame_animation.h"
 #include "ui/touch_listeners.h"
 #include "ui/ui_tool.h"
+#include "update/res_update.h"
 #include "update/update_operation.h"
 
 #include <fmt/format.h>
@@ -150,6 +153,23 @@ TEST_F(GameManagerTest, TheStartUpSceneOutlivesTheGamesFirstSceneLoad) {
     for (const char* kept : {"EventSystem", "SDKManager", "GameManager", "UI_Root"})
         EXPECT_TRUE(SceneObject::Find(kept)) << kept;
     EXPECT_TRUE(engine::EventSystem::current()) << "the interface still takes input";
+    auto* sdk = SceneObject::Find("SDKManager");
+    EXPECT_EQ(ResUpdate::shared().host.routineHost.get(), sdk->GetComponent<SDKManager>())
+        << "the older updater's routines run on the SDK manager, which every scene keeps";
+}
+
+TEST_F(GameManagerTest, FrameAnimationsAskedOfTheGameManagerRunOnThePlayerItSteps) {
+    ASSERT_TRUE(gameManager);
+    auto& face = SceneObject::Create<engine::RectTransform>("face");
+    face.AddComponent<engine::Image>();
+    gameManager->FramesActionByData(&face, "ui/emoji/none", {"a", "b"});
+    engine->RunFrame();
+    EXPECT_EQ(FrameAnimation::Shared().count(), 1u) << "frames that never load keep their entry";
+    gameManager->RemoveFrameAction(nullptr);
+    face.Destroy();
+    engine->RunFrame();
+    engine->RunFrame();
+    EXPECT_EQ(FrameAnimation::Shared().count(), 0u) << "the player the game manager steps drops it with its image";
 }
 
 TEST_F(GameManagerTest, SetUITouchSwitchesTheEventSystemObject) {

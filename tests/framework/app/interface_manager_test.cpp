@@ -1,3 +1,4 @@
+#include "base/text.h"
 #include "combat/effect_finishers.h"
 #include "engine/audio/audio_listener.h"
 #include "engine/gui/canvas_scaler.h"
@@ -9,6 +10,9 @@
 #include "support/log_capture.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <ctime>
 
 namespace kv {
 namespace {
@@ -88,6 +92,43 @@ TEST(InterfaceManager, RoleReportsCarryTheRoleAndItsCreationTime) {
     auto* fresh = nextRun.LastActivityCall("UpdateRoleInfo");
     ASSERT_TRUE(fresh);
     EXPECT_EQ(std::get<std::string>(fresh->args[2]), "");
+}
+
+/// Runs with the process in another time zone, and puts the old one back.
+class TimeZone {
+public:
+    explicit TimeZone(const char* zone) {
+        if (const char* old = std::getenv("TZ")) m_old = old;
+        setenv("TZ", zone, 1);
+        tzset();
+    }
+    ~TimeZone() {
+        if (m_old)
+            setenv("TZ", m_old->c_str(), 1);
+        else
+            unsetenv("TZ");
+        tzset();
+    }
+
+private:
+    std::optional<std::string> m_old;
+};
+
+TEST(InterfaceManager, TheCreationTimeIsTheUnixTimeWhereverTheClientRuns) {
+    // Zones whose offset never changed: the span between two local times is the Unix time in each of them.
+    for (const char* zone : {"UTC0", "KVT-8", "KVW+5"}) {
+        TimeZone inZone(zone);
+        RouterClient client;
+        const auto before = std::time(nullptr);
+        client.Send("SDK_CREATE_ROLE", "10|2");
+        const auto after = std::time(nullptr);
+        auto* created = client.LastActivityCall("CreatRole");
+        ASSERT_TRUE(created) << zone;
+        const auto createdAt = text::ParseInt(std::get<std::string>(created->args[2]));  // RoleCreateTime
+        ASSERT_TRUE(createdAt) << zone;
+        EXPECT_GE(*createdAt, before) << zone;
+        EXPECT_LE(*createdAt, after + 1) << zone;
+    }
 }
 
 TEST(InterfaceManager, TheExtensionInfoIsTheExtensionMemberWrittenAsJson) {
@@ -195,6 +236,10 @@ TEST(InterfaceManager, TheSwitchCommandsReachTheirLayers) {
     EXPECT_TRUE(model.GetComponent<FixRotation>());
     client.Send("HIDE_GAMEOBJECT_EFFECT", script::ObjectRef(&model));
     EXPECT_FALSE(spark.activeSelf());
+    // Hiding needs its object, while the other object commands only act when theirs exists.
+    EXPECT_THROW(client.Send("HIDE_GAMEOBJECT_EFFECT"), Error);
+    EXPECT_NO_THROW(client.Send("ADD_FIX_ROTATION_COMPONENT"));
+    EXPECT_NO_THROW(client.Send("AUDIO_LISTNER_REMOVE"));
 
     client.Send("SET_BGM");  // no scene ambience: nothing to switch
     client.Send("CLOSE_SELECT_MEDICINE");

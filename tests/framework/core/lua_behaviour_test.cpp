@@ -89,6 +89,15 @@ TEST_F(LuaBehaviourTest, PanelsReachTheirTableOnlyOnceTheScriptsHaveStarted) {
     engine.RunFrame();
     EXPECT_TRUE(logs.Contains("Broken is not a table")) << "the start fails in its frame, with a clear line";
     EXPECT_EQ(Lua("return Broken"), ValueList{3});
+
+    // A dotted name is a path of tables: missing ones are made, any other value stays and fails the start.
+    Lua("Shelf = 'wood'");
+    Panel("Shelf.Box");
+    Panel("Crate.Lid");
+    engine.RunFrame();
+    EXPECT_TRUE(logs.Contains("Shelf is not a table, so Shelf.Box.transform cannot be set"));
+    EXPECT_EQ(Lua("return Shelf"), ValueList{"wood"});
+    EXPECT_FALSE(host->lua()->Get("Crate.Lid.gameObject").IsNil());
 }
 
 TEST_F(LuaBehaviourTest, ClicksCallEachFunctionThenTheTrigger) {
