@@ -5,21 +5,11 @@
 #include "engine/core/component_type.h"
 #include "engine/core/engine.h"
 
-#include <cxxabi.h>
-
-#include <cstdlib>
 #include <memory>
 #include <unordered_map>
 
 namespace kv::engine {
 namespace {
-
-std::string TypeName(const std::type_info& type) {
-    int status = 0;
-    std::unique_ptr<char, decltype(&std::free)> name(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status),
-                                                     &std::free);
-    return status == 0 && name ? name.get() : type.name();
-}
 
 uint64_t CopyKey(ObjectId id) { return (uint64_t{id.slot} << 32) | id.generation; }
 
