@@ -213,16 +213,25 @@ TEST(EntityRegistry, ACameraListenerIsRemovedByTheFunctionItWasAddedWith) {
         heard = {}
         local function kept(camera) heard[#heard + 1] = "kept " .. camera.name end
         local function dropped(camera) heard[#heard + 1] = "dropped " .. camera.name end
+        -- How many native handles hold the function: each is a reference in the registry.
+        local function held(f)
+            local n = 0
+            for _, v in pairs(debug.getregistry()) do if v == f then n = n + 1 end end
+            return n
+        end
         EM:AddCameraChangeEvent(dropped)
         EM:AddCameraChangeEvent(kept)
         EM:RemoveCameraChangeEvent(dropped)
         EM:RemoveCameraChangeEvent(function() end)               -- never added: nothing to remove
+        holds = held(dropped) .. " " .. held(kept)
         spawn("CREATE_MAIN_PLAYER", "1_1")
         send("CREATE_MAIN_CAMERA", camera("follow"))
         EM:RemoveCameraChangeEvent(kept)
         send("CREATE_CG_CAMERA", camera("cut"), "10_1")
+        holds = holds .. ", " .. held(kept)
     )lua");
     EXPECT_EQ(world.Eval("table.concat(heard, ',')"), Value("kept follow"));
+    EXPECT_EQ(world.Eval("holds"), Value("0 1, 0")) << "a removed listener is let go";
 }
 
 TEST(EntityRegistry, TheSceneCamerasClearToTheFogColour) {
