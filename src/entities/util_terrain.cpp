@@ -100,10 +100,12 @@ void InitAStart(const std::string& abPath, const std::string& mapName, script::L
     if (!resources) return finish();
     resources->AsyncLoadAssetBundle(abPath, [path = abPath, name = mapName, finish = std::move(finish)](
                                                 engine::BundlePtr bundle, std::string_view) mutable {
-        if (auto asset = bundle ? bundle->LoadAsset<engine::TextAsset>(name) : nullptr) {
+        if (bundle) {
+            // A bundle without the map still makes a host, with no map: the scene has no paths.
+            auto asset = bundle->LoadAsset<engine::TextAsset>(name);
             AstarPath& host = PathFinding().CreateAStar();
             host.loadMapName = name;
-            host.initMapdata(&asset->bytes());
+            host.initMapdata(asset ? &asset->bytes() : nullptr);
         }
         bundle.reset();
         if (auto* manager = ResourceManager::Current()) manager->CleanAssetBundle(path);

@@ -55,6 +55,27 @@ std::optional<ValueList> LuaFunction::Call(std::span<const Value> args) const {
     return detail::ProtectedCall(core, L, static_cast<int>(args.size()));
 }
 
+namespace detail {
+bool Reference::SameValue(const std::shared_ptr<Reference>& a, const std::shared_ptr<Reference>& b) {
+    if (a == b) return true;
+    if (!a || !b || !a->IsLive() || !b->IsLive() || a->core() != b->core()) return false;
+    lua_State* L = a->core()->running();
+    if (!lua_checkstack(L, 2)) throw Error("stack overflow");
+    StackGuard guard(L);
+    lua_rawgeti(L, LUA_REGISTRYINDEX, a->ref());
+    lua_rawgeti(L, LUA_REGISTRYINDEX, b->ref());
+    return lua_rawequal(L, -1, -2) != 0;
+}
+}  // namespace detail
+
+bool operator==(const LuaFunction& a, const LuaFunction& b) {
+    return detail::Reference::SameValue(a.m_reference, b.m_reference);
+}
+
+bool operator==(const LuaTable& a, const LuaTable& b) {
+    return detail::Reference::SameValue(a.m_reference, b.m_reference);
+}
+
 void LuaFunction::Release() {
     if (m_reference) m_reference->Release();
 }

@@ -31,6 +31,9 @@ public:
     int ref() const { return m_ref; }
     StateCore* core() const { return m_core.get(); }
 
+    /// True when both name one script value: each crossing to native code makes a reference of its own.
+    static bool SameValue(const std::shared_ptr<Reference>& a, const std::shared_ptr<Reference>& b);
+
 private:
     std::shared_ptr<StateCore> m_core;
     int m_ref;
@@ -57,8 +60,8 @@ public:
     void Release();
     void Dispose() { Release(); }
 
-    /// Both hold the same reference (one handle and its copies).
-    friend bool operator==(const LuaFunction& a, const LuaFunction& b) { return a.m_reference == b.m_reference; }
+    /// Both name the same script function, however many times it crossed to native code.
+    friend bool operator==(const LuaFunction& a, const LuaFunction& b);
 
     const std::shared_ptr<detail::Reference>& reference() const { return m_reference; }
 
@@ -93,7 +96,8 @@ public:
     void Release();
     void Dispose() { Release(); }
 
-    friend bool operator==(const LuaTable& a, const LuaTable& b) { return a.m_reference == b.m_reference; }
+    /// Both name the same script table.
+    friend bool operator==(const LuaTable& a, const LuaTable& b);
 
     const std::shared_ptr<detail::Reference>& reference() const { return m_reference; }
 

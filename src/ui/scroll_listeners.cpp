@@ -86,7 +86,7 @@ void ScrollViewListener::Init(script::LuaFunction onChange) {
     if (auto* scroll = sceneObject().GetComponent<engine::ScrollRect>()) {
         m_scrollRect = scroll;
         m_listener = scroll->onValueChanged().AddListener([this](engine::Vector2 position) {
-            if (auto callback = luafuncOnScrollValueChange) callback(isDraging, position.x, position.y);
+            if (auto callback = luafuncOnScrollValueChange) callback(isDraging, position);
         });
     }
     luafuncOnScrollValueChange = std::move(onChange);

@@ -251,14 +251,19 @@ void TweenAction::OnDestroy() {
     luaOnValueToStart = luaOnValueToUpdate = luaOnValueToComplete = {};
 }
 
+const TweenEventDelegate::CallbackPtr& TweenEventDelegate::DoNothing() {
+    static const CallbackPtr nothing = std::make_shared<const OnTweenEventCallback>();
+    return nothing;
+}
+
 void TweenEventDelegate::onstart(const Value& param) {
-    if (onStartCallback) onStartCallback(param);
+    if (auto callback = onStartCallback) callback->Invoke(param);
 }
 void TweenEventDelegate::onupdate(const Value& param) {
-    if (onUpdateCallback) onUpdateCallback(param);
+    if (auto callback = onUpdateCallback) callback->Invoke(param);
 }
 void TweenEventDelegate::oncomplete(const Value& param) {
-    if (onCompleteCallback) onCompleteCallback(param);
+    if (auto callback = onCompleteCallback) callback->Invoke(param);
 }
 
 bool TweenEventDelegate::OnTweenCallback(std::string_view handler, const Value& argument) {

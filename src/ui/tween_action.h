@@ -63,11 +63,29 @@ private:
 class TweenEventDelegate final : public engine::Component, public TweenReceiver {
 public:
     static constexpr std::string_view kName = "TweenEventDelegate";
-    using OnTweenEventCallback = std::function<void(const script::Value&)>;
 
-    OnTweenEventCallback onStartCallback = [](const script::Value&) {};
-    OnTweenEventCallback onUpdateCallback = [](const script::Value&) {};
-    OnTweenEventCallback onCompleteCallback = [](const script::Value&) {};
+    /// The callback type of the three slots: it takes one argument of any kind. Scripts make one from a function.
+    class OnTweenEventCallback {
+    public:
+        using Function = std::function<void(const script::Value&)>;
+        OnTweenEventCallback() = default;  // does nothing
+        explicit OnTweenEventCallback(Function function) : m_function(std::move(function)) {}
+        void Invoke(const script::Value& param) const {
+            if (m_function) m_function(param);
+        }
+
+    private:
+        Function m_function;
+    };
+    using CallbackPtr = std::shared_ptr<const OnTweenEventCallback>;
+
+    /// The callback every slot starts with, shared by all: it does nothing.
+    static const CallbackPtr& DoNothing();
+
+    // A slot set to none is skipped.
+    CallbackPtr onStartCallback = DoNothing();
+    CallbackPtr onUpdateCallback = DoNothing();
+    CallbackPtr onCompleteCallback = DoNothing();
 
     void onstart(const script::Value& param = {});
     void onupdate(const script::Value& param);

@@ -1,5 +1,6 @@
 #include "ui/widget_bindings.h"
 
+#include "base/error.h"
 #include "base/log.h"
 #include "engine/core/scene_object.h"
 #include "engine/render/texture.h"
@@ -203,23 +204,42 @@ void BindTweenFacade(script::State& state) {
         .Method("ClearEventByObject", &TweenAction::ClearEventByObject)
         .Method("initValueToData", &TweenAction::initValueToData);
 
-    using Callback = std::function<void(const script::Value&)>;
-    auto wrap = [](Callback callback) -> TweenEventDelegate::OnTweenEventCallback { return callback; };
-    global.Class<TweenEventDelegate, engine::Component>("TweenEventDelegate")
-        .Method("onstart", [](TweenEventDelegate& d,
-                              std::optional<script::Value> param) { d.onstart(param.value_or(script::Value())); })
-        .Method("onupdate", [](TweenEventDelegate& d, script::Value param) { d.onupdate(param); })
-        .Method("oncomplete", [](TweenEventDelegate& d,
-                                 std::optional<script::Value> param) { d.oncomplete(param.value_or(script::Value())); })
-        .Property(
-            "onStartCallback", [](const TweenEventDelegate&) { return script::Value(); },
-            [wrap](TweenEventDelegate& d, Callback callback) { d.onStartCallback = wrap(std::move(callback)); })
-        .Property(
-            "onUpdateCallback", [](const TweenEventDelegate&) { return script::Value(); },
-            [wrap](TweenEventDelegate& d, Callback callback) { d.onUpdateCallback = wrap(std::move(callback)); })
-        .Property(
-            "onCompleteCallback", [](const TweenEventDelegate&) { return script::Value(); },
-            [wrap](TweenEventDelegate& d, Callback callback) { d.onCompleteCallback = wrap(std::move(callback)); });
+    using Delegate = TweenEventDelegate;
+    using Callback = Delegate::OnTweenEventCallback;
+    auto delegate =
+        global.Class<Delegate, engine::Component>("TweenEventDelegate")
+            .Method("onstart",
+                    [](Delegate& d, std::optional<script::Value> param) { d.onstart(param.value_or(script::Value())); })
+            .Method("onupdate", [](Delegate& d, script::Value param) { d.onupdate(param); })
+            .Method("oncomplete", [](Delegate& d, std::optional<script::Value> param) {
+                d.oncomplete(param.value_or(script::Value()));
+            });
+    // Each slot takes a callback made with New, or a plain function, which becomes one.
+    const auto slot = [&delegate](const char* name, Delegate::CallbackPtr Delegate::*member) {
+        delegate.Property(
+            name, [member](const Delegate& d) { return d.*member; },
+            [member](Delegate& d, const script::Value& value) {
+                if (auto* function = value.Get<script::LuaFunction>())
+                    d.*member = std::make_shared<const Callback>([f = *function](const script::Value& p) { f(p); });
+                else if (auto* native = value.Get<script::NativeObject>(); native && native->As<Callback>())
+                    d.*member = native->As<Callback>();
+                else if (value.IsNil())
+                    d.*member = nullptr;
+                else
+                    throw Error("TweenEventDelegate.OnTweenEventCallback or a function expected, got {}",
+                                script::Value::KindName(value.kind()));
+            });
+    };
+    slot("onStartCallback", &Delegate::onStartCallback);
+    slot("onUpdateCallback", &Delegate::onUpdateCallback);
+    slot("onCompleteCallback", &Delegate::onCompleteCallback);
+    global.Sub("TweenEventDelegate")
+        .Class<Callback>("OnTweenEventCallback")
+        .StaticMethod("New",
+                      [](Callback::Function function) { return std::make_shared<const Callback>(std::move(function)); })
+        .Method("Invoke", [](const Callback& callback, std::optional<script::Value> param) {
+            callback.Invoke(param.value_or(script::Value()));
+        });
 }
 
 void BindJoyStick(script::State& state) {

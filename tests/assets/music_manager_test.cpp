@@ -4,6 +4,11 @@
 #include "assets/sound_controller.h"
 #include "engine/audio/audio_listener.h"
 #include "engine/audio/audio_source.h"
+#include "engine/audio/audio_types.h"
+#include "engine/bundles/bundle.h"
+#include "engine/bundles/bundle_writer.h"
+#include "engine/bundles/template_asset.h"
+#include "engine/core/component_type.h"
 #include "framework/core/util_settings.h"
 #include "music_fixture.h"
 
@@ -286,6 +291,25 @@ TEST_F(SceneAmbience, TheStoredSettingKeepsTheAmbienceOff) {
     Util::SetInt(SceneAudioManager::PLAY_BGM_KEY, 0);
     music->ResumeBGM();
     EXPECT_TRUE(SceneAudioManager::Instance()->sceneObject().activeSelf());
+}
+
+TEST_F(SceneAmbience, AnAmbienceOnASceneRootObeysTheStoredSetting) {
+    auto& types = engine.Service<engine::ComponentTypes>();
+    if (!types.Find("SceneAudioManager")) types.Register<SceneAudioManager>("SceneAudioManager");
+    engine::RegisterAudioTypes(types);
+    engine::BundleWriter writer("scene/shore.ab");
+    writer.AddAsset("Shore", "assets/scene/shore/shore.scene", engine::AssetKind::Scene, R"({"objects": [
+        {"name": "Ambience", "components": [{"type": "SceneAudioManager"}],
+         "children": [{"name": "Waves", "components": [{"type": "AudioSource"}]}]}]})");
+    auto shore = engine::Bundle::Open("scene/shore.ab", writer.Write())->LoadAsset<engine::SceneAsset>("Shore");
+    ASSERT_TRUE(shore);
+    for (int stored : {1, 0}) {
+        Util::SetInt(SceneAudioManager::PLAY_BGM_KEY, stored);
+        SceneObject& ambience = *shore->Instantiate().at(0).get();
+        EXPECT_EQ(SceneAudioManager::Instance(), ambience.GetComponent<SceneAudioManager>());
+        EXPECT_EQ(ambience.activeSelf(), stored != 1) << "stored " << stored;
+        EXPECT_EQ(ambience.transform().Find("Waves")->sceneObject().activeInHierarchy(), stored != 1);
+    }
 }
 
 }  // namespace

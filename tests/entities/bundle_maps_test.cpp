@@ -3,8 +3,10 @@
 #include "engine/bundles/content_packer.h"
 #include "engine/physics/collider.h"
 #include "entities/entity_world.h"
+#include "entities/navigation/astar_path.h"
 #include "entities/parts/move_part.h"
 #include "support/content_folder.h"
+#include "support/log_capture.h"
 
 #include <gtest/gtest.h>
 
@@ -71,20 +73,37 @@ TEST(BundleMaps, ScriptsLoadBothMapsFromABundleAndWalkOverThem) {
     EXPECT_NEAR(world.Position("2_1").y, 5, 1e-3) << "on the bundle's slope";
 }
 
-TEST(BundleMaps, AMissingBundleOrAssetStillCallsBackOnceAndKeepsThePreviousMap) {
+TEST(BundleMaps, AMissingBundleKeepsThePreviousMapsAndAMissingNavigationMapMakesAHostWithout) {
     const struct {
         const char* bundle;
         const char* asset;
-    } cases[] = {{"maps/none", "hills"}, {"maps/hills", "none"}};
-    for (auto [bundle, asset] : cases) {
+        bool newHost;
+    } cases[] = {{"maps/none", "hills", false}, {"maps/hills", "none", true}};
+    for (auto [bundle, asset, newHost] : cases) {
         PackedMaps world;
+        world.Lua(R"lua(Util.InitAStart("maps/town.ab", "town", nil))lua");
+        world.Frames(3);
+        ASSERT_TRUE(Util::PathFinding().active()) << "the town map is in";
+        world.Lua(R"lua(town = Engine.SceneObject.Find("aStar"))lua");
+        testing::LogCapture log;
         world.Lua(std::string("calls = 0 Util.InitHeightMapParserFromAb('") + bundle + "', '" + asset +
                   "', function() calls = calls + 1 end)" + " Util.InitAStart('" + bundle + "', '" + asset +
                   "', function() calls = calls + 1 end)");
         world.Frames(3);
-        EXPECT_EQ(world.Eval("calls"), Value(2)) << bundle << " " << asset;
-        EXPECT_NEAR(Util::GetTerrainHeight(8, 2, -1), 4, 1e-3) << bundle << " " << asset;
-        EXPECT_FALSE(Util::PathFinding().active()) << "no host without a map";
+        const std::string label = std::string(bundle) + " " + asset;
+        EXPECT_EQ(world.Eval("calls"), Value(2)) << label;
+        EXPECT_NEAR(Util::GetTerrainHeight(8, 2, -1), 4, 1e-3) << label;
+        auto* host = Util::PathFinding().active();
+        ASSERT_TRUE(host) << label;
+        EXPECT_EQ(host->loadMapName, newHost ? asset : "town") << label;
+        EXPECT_EQ(host->graphs().empty(), newHost) << label;
+        EXPECT_EQ(Util::CheckWalkPoint({6.5f, 0, 2.5f}), !newHost) << label;
+        EXPECT_EQ(log.Contains("LoadByBytes error, bytes is null "), newHost) << label;
+        // The scripts find the host by its object's name; the host it replaced is gone.
+        auto* found = engine::SceneObject::Find("aStar");
+        ASSERT_TRUE(found) << label;
+        EXPECT_EQ(found->GetComponent<AstarPath>(), host) << label;
+        EXPECT_EQ(world.Eval("Engine.IsNull(town)"), Value(newHost)) << label;
     }
 }
 

@@ -172,15 +172,23 @@ TEST(EntityRegistry, WrongBodiesAreScriptErrorsThatChangeNothing) {
     EXPECT_EQ(world.manager->Find("3_1")->GetPart(0), nullptr);
 }
 
+/// An entity world whose scripts make camera objects with `camera(name)`.
+struct CameraWorld : EntityWorld {
+    CameraWorld() {
+        engine::RegisterRenderTypes(engine.Service<engine::ComponentTypes>());
+        Lua(R"lua(
+            function camera(name)
+                local object = Engine.SceneObject.New(name)
+                object:AddComponent("Camera")
+                return object
+            end
+        )lua");
+    }
+};
+
 TEST(EntityRegistry, CameraSwitchesTellTheListenersAndTheCutSceneEndReturnsToThePreviousCamera) {
-    EntityWorld world;
-    engine::RegisterRenderTypes(world.engine.Service<engine::ComponentTypes>());
+    CameraWorld world;
     world.Lua(R"lua(
-        local function camera(name)
-            local object = Engine.SceneObject.New(name)
-            object:AddComponent("Camera")
-            return object
-        end
         heard = {}
         EM:AddCameraChangeEvent(function(camera) heard[#heard + 1] = camera.name end)
         send("CG_END")                                           -- no cut scene: nothing to return to
@@ -197,6 +205,33 @@ TEST(EntityRegistry, CameraSwitchesTellTheListenersAndTheCutSceneEndReturnsToThe
     EXPECT_EQ(world.Eval("table.concat(heard, ',')"), Value("follow,cg1,cg2,cg1"));
     EXPECT_EQ(world.Eval("EM.MainCamera.name"), Value("cg1"));
     EXPECT_EQ(world.Eval("first.activeSelf and not second.activeSelf and not follow.activeSelf"), Value(true));
+}
+
+TEST(EntityRegistry, ACameraListenerIsRemovedByTheFunctionItWasAddedWith) {
+    CameraWorld world;
+    world.Lua(R"lua(
+        heard = {}
+        local function kept(camera) heard[#heard + 1] = "kept " .. camera.name end
+        local function dropped(camera) heard[#heard + 1] = "dropped " .. camera.name end
+        -- How many native handles hold the function: each is a reference in the registry.
+        local function held(f)
+            local n = 0
+            for _, v in pairs(debug.getregistry()) do if v == f then n = n + 1 end end
+            return n
+        end
+        EM:AddCameraChangeEvent(dropped)
+        EM:AddCameraChangeEvent(kept)
+        EM:RemoveCameraChangeEvent(dropped)
+        EM:RemoveCameraChangeEvent(function() end)               -- never added: nothing to remove
+        holds = held(dropped) .. " " .. held(kept)
+        spawn("CREATE_MAIN_PLAYER", "1_1")
+        send("CREATE_MAIN_CAMERA", camera("follow"))
+        EM:RemoveCameraChangeEvent(kept)
+        send("CREATE_CG_CAMERA", camera("cut"), "10_1")
+        holds = holds .. ", " .. held(kept)
+    )lua");
+    EXPECT_EQ(world.Eval("table.concat(heard, ',')"), Value("kept follow"));
+    EXPECT_EQ(world.Eval("holds"), Value("0 1, 0")) << "a removed listener is let go";
 }
 
 TEST(EntityRegistry, TheSceneCamerasClearToTheFogColour) {

@@ -210,6 +210,30 @@ TEST(Handles, SurviveTheirStateAndStopWhenReleased) {
     EXPECT_EQ(table.Length(), 0u);
 }
 
+TEST(Handles, CompareEqualWhenTheyNameOneScriptValue) {
+    State state;
+    // Each value crosses twice, so every handle holds a reference of its own.
+    auto handles = Results(state, R"lua(
+        local f, g, t, u = function() end, function() end, {}, {}
+        return f, f, g, t, t, u
+    )lua");
+    ASSERT_EQ(handles.size(), 6u);
+    const LuaFunction f1 = *handles[0].Get<LuaFunction>(), f2 = *handles[1].Get<LuaFunction>();
+    const LuaFunction g = *handles[2].Get<LuaFunction>();
+    const LuaTable t1 = *handles[3].Get<LuaTable>(), t2 = *handles[4].Get<LuaTable>(), u = *handles[5].Get<LuaTable>();
+    EXPECT_NE(f1.reference(), f2.reference());
+    EXPECT_TRUE(f1 == f2);
+    EXPECT_FALSE(f1 == g);
+    EXPECT_TRUE(t1 == t2);
+    EXPECT_FALSE(t1 == u);
+    EXPECT_EQ(handles[0], handles[1]);  // also as values
+    EXPECT_FALSE(f1 == LuaFunction());
+    LuaFunction released = f2;
+    released.Release();
+    EXPECT_FALSE(f1 == released);  // a released handle names nothing any more
+    EXPECT_TRUE(released == f2);   // but is still its own copy
+}
+
 TEST(Handles, VisitTables) {
     State state;
     auto table = *Results(state, "return { 10, 20, 30, name = 'n' }")[0].Get<LuaTable>();

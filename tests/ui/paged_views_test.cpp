@@ -4,6 +4,8 @@
 #include "ui/ui_center_on_child.h"
 #include "widget_fixture.h"
 
+#include <fmt/format.h>
+
 #include <string>
 #include <vector>
 
@@ -153,14 +155,18 @@ TEST_F(PagedView, PagesReportEnteringAndLeavingTheViewport) {
     EXPECT_EQ(Told(), std::vector<std::string>{"true page4"}) << "from none in view, the first walk tells again";
 }
 
-TEST_F(PagedView, AScrollListenerTellsWhetherTheUserDrags) {
+TEST_F(PagedView, AScrollListenerTellsWhetherTheUserDragsAndWhereTheViewIs) {
     Frames(2);  // the view settles first
-    Lua(R"(Util.AddScrollViewListener(view, function(dragging, x, y) tell(dragging) end))");
+    Lua(R"(Util.AddScrollViewListener(view, function(dragging, position, extra)
+        tell(dragging, string.format("%.4f,%.4f", position.x, position.y), extra)
+    end))");
     DragBy(-100);
     auto told = Told();
     ASSERT_FALSE(told.empty());
-    EXPECT_EQ(told.front(), "true");
-    EXPECT_EQ(told.back(), "false") << "the glide after release is no drag";
+    EXPECT_EQ(told.front().substr(0, 5), "true ");
+    EXPECT_EQ(told.back().substr(0, 6), "false ") << "the glide after release is no drag";
+    const engine::Vector2 now = scroll->normalizedPosition();
+    EXPECT_EQ(told.back(), fmt::format("false {:.4f},{:.4f}", now.x, now.y)) << "one vector, as the view reports it";
 }
 
 }  // namespace

@@ -398,6 +398,27 @@ TEST_F(TweenEngineTest, ScriptsDriveTheEngineAndItsDelegate) {
     EXPECT_NEAR(results[3].ToNumber(), 90, 1e-3);
 }
 
+TEST_F(TweenEngineTest, TheDelegatesCallbacksAreMadeFromFunctionsAndReadBack) {
+    auto results = Lua(R"(
+        local d = Engine.SceneObject.New("delegated"):AddComponent("TweenEventDelegate")
+        heard = {}
+        local fresh = d.onStartCallback ~= nil and d.onUpdateCallback ~= nil and d.onCompleteCallback ~= nil
+        d:onstart("ignored")                                   -- the callbacks start doing nothing
+        local start = TweenEventDelegate.OnTweenEventCallback.New(function(p) heard[#heard + 1] = "start " .. tostring(p) end)
+        d.onStartCallback = start
+        d.onUpdateCallback = function(p) heard[#heard + 1] = "update " .. tostring(p) end
+        d.onCompleteCallback = nil
+        d:onstart()
+        d:onupdate(0.5)
+        d:oncomplete("done")                                   -- none set: skipped
+        d.onUpdateCallback:Invoke(2)                           -- read back, it calls the function
+        d.onStartCallback:Invoke("again")
+        local refused = not pcall(function() d.onStartCallback = 3 end)
+        return table.concat(heard, ","), fresh, d.onCompleteCallback == nil, refused
+    )");
+    EXPECT_EQ(results, (script::ValueList{"start nil,update 0.5,update 2,start again", true, true, true}));
+}
+
 TEST_F(TweenEngineTest, MovesFaceTheirPathAndBodiesMoveInThePhysicsStep) {
     TweenEngine::MoveTo(object, Args({{"z", 10}, {"x", 10}, {"time", 0.5}, {"orienttopath", true}}));
     auto& body = SceneObject::Create("body");

@@ -5,6 +5,7 @@
 #include "engine/gui/image.h"
 #include "engine/gui/text.h"
 #include "engine/render/material.h"
+#include "engine/render/texture.h"
 #include "support/log_capture.h"
 #include "texts_world.h"
 #include "ui/debug_overlays.h"
@@ -174,6 +175,26 @@ TEST_F(InterfaceToolkit, TheHudHolderAndTextsAreSwitchedFromScripts) {
     EXPECT_FALSE(holder->activeSelf());
     EXPECT_EQ(label.GetComponent<engine::Text>()->color(), (engine::Color{1, 0, 0, 1}));
     EXPECT_EQ(Answers(), "-1,nil");
+}
+
+TEST_F(InterfaceToolkit, ARawImageShowsARenderTextureThatScriptsThenDestroy) {
+    auto& picture = Element("picture", {64, 64});
+    auto& raw = picture.AddComponent<engine::RawImage>();
+    Script(R"lua(
+        target = Engine.RenderTexture.New(32, 32)
+        local eye = Engine.SceneObject.New("eye"):AddComponent("Camera")
+        eye.targetTexture = target
+        eye:Render()
+        Util.ChangeRawimageTexture(Engine.SceneObject.Find("UI_Root/LowRoot/picture"), target)
+        Util.ChangeRawimageTexture(nil, target)
+    )lua");
+    auto target = std::dynamic_pointer_cast<engine::RenderTexture>(raw.texture());
+    ASSERT_TRUE(target);
+    EXPECT_EQ(target->width(), 32);
+    EXPECT_NE(target->gpu().names[1], 0u) << "drawn into, it holds its graphics objects";
+    Script("Util.CleanRenderTexture(target) Util.CleanRenderTexture(nil)");
+    EXPECT_EQ(target->gpu().names[1], 0u);
+    EXPECT_EQ(target->gpu().kind, engine::GpuResource::Kind::None);
 }
 
 }  // namespace

@@ -5,21 +5,11 @@
 #include "engine/core/component_type.h"
 #include "engine/core/engine.h"
 
-#include <cxxabi.h>
-
-#include <cstdlib>
 #include <memory>
 #include <unordered_map>
 
 namespace kv::engine {
 namespace {
-
-std::string TypeName(const std::type_info& type) {
-    int status = 0;
-    std::unique_ptr<char, decltype(&std::free)> name(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status),
-                                                     &std::free);
-    return status == 0 && name ? name.get() : type.name();
-}
 
 uint64_t CopyKey(ObjectId id) { return (uint64_t{id.slot} << 32) | id.generation; }
 
@@ -63,13 +53,14 @@ private:
                 Collect(child->sceneObject(), index, path + "/" + child->sceneObject().name());
     }
 
-    // The object, its transform and its components, linked without handlers. The root copy starts inactive so
+    // The object, its transform and its components, linked without handlers. The root copy is held inactive so
     // that nothing is enabled before the copy is complete.
     SceneObject& CopyObject(const SceneObject& original, Transform* parent) {
         SceneObject& copy = SceneObject::Make(original.name());
         copy.m_tag = original.m_tag;
         copy.m_layer = original.m_layer;
-        copy.m_activeSelf = &original == &m_root ? false : original.m_activeSelf;
+        copy.m_activeSelf = original.m_activeSelf;
+        copy.m_heldInactive = &original == &m_root;
         const Transform& from = original.transform();
         auto* transformType = m_types.Of(from);
         copy.LinkTransform(transformType
@@ -133,7 +124,7 @@ private:
             if (auto* component = ref.get(); component && !component->IsDestroying())
                 CallGuarded(component->sceneObject(), "OnCreate", &Component::OnCreate, *component);
         if (copy.IsDestroying()) return;
-        copy.m_activeSelf = m_root.m_activeSelf;
+        copy.m_heldInactive = false;
         copy.RefreshActivation();
     }
 

@@ -2,6 +2,11 @@
 
 #include "base/error.h"
 
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <memory>
+
 namespace kv::engine {
 
 const FieldInfo* ComponentType::FindField(std::string_view fieldName) const {
@@ -32,6 +37,18 @@ const ComponentType* ComponentTypes::Of(const Component& component) const {
     for (auto& type : m_types)
         if (*type->type == typeid(component)) return type.get();
     return nullptr;
+}
+
+std::string TypeName(const std::type_info& type) {
+    int status = 0;
+    std::unique_ptr<char, decltype(&std::free)> name(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status),
+                                                     &std::free);
+    return status == 0 && name ? name.get() : type.name();
+}
+
+bool IsEngineComponent(const Component& component) {
+    // The engine's types are exactly those of its namespace; the layers above define theirs elsewhere.
+    return TypeName(typeid(component)).starts_with("kv::engine::");
 }
 
 void ThrowFieldKind(std::string_view field, std::string_view expected) {

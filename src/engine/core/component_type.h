@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <variant>
 #include <vector>
 
@@ -118,6 +119,12 @@ private:
     ComponentType& Insert(std::unique_ptr<ComponentType> type);
     std::vector<std::unique_ptr<ComponentType>> m_types;
 };
+
+/// The C++ name of a type, for messages ("kv::engine::Camera").
+std::string TypeName(const std::type_info& type);
+/// True for a component of one of the engine's own types (cameras, renderers, colliders, widgets), false for the
+/// game's components.
+bool IsEngineComponent(const Component& component);
 
 /// Raises kv::Error naming the field and the kind that was expected.
 [[noreturn]] void ThrowFieldKind(std::string_view field, std::string_view expected);

@@ -50,7 +50,7 @@ void SceneObject::SetLayer(int layer) {
 
 bool SceneObject::activeInHierarchy() const {
     for (const Transform* at = m_transform; at; at = at->parent())
-        if (!at->sceneObject().m_activeSelf) return false;
+        if (!at->sceneObject().m_activeSelf || at->sceneObject().m_heldInactive) return false;
     return true;
 }
 

@@ -138,6 +138,9 @@ private:
     std::string m_tag = "Untagged";
     int m_layer = 0;
     bool m_activeSelf = true;
+    // Set on the root of a tree being built or cloned: nothing below is enabled until the tree is complete, while
+    // the object's own flag already holds what the source says and what the components' OnCreate makes of it.
+    bool m_heldInactive = false;
     bool m_keepOnSceneChange = false;
     Transform* m_transform = nullptr;  // also the first entry of m_components
     std::vector<std::unique_ptr<Component>> m_components;

@@ -23,14 +23,12 @@ SceneObject& TreeBuilder::AddObject(std::string name, Transform* parent, bool ac
         transform = std::make_unique<Transform>();
     }
     const bool isRoot = m_roots.empty() || !parent;
-    object.m_activeSelf = isRoot ? false : active;
+    object.m_activeSelf = active;
+    object.m_heldInactive = isRoot;
     object.LinkTransform(std::move(transform));
     m_made.emplace_back(object.transform());
     if (parent) object.transform().SetParent(parent, false);
-    if (isRoot) {
-        m_roots.push_back(&object);
-        m_rootActive.push_back(active);
-    }
+    if (isRoot) m_roots.push_back(&object);
     return object;
 }
 
@@ -46,10 +44,10 @@ void TreeBuilder::Finish() {
     for (auto& ref : m_made)
         if (auto* component = ref.get(); component && !component->IsDestroying())
             CallGuarded(component->sceneObject(), "OnCreate", &Component::OnCreate, *component);
-    for (size_t i = 0; i < m_roots.size(); ++i) {
-        Ref<SceneObject> root(m_roots[i]);
+    for (auto* made : m_roots) {
+        Ref<SceneObject> root(made);
         if (!root || root->IsDestroying()) continue;
-        root->m_activeSelf = m_rootActive[i];
+        root->m_heldInactive = false;
         root->RefreshActivation();
     }
 }

@@ -3,6 +3,7 @@
 #include "base/error.h"
 #include "base/files.h"
 #include "base/log.h"
+#include "engine/core/scene_object.h"
 #include "entities/navigation/navigation_map.h"
 
 #include <glm/geometric.hpp>
@@ -265,13 +266,16 @@ void AstarPath::RetireInto(AstarPath& successor) {
 }
 
 AstarPath& PathFinder::CreateAStar() {
-    auto host = std::make_unique<AstarPath>(m_clock);
-    if (m_active) {
-        m_active->RetireInto(*host);
-        m_retired.push_back(std::move(m_active));
+    // The map is the game's, not the scene's: a scene loaded after it keeps it.
+    auto& object = engine::SceneObject::Create("aStar");
+    object.DontDestroyOnLoad();
+    auto& host = object.AddComponent<AstarPath>(m_clock);
+    if (auto* earlier = m_active.get()) {
+        earlier->RetireInto(host);
+        m_retired.emplace_back(*earlier);
     }
-    m_active = std::move(host);
-    return *m_active;
+    m_active = engine::Ref<AstarPath>(host);
+    return host;
 }
 
 void PathFinder::StartPath(std::shared_ptr<Path> p, bool pushToFront) {
@@ -283,7 +287,9 @@ void PathFinder::StartPath(std::shared_ptr<Path> p, bool pushToFront) {
 }
 
 void PathFinder::Step() {
-    if (m_active) m_active->Step();
+    if (auto* host = m_active.get()) host->Step();
+    for (auto& retired : m_retired)
+        if (auto* host = retired.get()) host->sceneObject().Destroy();
     m_retired.clear();
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/core/component.h"
+#include "engine/core/ref.h"
 #include "engine/core/time.h"
 #include "entities/navigation/grid_graph.h"
 #include "entities/navigation/path.h"
@@ -16,11 +18,12 @@ namespace kv {
 
 /// The host of path finding: holds the grid of the navigation map last loaded, takes path requests, searches them
 /// one after the other in slices of about a millisecond a frame, and returns each to its requester through its
-/// callback. Everything runs on the main thread inside the host's frame step.
-class AstarPath {
+/// callback. Everything runs on the main thread inside the host's frame step. It is the component of its own scene
+/// object "aStar", which scene loads keep, and lives as long as that object.
+class AstarPath final : public engine::Component {
 public:
     explicit AstarPath(TickClock clock = engine::Time::Ticks);
-    ~AstarPath();
+    ~AstarPath() override;
     AstarPath(const AstarPath&) = delete;
     AstarPath& operator=(const AstarPath&) = delete;
 
@@ -103,10 +106,10 @@ class PathFinder {
 public:
     explicit PathFinder(TickClock clock = engine::Time::Ticks) : m_clock(std::move(clock)) {}
 
-    /// The current host, or none before the first one is made.
+    /// The current host, or none before the first one is made or once its scene object is gone.
     AstarPath* active() const { return m_active.get(); }
-    /// Makes a new host and makes it active. The earlier host is retired: its requests not yet returned come
-    /// back through the new host on its next step.
+    /// Makes a new scene object "aStar" with a new host, and makes that host active. The earlier host is retired:
+    /// its requests not yet returned come back through the new host on its next step, and its object goes then.
     AstarPath& CreateAStar();
     /// Queues a request on the active host; without one, an error line.
     void StartPath(std::shared_ptr<Path> p, bool pushToFront = false);
@@ -115,8 +118,8 @@ public:
 
 private:
     TickClock m_clock;
-    std::unique_ptr<AstarPath> m_active;
-    std::vector<std::unique_ptr<AstarPath>> m_retired;  // kept until their own step has unwound
+    engine::Ref<AstarPath> m_active;
+    std::vector<engine::Ref<AstarPath>> m_retired;  // destroyed once their own step has unwound
 };
 
 }  // namespace kv

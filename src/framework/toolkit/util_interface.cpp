@@ -7,10 +7,12 @@
 #include "engine/gui/canvas.h"
 #include "engine/gui/canvas_renderer.h"
 #include "engine/gui/dropdown.h"
+#include "engine/gui/image.h"
 #include "engine/gui/layout_element.h"
 #include "engine/gui/layout_group.h"
 #include "engine/render/material.h"
 #include "engine/render/renderer.h"
+#include "engine/render/texture.h"
 #include "framework/core/format_args.h"
 #include "framework/core/language_localization.h"
 #include "framework/core/language_mgr.h"
@@ -155,11 +157,22 @@ void SetHudDisplay(bool display) {
         holder->sceneObject().SetActive(display);
 }
 
+void ChangeRawimageTexture(engine::SceneObject* go, std::shared_ptr<engine::Texture> texture) {
+    if (auto* raw = go ? go->GetComponent<engine::RawImage>() : nullptr) raw->SetTexture(std::move(texture));
+}
+
 void CleanRenderTexture(engine::SceneObject* renderGo) {
     auto* renderer = renderGo ? renderGo->GetComponentInChildren<engine::Renderer>(true) : nullptr;
     if (!renderer) return;
-    if (auto material = renderer->sharedMaterial(); material && material->mainTexture())
+    if (auto material = renderer->sharedMaterial(); material && material->mainTexture()) {
+        CleanRenderTexture(material->mainTexture());
         material->SetMainTexture(nullptr);
+    }
+}
+
+void CleanRenderTexture(const std::shared_ptr<engine::Texture>& texture) {
+    // Others may still hold the texture, so it cannot be taken from them; its device memory is what it costs.
+    if (texture) texture->gpu().Release();
 }
 
 }  // namespace kv::Util

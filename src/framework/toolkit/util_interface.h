@@ -7,10 +7,12 @@
 #include "engine/gui/rect_transform.h"
 #include "engine/gui/text.h"
 #include "engine/render/camera.h"
+#include "engine/render/texture.h"
 #include "script/lua_handles.h"
 #include "script/value.h"
 
 #include <array>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -47,7 +49,12 @@ void FramesAction(const script::LuaTable& table);
 void RemoveFrameAction(engine::SceneObject* go);
 void LoadSmilitesData(const script::LuaTable& table);
 void SetHudDisplay(bool display);
+/// Shows the texture (a render texture, mostly) in go's raw image, when it has one.
+void ChangeRawimageTexture(engine::SceneObject* go, std::shared_ptr<engine::Texture> texture);
+/// Destroys the main texture of the shared material of the first renderer of renderGo or below it.
 void CleanRenderTexture(engine::SceneObject* renderGo);
+/// Destroys the texture: what it holds on the graphics device is freed (made again should it be drawn later).
+void CleanRenderTexture(const std::shared_ptr<engine::Texture>& texture);
 
 }  // namespace kv::Util
 

@@ -1,4 +1,5 @@
 #include "engine/gui/image.h"
+#include "engine/render/texture.h"
 #include "framework/core/lua_manager.h"
 #include "framework/toolkit/util_interface.h"
 #include "script/module.h"
@@ -52,10 +53,9 @@ void BindInterfaceOperations(script::State& state) {
         .Function("LoadSmilitesData", [](script::LuaTable table) { LoadSmilitesData(table); })
         .Function("SetHudDisplay", [](bool display) { SetHudDisplay(display); })
         .Function("ChangeRawimageTexture",
-                  [](SceneObject& go, engine::AssetPtr texture) {
-                      if (auto* raw = go.GetComponent<engine::RawImage>()) raw->SetTexture(std::move(texture));
-                  })
-        .Function("CleanRenderTexture", [](SceneObject* go) { CleanRenderTexture(go); });
+                  [](SceneObject* go, engine::TexturePtr texture) { ChangeRawimageTexture(go, std::move(texture)); })
+        .Function("CleanRenderTexture", [](SceneObject* go) { CleanRenderTexture(go); })
+        .Function("CleanRenderTexture", [](engine::TexturePtr texture) { CleanRenderTexture(texture); });
 }
 
 }  // namespace

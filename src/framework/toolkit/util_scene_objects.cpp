@@ -21,6 +21,7 @@
 #include "entities/parts/shader_tool.h"
 #include "framework/core/facade.h"
 #include "framework/core/util_log.h"
+#include "script/engine/engine_bindings.h"
 #include "ui/hud_text_entity.h"
 #include "ui/scroll_listeners.h"
 #include "ui/touch_listeners.h"
@@ -238,23 +239,21 @@ void AddComponentByKey(std::string_view key, SceneObject* go, const script::LuaF
     }
 }
 
-engine::Component* FindComponent(SceneObject& go, std::string_view typeName) {
-    auto& types = engine::Engine::Current().Service<engine::ComponentTypes>();
-    const engine::ComponentType* type = types.Find(typeName);
-    if (!type) return nullptr;
-    for (auto* component : go.GetComponents<engine::Component>())
-        if (!component->IsDestroying() && types.Of(*component) == type) return component;
-    return nullptr;
+engine::Component* FindComponent(script::State& scripts, SceneObject& go, std::string_view typeName) {
+    return script::FindComponentByName(scripts, go, typeName);
 }
 
-void RemoveComponent(SceneObject& go, std::string_view typeName) {
-    if (auto* component = FindComponent(go, typeName)) component->Destroy();
+void RemoveComponent(script::State& scripts, SceneObject& go, std::string_view typeName) {
+    if (auto* component = FindComponent(scripts, go, typeName)) component->Destroy();
 }
 
-bool HasComponent(SceneObject& go, std::string_view typeName) { return FindComponent(go, typeName) != nullptr; }
+bool HasComponent(script::State& scripts, SceneObject& go, std::string_view typeName) {
+    return FindComponent(scripts, go, typeName) != nullptr;
+}
 
-void SetComponentEnable(SceneObject& go, std::string_view typeName, bool enabled) {
-    if (auto* component = FindComponent(go, typeName)) component->SetEnabled(enabled);
+void SetComponentEnable(script::State& scripts, SceneObject& go, std::string_view typeName, bool enabled) {
+    auto* component = FindComponent(scripts, go, typeName);
+    if (component && !engine::IsEngineComponent(*component)) component->SetEnabled(enabled);
 }
 
 bool IsGameObjectEmpty(SceneObject* go) { return go && !go->IsDestroying(); }

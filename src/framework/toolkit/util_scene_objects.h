@@ -11,6 +11,10 @@
 #include <string_view>
 #include <utility>
 
+namespace kv::script {
+class State;
+}  // namespace kv::script
+
 /// The toolkit's members for scene objects, which scripts cannot reach component by component: find and recycle
 /// children, set layers, switch physics, renderers, shaders and clips, add the program's own components by a key
 /// and use the object pools.
@@ -53,11 +57,13 @@ void SetActiveWithLayer(engine::SceneObject* parent, engine::SceneObject& go, bo
 
 /// Adds or sets up one of the components named by key; an absent object is warned about, an unknown key logged.
 void AddComponentByKey(std::string_view key, engine::SceneObject* go, const script::LuaFunction& callback);
-/// The component of a registered type name, or null.
-engine::Component* FindComponent(engine::SceneObject& go, std::string_view typeName);
-void RemoveComponent(engine::SceneObject& go, std::string_view typeName);
-bool HasComponent(engine::SceneObject& go, std::string_view typeName);
-void SetComponentEnable(engine::SceneObject& go, std::string_view typeName, bool enabled);
+/// The component of go whose type the scripts name so, as their GetComponent finds it (a registered component
+/// type, or a class they know with its subclasses), or null.
+engine::Component* FindComponent(script::State& scripts, engine::SceneObject& go, std::string_view typeName);
+void RemoveComponent(script::State& scripts, engine::SceneObject& go, std::string_view typeName);
+bool HasComponent(script::State& scripts, engine::SceneObject& go, std::string_view typeName);
+/// Switches one of the game's own components; the engine's components (cameras, colliders, widgets) are left alone.
+void SetComponentEnable(script::State& scripts, engine::SceneObject& go, std::string_view typeName, bool enabled);
 /// True when the object exists, neither absent nor destroyed.
 bool IsGameObjectEmpty(engine::SceneObject* go);
 void DisableRigidBody(engine::SceneObject& go);

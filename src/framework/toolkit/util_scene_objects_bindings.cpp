@@ -59,15 +59,19 @@ void BindChildrenAndLayers(script::Module util) {
         });
 }
 
-void BindComponents(script::Module util) {
+void BindComponents(script::State& state, script::Module util) {
     util.Function("AddComponentByKey",
                   [](std::optional<std::string> key, Value go, std::optional<script::LuaFunction> callback) {
                       Util::AddComponentByKey(key.value_or(""), ObjectOf(go), callback.value_or(script::LuaFunction()));
                   })
-        .Function("RemoveComponent", [](Value go, std::string type) { Util::RemoveComponent(Need(go), type); })
-        .Function("HasComponent", [](Value go, std::string type) { return Util::HasComponent(Need(go), type); })
+        .Function("RemoveComponent",
+                  [&state](Value go, std::string type) { Util::RemoveComponent(state, Need(go), type); })
+        .Function("HasComponent",
+                  [&state](Value go, std::string type) { return Util::HasComponent(state, Need(go), type); })
         .Function("SetComponentEnable",
-                  [](Value go, std::string type, bool enabled) { Util::SetComponentEnable(Need(go), type, enabled); })
+                  [&state](Value go, std::string type, bool enabled) {
+                      Util::SetComponentEnable(state, Need(go), type, enabled);
+                  })
         .Function("IsGameObjectEmpty", [](Value go) { return Util::IsGameObjectEmpty(ObjectOf(go)); })
         .Function("DisableRigidBody", [](Value go) { Util::DisableRigidBody(Need(go)); })
         .Function("EnableRigidBody", [](Value go) { Util::EnableRigidBody(Need(go)); })
@@ -121,7 +125,7 @@ void BindPools(script::Module util) {
 void BindSceneObjectToolkit(script::State& state) {
     auto util = state.Global().Sub("Util");
     BindChildrenAndLayers(util);
-    BindComponents(util);
+    BindComponents(state, util);
     BindEffectComponents(util);
     BindPools(util);
 }

@@ -46,12 +46,17 @@ void BindValueTypes(State& state) {
 }
 
 /// A component of the object by the name of its type: a registered component type or a class the scripts know.
-Component* FindComponent(StateCore& core, const SceneObject& object, std::string_view typeName) {
+/// An unknown name is an error, unless `unknownIsNone`.
+Component* FindComponent(StateCore& core, const SceneObject& object, std::string_view typeName,
+                         bool unknownIsNone = false) {
     const engine::ComponentType* type = Engine::Current().Service<engine::ComponentTypes>().Find(typeName);
     const ClassInfo* cls = nullptr;
     for (auto& candidate : core.classes)
         if (candidate->engineObject && candidate->name == typeName) cls = candidate.get();
-    if (!type && !cls) throw Error("no component type named '{}' is registered", typeName);
+    if (!type && !cls) {
+        if (unknownIsNone) return nullptr;
+        throw Error("no component type named '{}' is registered", typeName);
+    }
     for (auto& component : object.components()) {
         if (component->IsDestroying()) continue;
         if (type && typeid(*component) == *type->type) return component.get();
@@ -166,6 +171,10 @@ void BindTimeAndApplication(State& state) {
 }
 
 }  // namespace
+
+Component* FindComponentByName(State& state, const SceneObject& object, std::string_view typeName) {
+    return FindComponent(state.core(), object, typeName, true);
+}
 
 void OpenEngine(State& state) {
     BindValueTypes(state);

@@ -8,6 +8,8 @@
 #include "support/content_folder.h"
 #include "test_components.h"
 
+#include <fmt/format.h>
+
 #include <gtest/gtest.h>
 
 namespace kv::engine {
@@ -87,6 +89,35 @@ TEST(Template, ScenesBuildEveryRootAndReferAcrossThem) {
     auto roots = town->Instantiate();
     ASSERT_EQ(roots.size(), 2u);
     EXPECT_EQ(roots[1]->GetComponent<Mover>()->target.get(), &roots[0]->transform());
+}
+
+TEST(Template, WhatOnCreateDoesToARootsActivationStands) {
+    Engine engine;
+    testing::RegisterTestTypes(engine);
+    const struct {
+        bool active;
+        int turn;
+        bool expected;
+    } cases[] = {{true, 0, false}, {false, 1, true}, {true, -1, true}, {false, -1, false}};
+    for (auto [active, turn, expected] : cases) {
+        const std::string root = fmt::format(R"("name": "Root", "active": {}, "components": [{{"type": "Switcher",
+            "fields": {{"turn": {}}}}}], "children": [{{"name": "Child", "components": [{{"type": "Mover"}}]}}])",
+                                             active, turn);
+        BundleWriter writer("scene/town.ab");
+        writer.AddAsset("Root", "assets/scene/town/root.template", AssetKind::Template, "{" + root + "}");
+        writer.AddAsset("Town", "assets/scene/town/town.scene", AssetKind::Scene, R"({"objects": [{)" + root + "}]}");
+        auto bundle = Bundle::Open("scene/town.ab", writer.Write());
+        SceneObject* built[] = {&bundle->LoadAsset<TemplateAsset>("Root")->Instantiate(),
+                                bundle->LoadAsset<SceneAsset>("Town")->Instantiate().at(0).get()};
+        for (SceneObject* object : built) {
+            const std::string label =
+                fmt::format("active {}, turned {}, {}", active, turn, object == built[0] ? "template" : "scene");
+            EXPECT_EQ(object->activeSelf(), expected) << label;
+            EXPECT_EQ(object->GetComponent<testing::Switcher>()->enables, expected ? 1 : 0) << label;
+            auto* child = object->transform().Find("Child");
+            EXPECT_EQ(child->sceneObject().GetComponent<Mover>()->speedWhenEnabled, expected ? 1 : -1) << label;
+        }
+    }
 }
 
 TEST(Template, RefersToAssetsOfOtherLoadedBundles) {

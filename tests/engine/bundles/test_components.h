@@ -38,9 +38,23 @@ public:
     float speedWhenEnabled = -1;
 };
 
+/// A component that switches its own object on (1) or off (0) when it is created, as scene switches do; -1 leaves it.
+class Switcher : public Component {
+public:
+    static void Describe(ComponentTypeBuilder<Switcher>& type) { type.Field("turn", &Switcher::turn); }
+    void OnCreate() override {
+        if (turn >= 0) sceneObject().SetActive(turn == 1);
+    }
+    void OnEnable() override { ++enables; }
+
+    int turn = -1;
+    int enables = 0;
+};
+
 inline void RegisterTestTypes(Engine& engine) {
     auto& types = engine.Service<ComponentTypes>();
     types.Register<Mover>("Mover");
+    types.Register<Switcher>("Switcher");
     if (!types.Find("Transform")) types.Register<Transform>("Transform");
 }
 

@@ -31,6 +31,14 @@ public:
 
 class Unlisted : public Component {};
 
+/// Switches its object off when it is created.
+class Hider : public Component {
+public:
+    void OnCreate() override { sceneObject().SetActive(false); }
+    void OnEnable() override { ++m_enables; }
+    int m_enables = 0;
+};
+
 class Panel : public Transform {
 public:
     static void Describe(ComponentTypeBuilder<Panel>& type) { type.Field("width", &Panel::m_width); }
@@ -39,7 +47,10 @@ public:
 
 class CloneTest : public ::testing::Test {
 protected:
-    void SetUp() override { m_engine.Service<ComponentTypes>().Register<Holder>("Holder"); }
+    void SetUp() override {
+        m_engine.Service<ComponentTypes>().Register<Holder>("Holder");
+        m_engine.Service<ComponentTypes>().Register<Hider>("Hider");
+    }
     Engine m_engine{EngineOptions{.fixedStep = true}};
 };
 
@@ -126,6 +137,18 @@ TEST_F(CloneTest, CopiesAnInactiveObjectInactive) {
     copy.SetActive(true);
     EXPECT_EQ(copy.GetComponent<Holder>()->m_enables, 1);
     EXPECT_EQ(holder.m_enables, 1);
+}
+
+TEST_F(CloneTest, ACopyThatSwitchesItselfOffWhenCreatedStaysOff) {
+    auto& original = SceneObject::Create("ambience");
+    original.AddComponent<Hider>();
+    original.SetActive(true);
+    auto& child = SceneObject::Create("child", &original.transform());
+    child.AddComponent<Holder>();
+    SceneObject& copy = Instantiate(original);
+    EXPECT_FALSE(copy.activeSelf());
+    EXPECT_EQ(copy.GetComponent<Hider>()->m_enables, 0);
+    EXPECT_EQ(copy.transform().Find("child")->sceneObject().GetComponent<Holder>()->m_enables, 0);
 }
 
 TEST_F(CloneTest, CopiesARegisteredTransformTypeWithItsFields) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/engine.h"
 #include "entities/navigation/astar_path.h"
 
 #include <cstdint>
@@ -64,6 +65,7 @@ inline glm::vec3 CellCentre(int x, int z) { return {x + 0.5f, 0.0f, z + 0.5f}; }
 /// A path finder with one host on a map and a clock that the test moves.
 class PathFinderFixture {
 public:
+    engine::Engine engine{engine::EngineOptions{.fixedStep = true}};  // the hosts are components of scene objects
     int64_t now = 0;
     int64_t ticksPerRead = 0;  // the clock moves this far each time it is read
     PathFinder finder{[this] { return now += ticksPerRead; }};

@@ -16,6 +16,7 @@
 #include "engine/render/renderer.h"
 #include "engine/render/shader.h"
 #include "framework/core/app_const.h"
+#include "framework/core/lua_behaviour.h"
 #include "framework/core/script_host_fixture.h"
 #include "framework/toolkit/toolkit_bindings.h"
 #include "framework/toolkit/util_scene_objects.h"
@@ -69,7 +70,10 @@ protected:
         return names;
     }
 
-    testing::ScriptHost m_host{RegisterToolkitBindings};
+    testing::ScriptHost m_host{[] {
+        RegisterToolkitBindings();
+        ScriptBindings::Instance().Add("LuaBehaviour", BindLuaBehaviour);
+    }};
 };
 
 TEST_F(SceneObjectToolkit, ChildrenAreFoundRecycledAndPutAway) {
@@ -171,9 +175,41 @@ TEST_F(SceneObjectToolkit, EachKeyAddsItsComponentOnceOrEveryTimeAsTheKeySays) {
 
     EXPECT_EQ(Lua("return Util.HasComponent(go, 'UI_JoyStick'), Util.HasComponent(go, 'Camera')"),
               (ValueList{true, false}));
-    Lua("Util.SetComponentEnable(go, 'BoxCollider', false) Util.RemoveComponent(go, 'DestoryParticleWhenOver')");
-    EXPECT_FALSE(go.GetComponent<engine::BoxCollider>()->enabled());
+    Lua("Util.RemoveComponent(go, 'DestoryParticleWhenOver')");
     EXPECT_FALSE(go.GetComponent<DestoryParticleWhenOver>());
+}
+
+TEST_F(SceneObjectToolkit, ComponentsByTypeNameAreThoseGetComponentFindsAndOnlyTheGamesOwnAreSwitched) {
+    auto& panel = SceneObject::Create("panel");
+    auto& collider = panel.AddComponent<engine::BoxCollider>();
+    auto& behaviour = panel.AddComponent<LuaBehaviour>();
+    auto& stick = panel.AddComponent<UI_JoyStick>();
+    Lua("panel = Engine.SceneObject.Find('panel')");
+    const struct {
+        const char* type;
+        bool found;
+        engine::Component* switched;  // what SetComponentEnable turns off; null when nothing
+    } cases[] = {{"LuaBehaviour", true, &behaviour},
+                 {"UI_JoyStick", true, &stick},
+                 {"BoxCollider", true, nullptr},
+                 {"Camera", false, nullptr},
+                 {"NoSuchType", false, nullptr}};
+    for (auto [type, found, switched] : cases) {
+        const std::string name = std::string("'") + type + "'";
+        EXPECT_EQ(Eval("Util.HasComponent(panel, " + name + ")"), Value(found)) << type;
+        if (found) {
+            EXPECT_EQ(Eval("panel:GetComponent(" + name + ") ~= nil"), Value(true)) << type;
+        }
+        Lua("Util.SetComponentEnable(panel, " + name + ", false)");
+        for (engine::Component* component :
+             {static_cast<engine::Component*>(&collider), static_cast<engine::Component*>(&behaviour),
+              static_cast<engine::Component*>(&stick)})
+            EXPECT_EQ(component->enabled(), component != switched) << type;
+        if (switched) switched->SetEnabled(true);
+    }
+    Lua("Util.RemoveComponent(panel, 'LuaBehaviour')");
+    EXPECT_TRUE(behaviour.IsDestroying());
+    EXPECT_EQ(Eval("Util.HasComponent(panel, 'LuaBehaviour')"), Value(false));
 }
 
 TEST_F(SceneObjectToolkit, TheEffectMembersGetOrAddTheirComponentAndHandItTheArguments) {
