@@ -7,6 +7,7 @@ namespace kv {
 void BindCameraShakeData(script::State& state) {
     state.Global()
         .Class<CameraShakeData>("CameraShakeData")
+        .Doc("One camera shake preset, handed over with \"CAMERA_SHAKE_DATA_INIT\" (docs/scripting.md).")
         .Constructor<int32_t, std::string, float, int32_t>()
         .Field("type", &CameraShakeData::type)
         .Field("magintude", &CameraShakeData::magintude)

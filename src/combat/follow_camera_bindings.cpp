@@ -16,6 +16,9 @@ constexpr float CC::*Float(float CC::*member) { return member; }
 void BindFollowCamera(script::State& state) {
     state.ModuleAt("ZuravodadO")
         .Class<CC, MonoEntity>("CameraController")
+        .Doc(
+            "The follow camera of the object given with \"CREATE_MAIN_CAMERA\": it orbits its target at a distance and "
+            "angles the scripts set.")
         .Method("Init", [](CC& camera, engine::Transform* target) { camera.Init(target); })
         .Method("Init", [](CC& camera) { camera.Init(); })
         .Method("OnEnable", [](CC& camera) { camera.OnActivated(); })

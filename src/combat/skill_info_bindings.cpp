@@ -17,11 +17,13 @@ std::shared_ptr<SkillInfo> NewFromScript(const script::VarArgs& args) {
 void BindSkillInfo(script::State& state) {
     auto global = state.Global();
     global.Class<SubActionData>("SubActionData")
+        .Doc("One event of a skill's damage check: its type, delay and data.")
         .Field("m_type", &SubActionData::m_type)
         .Field("m_fDelay", &SubActionData::m_fDelay)
         .Field("m_strData", &SubActionData::m_strData)
         .Field("m_strData1", &SubActionData::m_strData1);
     global.Class<SkillActionData>("SkillActionData")
+        .Doc("One timed action of a skill: its type, trigger time, duration and data.")
         .Field("m_type", &SkillActionData::m_type)
         .Field("m_fTriggerTime", &SkillActionData::m_fTriggerTime)
         .Field("m_fDuration", &SkillActionData::m_fDuration)
@@ -31,6 +33,7 @@ void BindSkillInfo(script::State& state) {
         .Field("m_strData3", &SkillActionData::m_strData3)
         .Field("_events", &SkillActionData::_events);
     global.Class<SkillInfo>("SkillInfo")
+        .Doc("A skill record made from a table (docs/scripting.md), kept in a cache by id until the next scene load.")
         .StaticMethod("New", NewFromScript)
         .StaticMethod("GetSkillInfoCache", &SkillInfo::GetSkillInfoCache)
         .Field("_id", &SkillInfo::_id)

@@ -9,23 +9,41 @@ namespace kv {
 void BindMonoEntity(script::State& state) {
     state.ModuleAt("ZuravodadO")
         .Class<MonoEntity, engine::Component>("MonoEntity")
+        .Doc(
+            "An entity of the world (player, monster, NPC ...): takes its verbs as messages and answers what kind it "
+            "is.")
         .Method("OnMessage", [](MonoEntity& entity, const Message& message) { entity.OnMessage(message); })
+        .Doc("Carries out an entity verb on this entity (docs/messages.md).")
         .Property("ID", [](const MonoEntity& entity) { return entity.ID(); })
+        .Doc("Its id, the Type that verbs name it by.")
         .Property("entityType", [](const MonoEntity& entity) { return static_cast<int32_t>(entity.entityType); })
+        .Doc("Its kind as a number.")
         .Property(
             "visible", [](const MonoEntity& entity) { return entity._bVisible; },
             [](MonoEntity& entity, bool visible) { entity._bVisible = visible; })
+        .Doc("Whether it is shown.")
         .Property("resManager", [](const MonoEntity&) { return LuaHelper::GetResManager(); })
+        .Doc("The bundle manager.")
         .Property("entityManager", [](MonoEntity& entity) { return entity.entityManager(); })
+        .Doc("The entity registry.")
         .Property("assetManager", [](const MonoEntity&) { return LuaHelper::GetAssetManager(); })
+        .Doc("The typed loader.")
         .Property("musicManager", [](const MonoEntity&) { return LuaHelper::GetMusicManager(); })
+        .Doc("The music manager.")
         .Field("IdleAnimationName", &MonoEntity::IdleAnimationName)
+        .Doc("The clip it plays standing.")
         .Field("RunAnimationName", &MonoEntity::RunAnimationName)
+        .Doc("The clip it plays moving.")
         .Field("DeathAnimationName", &MonoEntity::DeathAnimationName)
+        .Doc("The clip it plays dying.")
         .Field("HitAnimationName", &MonoEntity::HitAnimationName)
+        .Doc("The clip it plays when hit.")
         .Field("RestAnimationName", &MonoEntity::RestAnimationName)
+        .Doc("The clip it plays resting.")
         .Method("IsDead", &MonoEntity::IsDead)
+        .Doc("Whether it is dead.")
         .Method("IsMoving", &MonoEntity::IsMoving)
+        .Doc("Whether it moves now.")
         .Method("IsPlayer", &MonoEntity::IsPlayer)
         .Method("IsMonster", &MonoEntity::IsMonster)
         .Method("IsNPC", &MonoEntity::IsNPC)
@@ -39,7 +57,8 @@ void BindMonoEntity(script::State& state) {
         .Method("IsMainPlayer", &MonoEntity::IsMainPlayer)
         .Method("IsOtherPlayer", &MonoEntity::IsOtherPlayer)
         .Method("IsTeamPlayer", &MonoEntity::IsTeamPlayer)
-        .Method("IsAlive", &MonoEntity::IsAlive);
+        .Method("IsAlive", &MonoEntity::IsAlive)
+        .Doc("Whether it lives.");
 }
 
 }  // namespace kv

@@ -50,13 +50,16 @@ void BindOperation(Builder& cls, const std::string& name, Operation operation) {
 void BindTweenEngine(script::State& state) {
     auto global = state.Global();
     global.Class<TweenArgs>("TweenArgs")
+        .Doc("The option table of a live tween.")
         .Method("Get", [](const TweenArgs& args,
                           const std::string& key) { return args.Find(key) ? *args.Find(key) : script::Value(); })
         .Method("Set",
                 [](TweenArgs& args, const std::string& key, script::Value value) { args.Set(key, std::move(value)); })
         .Property("Count", [](const TweenArgs& args) { return static_cast<int>(args.size()); });
 
-    auto tween = global.Class<TweenEngine, engine::Component>("TweenEngine");
+    auto tween =
+        global.Class<TweenEngine, engine::Component>("TweenEngine")
+            .Doc("Tweens that animate one value of a scene object from a table of options (docs/scripting.md).");
     const std::pair<const char*, Operation> operations[] = {
         {"ColorTo", &TweenEngine::ColorTo},
         {"ColorFrom", &TweenEngine::ColorFrom},
@@ -191,6 +194,7 @@ void BindTweenEngine(script::State& state) {
 void BindTweenFacade(script::State& state) {
     auto global = state.Global();
     global.Class<TweenAction, engine::Component>("TweenAction")
+        .Doc("The shorter form of tweens that the panels use, calling a script function when an object's tween ends.")
         .StaticMethod("ColorTo", &TweenAction::ColorTo)
         .StaticMethod("MoveTo", &TweenAction::MoveTo)
         .StaticMethod("ColorFrom", &TweenAction::ColorFrom)
@@ -206,6 +210,7 @@ void BindTweenFacade(script::State& state) {
     using Callback = std::function<void(const script::Value&)>;
     auto wrap = [](Callback callback) -> TweenEventDelegate::OnTweenEventCallback { return callback; };
     global.Class<TweenEventDelegate, engine::Component>("TweenEventDelegate")
+        .Doc("Calls a script function on each step of a tween.")
         .Method("onstart", [](TweenEventDelegate& d,
                               std::optional<script::Value> param) { d.onstart(param.value_or(script::Value())); })
         .Method("onupdate", [](TweenEventDelegate& d, script::Value param) { d.onupdate(param); })
@@ -225,6 +230,7 @@ void BindTweenFacade(script::State& state) {
 void BindJoyStick(script::State& state) {
     state.Global()
         .Class<UI_JoyStick, engine::Component>("UI_JoyStick")
+        .Doc("The on-screen stick: its direction and strength, and notices to the scripts.")
         .Field("_movePosNorm", &UI_JoyStick::_movePosNorm)
         .Property("movePosNorm", &UI_JoyStick::movePosNorm)
         .Property("entityManager", [](UI_JoyStick& stick) { return stick.entityManager(); })

@@ -14,7 +14,7 @@
 namespace kv {
 namespace {
 
-constexpr std::string_view kScriptReferenceHead = R"(# Script reference
+constexpr std::string_view kScriptReferenceHead = R"text(# Script reference
 
 Every class, function and property that the client registers for its scripts, written from the registrations
 themselves by `scripts/generate-docs`: do not edit it by hand. `docs/scripting.md` tells what a listing cannot: the
@@ -32,13 +32,14 @@ How to read it:
   number up to 2^53, a boxed int64 beyond); `bytes` a string of raw bytes (an array of byte numbers is taken too);
   `function` a script function (nil for none); `any` any value. An engine object (a class deriving from `Object`)
   read back is nil once it is destroyed.
-- Errors: every member checks its arguments, and a missing argument, one of the wrong type or one too many raises
-  an error naming the member (`ByteBuffer.ReadInt: ...`), as does a failure inside the member itself; calling a
-  method with a dot instead of a colon raises one naming the class. Where a member raises for reasons of its own,
-  its line says so.
-)";
+- Errors: every member checks its arguments. A wrong one raises "bad argument #1 to 'SceneObject.SetActive'
+  (boolean expected, got string)", a wrong number of them or a set that no overload takes "Transform.SetParent: no
+  overload takes (userdata)", a method called with a dot instead of a colon "...; call it with ':'". Any member of
+  a destroyed engine object raises "SceneObject.name: the SceneObject is destroyed", and a failure inside a member
+  raises an error that names the member. Where a member raises for reasons of its own, its line says so.
+)text";
 
-constexpr std::string_view kComponentReferenceHead = R"(# Components
+constexpr std::string_view kComponentReferenceHead = R"text(# Components
 
 Every component type that a template or a scene may name, with the fields it may set, written from the
 components' own field declarations by `scripts/generate-docs`: do not edit it by hand. `docs/bundles.md` describes
@@ -60,7 +61,7 @@ naming the file and the JSON pointer.
 
 A default is the value a component has when the template does not set the field. Named handlers are what clip
 events, tween callbacks and the platform side call by name, with one text.
-)";
+)text";
 
 std::string Joined(const std::vector<std::string>& parts, std::string_view separator) {
     return fmt::format("{}", fmt::join(parts, separator));

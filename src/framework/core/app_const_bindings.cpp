@@ -22,7 +22,8 @@ void Constant(Builder& cls, const std::string& name, std::string_view value) {
 }  // namespace
 
 void BindAppConst(script::State& state) {
-    auto cls = state.Global().Class<AppConst>("AppConst");
+    auto cls =
+        state.Global().Class<AppConst>("AppConst").Doc("The configuration, the login state and the device's facts.");
     Constant(cls, "AppName", AppConst::AppName);
     Constant(cls, "ExtName", AppConst::ExtName);
     Constant(cls, "AssetDirname", AppConst::AssetDirname);
@@ -62,19 +63,25 @@ void BindAppConst(script::State& state) {
     cls.StaticProperty(
         "CanDebug", [] { return AppConst::Instance().CanDebug(); },
         [](bool canDebug) { AppConst::Instance().SetCanDebug(canDebug); });
-    cls.StaticProperty("NetAvailable", [] { return AppConst::Instance().NetAvailable(); });
-    cls.StaticProperty("IsWifi", [] { return AppConst::Instance().IsWifi(); });
+    cls.StaticProperty("NetAvailable", [] { return AppConst::Instance().NetAvailable(); })
+        .Doc("Whether the device has a network.");
+    cls.StaticProperty("IsWifi", [] { return AppConst::Instance().IsWifi(); }).Doc("Whether the network is Wi-Fi.");
     cls.StaticProperty("RESOURCES_DATA_ROOT_PATH", [] { return AppConst::Instance().RESOURCES_DATA_ROOT_PATH(); });
     cls.StaticProperty("RESOURCES_DATA_BUNDLE_PATH", [] { return AppConst::Instance().RESOURCES_DATA_BUNDLE_PATH(); });
     cls.StaticProperty("STREAMING_ASSETS_PATH", [] { return AppConst::Instance().STREAMING_ASSETS_PATH(); });
     cls.StaticProperty("STREAMING_LOADFROMfILE_PATH",
                        [] { return AppConst::Instance().STREAMING_LOADFROMfILE_PATH(); });
     cls.StaticProperty("RESOURCES_DATA_PATH", [] { return AppConst::Instance().RESOURCES_DATA_PATH(); });
-    cls.StaticMethod("InitPath", [] { AppConst::Instance().InitPath(); });
-    cls.StaticMethod("OpenOutURL", [](std::string url) { AppConst::Instance().OpenOutURL(url); });
-    cls.StaticMethod("GetAppInfoByKey", [](std::optional<std::string> key) {
-        return AppConst::Instance().GetAppInfoByKey(key ? std::optional<std::string_view>(*key) : std::nullopt);
-    });
+    cls.StaticMethod("InitPath", [] { AppConst::Instance().InitPath(); })
+        .Doc("Works out the data and bundle paths; they read nil before.");
+    cls.StaticMethod("OpenOutURL", [](std::string url) { AppConst::Instance().OpenOutURL(url); })
+        .Doc("Opens an http or https address in the device's browser.");
+    cls.StaticMethod(
+           "GetAppInfoByKey",
+           [](std::optional<std::string> key) {
+               return AppConst::Instance().GetAppInfoByKey(key ? std::optional<std::string_view>(*key) : std::nullopt);
+           })
+        .Doc("A fact of the device or the channel by key (docs/script-interface.md); \"\" for another key.");
 }
 
 }  // namespace kv

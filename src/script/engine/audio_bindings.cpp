@@ -31,13 +31,14 @@ void Setting(script::ClassBuilder<AudioSource>& source, const char* name, T Audi
 void BindAudio(script::State& state) {
     state.ModuleAt("Engine")
         .Class<AudioClip>("AudioClip")
+        .Doc("A decoded sound.")
         .Property("name", [](const AudioClip& clip) { return clip.name(); })
         .Property("length", &AudioClip::length)
         .Property("channels", &AudioClip::channels)
         .Property("frequency", &AudioClip::frequency)
         .Property("samples", &AudioClip::samples);
 
-    auto source = ComponentClass<AudioSource>(state, "AudioSource");
+    auto source = ComponentClass<AudioSource>(state, "AudioSource").Doc("Plays a clip at its object's place.");
     source.Method("Play", &AudioSource::Play)
         .Method("Pause", &AudioSource::Pause)
         .Method("UnPause", &AudioSource::UnPause)
@@ -60,6 +61,7 @@ void BindAudio(script::State& state) {
     Setting(source, "maxDistance", &AudioSource::maxDistance);
 
     ComponentClass<AudioListener>(state, "AudioListener")
+        .Doc("Where the scene is heard from.")
         .Property("enabled", &AudioListener::enabled, &AudioListener::SetEnabled)
         .StaticProperty("volume", &AudioListener::volume, &AudioListener::SetVolume);
 }

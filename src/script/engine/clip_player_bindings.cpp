@@ -26,6 +26,7 @@ script::ClassBuilder<ClipPlayer> ClipPlayerClass(script::State& state) {
 
 void BindAnimation(script::State& state) {
     ClipPlayerClass(state)
+        .Doc("Plays the animation clips of its object's model, by name, on layers, with cross fades and queues.")
         .Method("Play",
                 [](ClipPlayer& player, std::optional<std::string> name, std::optional<int> mode) {
                     return name ? player.Play(*name, ModeOf(mode)) : player.Play(ModeOf(mode));

@@ -19,11 +19,13 @@ float DistanceOf(std::optional<float> distance) { return distance.value_or(std::
 void BindPhysics(script::State& state) {
     auto engine = state.ModuleAt("Engine");
     engine.Class<RaycastHit>("RaycastHit")
+        .Doc("What a ray cast hit: the point, its normal, the distance and the collider's object.")
         .Property("point", [](const RaycastHit& hit) { return hit.point; })
         .Property("normal", [](const RaycastHit& hit) { return hit.normal; })
         .Property("distance", [](const RaycastHit& hit) { return hit.distance; })
         .Property("object", [](const RaycastHit& hit) { return hit.object; });
     state.ModuleAt("Engine.Physics")
+        .Doc("Ray casts against the colliders of the scene.")
         .Function("Raycast",
                   [](Vector3 origin, Vector3 direction, std::optional<float> maxDistance,
                      std::optional<int64_t> layerMask) -> std::shared_ptr<RaycastHit> {

@@ -21,47 +21,65 @@ RenderSystem& Picture() { return RenderSystem::Get(); }
 
 void BindAssets(Module engine) {
     engine.Class<Ray>("Ray")
+        .Doc("A ray: an origin and a direction.")
         .StaticMethod("New",
                       [](Vector3 origin, Vector3 direction) {
                           return Ray{origin, glm::normalize(direction)};
                       })
+        .Doc("A ray from an origin along a direction, which it normalises.")
         .Field("origin", &Ray::origin)
         .Field("direction", &Ray::direction)
-        .Method("GetPoint", &Ray::GetPoint);
+        .Method("GetPoint", &Ray::GetPoint)
+        .Doc("The point at a distance along the ray.");
     engine.Class<Shader>("Shader")
+        .Doc("A shader of the engine's library, found by name.")
         .StaticMethod("Find", [](std::string_view name) { return Shader::Find(name); })
+        .Doc("The shader of a name (its `//! name:` line), or nil.")
         .Property("name", [](const Shader& shader) { return shader.name(); })
         .Property("renderQueue", &Shader::renderQueue);
     engine.Class<Texture>("Texture")
+        .Doc("An image on the graphics device.")
         .Property("name", [](const Texture& texture) { return texture.name(); })
         .Property("width", &Texture::width)
         .Property("height", &Texture::height);
     engine.Class<Texture2D, Texture>("Texture2D")
+        .Doc("A texture made from an image.")
         .StaticMethod("New",
                       [](int width, int height) { return std::make_shared<Texture2D>("Texture2D", width, height); })
+        .Doc("An empty texture of a width and a height.")
         .Method("GetPixel", &Texture2D::GetPixel)
         .Method("SetPixel", &Texture2D::SetPixel)
         .Method("Apply", &Texture2D::Apply)
-        .Method("ReadPixels", [](Texture2D& texture, float x, float y, float width, float height, int toX, int toY) {
-            texture.ReadPixels({x, y, width, height}, toX, toY);
-        });
+        .Doc("Sends the pixels set to the graphics device.")
+        .Method("ReadPixels",
+                [](Texture2D& texture, float x, float y, float width, float height, int toX, int toY) {
+                    texture.ReadPixels({x, y, width, height}, toX, toY);
+                })
+        .Doc("Copies a rectangle of the active render target into the texture at a place.");
     engine.Class<RenderTexture, Texture>("RenderTexture")
+        .Doc("A texture that a camera draws into.")
         .StaticMethod("New",
                       [](int width, int height, std::optional<int> depth) {
                           return std::make_shared<RenderTexture>(width, height, depth.value_or(24));
                       })
+        .Doc("A render target of a width and a height, with a depth buffer of so many bits (24).")
         .StaticProperty(
             "active", []() -> RenderTexturePtr { return Picture().activeRenderTexture(); },
-            [](RenderTexturePtr texture) { Picture().SetActiveRenderTexture(std::move(texture)); });
+            [](RenderTexturePtr texture) { Picture().SetActiveRenderTexture(std::move(texture)); })
+        .Doc("The render target that reads and draws go to; nil for the screen.");
     engine.Class<Material>("Material")
+        .Doc("A shader with its property values.")
         .StaticMethod("New", [](ShaderPtr shader) { return std::make_shared<Material>(std::move(shader)); })
+        .Doc("A material of a shader, or a copy of another material.")
         .StaticMethod("New", [](const Material& source) { return std::make_shared<Material>(source, source.name()); })
         .Property("name", [](const Material& material) { return material.name(); })
         .Property("shader", &Material::shader, &Material::SetShader)
         .Property("renderQueue", &Material::renderQueue, &Material::SetRenderQueue)
         .Property(
             "color", [](const Material& m) { return m.color(); }, [](Material& m, Color c) { m.SetColor(c); })
+        .Doc("The colour property \"_Color\".")
         .Property("mainTexture", &Material::mainTexture, &Material::SetMainTexture)
+        .Doc("The texture property \"_MainTex\".")
         .Property(
             "mainTextureScale", [](const Material& m) { return m.GetTextureScale("_MainTex"); },
             [](Material& m, Vector2 scale) { m.SetTextureScale("_MainTex", scale); })
@@ -69,6 +87,7 @@ void BindAssets(Module engine) {
             "mainTextureOffset", [](const Material& m) { return m.GetTextureOffset("_MainTex"); },
             [](Material& m, Vector2 offset) { m.SetTextureOffset("_MainTex", offset); })
         .Method("HasProperty", &Material::HasProperty)
+        .Doc("Whether its shader has a property of that name.")
         .Method("GetFloat", &Material::GetFloat)
         .Method("SetFloat", &Material::SetFloat)
         .Method("GetColor", [](const Material& m, std::string_view name) { return m.GetColor(name); })
@@ -85,42 +104,63 @@ void BindAssets(Module engine) {
 
 void BindCamera(Module engine) {
     engine.Class<Camera, Component>("Camera")
+        .Doc("Draws the scene from its object's place, with the layers its culling mask selects.")
         .StaticProperty("main", [] { return Camera::main(); })
+        .Doc("The first enabled camera tagged \"MainCamera\", or nil.")
         .Field("fieldOfView", &Camera::fieldOfView)
+        .Doc("The vertical view angle, in degrees.")
         .Field("orthographic", &Camera::orthographic)
+        .Doc("Whether it draws without perspective.")
         .Field("orthographicSize", &Camera::orthographicSize)
+        .Doc("Half the view's height while orthographic.")
         .Field("nearClipPlane", &Camera::nearClipPlane)
         .Field("farClipPlane", &Camera::farClipPlane)
         .Field("depth", &Camera::depth)
+        .Doc("Its drawing order: lower first.")
         .Field("backgroundColor", &Camera::backgroundColor)
         .Field("allowMSAA", &Camera::allowMSAA)
         .Property(
             "cullingMask", [](const Camera& c) { return static_cast<int64_t>(static_cast<int32_t>(c.cullingMask)); },
             [](Camera& c, int64_t mask) { c.cullingMask = static_cast<uint32_t>(mask); })
+        .Doc("The layers it draws, one bit each.")
         .Property(
             "clearFlags", [](const Camera& c) { return static_cast<int>(c.clearFlags); },
             [](Camera& c, int flags) { c.clearFlags = static_cast<CameraClearFlags>(std::clamp(flags, 1, 4)); })
+        .Doc("What it clears first: 1 the sky, 2 a solid colour, 3 depth only, 4 nothing.")
         .Property("targetTexture", &Camera::targetTexture, &Camera::SetTargetTexture)
+        .Doc("The render texture it draws into; nil for the screen.")
         .Property("pixelWidth", &Camera::pixelWidth)
         .Property("pixelHeight", &Camera::pixelHeight)
         .Property("aspect", &Camera::aspect)
+        .Doc("The view's width over its height.")
         .Method("WorldToScreenPoint", &Camera::WorldToScreenPoint)
+        .Doc("A world point in pixels from the bottom left, with z its depth in front of the camera.")
         .Method("ScreenToWorldPoint", &Camera::ScreenToWorldPoint)
+        .Doc("A point in pixels, with z a depth in front of the camera, in the world.")
         .Method("WorldToViewportPoint", &Camera::WorldToViewportPoint)
+        .Doc("A world point in the view from 0 to 1, with z its depth in front of the camera.")
         .Method("ViewportToWorldPoint", &Camera::ViewportToWorldPoint)
+        .Doc("A view point from 0 to 1, with z a depth in front of the camera, in the world.")
         .Method("ScreenToViewportPoint", &Camera::ScreenToViewportPoint)
         .Method("ViewportToScreenPoint", &Camera::ViewportToScreenPoint)
         .Method("ScreenPointToRay", &Camera::ScreenPointToRay)
+        .Doc("The ray from the camera through a screen point, for Engine.Physics.Raycast.")
         .Method("ViewportPointToRay", &Camera::ViewportPointToRay)
-        .Method("Render", &Camera::Render);
+        .Doc("The ray from the camera through a view point.")
+        .Method("Render", &Camera::Render)
+        .Doc("Draws its view now.");
     engine.Class<Light, Component>("Light")
+        .Doc("A directional, point or spot light; the first enabled directional light is the sun and casts shadows.")
         .Field("color", &Light::color)
         .Field("intensity", &Light::intensity)
+        .Doc("Its brightness.")
         .Field("shadowStrength", &Light::shadowStrength)
         .Property(
             "shadows", [](const Light& l) { return static_cast<int>(l.shadows); },
-            [](Light& l, int shadows) { l.shadows = static_cast<LightShadows>(std::clamp(shadows, 0, 2)); });
+            [](Light& l, int shadows) { l.shadows = static_cast<LightShadows>(std::clamp(shadows, 0, 2)); })
+        .Doc("0 none, 1 hard, 2 soft.");
     engine.Class<Bloom, Component>("Bloom")
+        .Doc("Makes its camera draw through the bloom passes.")
         .Field("threshold", &Bloom::threshold)
         .Field("intensity", &Bloom::intensity)
         .Field("blurSize", &Bloom::blurSize);
@@ -128,6 +168,7 @@ void BindCamera(Module engine) {
 
 void BindRenderers(Module engine) {
     engine.Class<Renderer, Component>("Renderer")
+        .Doc("What every drawn component is: its materials, visibility and shadows.")
         .Property("sharedMaterial", &Renderer::sharedMaterial, &Renderer::SetSharedMaterial)
         .Property("sharedMaterials", &Renderer::sharedMaterials, &Renderer::SetSharedMaterials)
         .Property("material", &Renderer::material)
@@ -141,18 +182,21 @@ void BindRenderers(Module engine) {
             [](Renderer& r, int mode) { r.shadowCastingMode = static_cast<ShadowCastingMode>(std::clamp(mode, 0, 3)); })
         .Field("lightmapIndex", &Renderer::lightmapIndex)
         .Field("lightmapScaleOffset", &Renderer::lightmapScaleOffset);
-    engine.Class<MeshRenderer, Renderer>("MeshRenderer");
+    engine.Class<MeshRenderer, Renderer>("MeshRenderer").Doc("Draws its object's mesh.");
     engine.Class<SkinnedMeshRenderer, Renderer>("SkinnedMeshRenderer")
+        .Doc("Draws a mesh posed by bones.")
         .Property(
             "quality", [](const SkinnedMeshRenderer& r) { return static_cast<int>(r.quality); },
             [](SkinnedMeshRenderer& r, int bones) {
                 r.quality = static_cast<SkinQuality>(bones == 1 || bones == 2 || bones == 4 ? bones : 0);
             });
     engine.Class<SpriteRenderer, Renderer>("SpriteRenderer")
+        .Doc("Draws a sprite in the world.")
         .Field("color", &SpriteRenderer::color)
         .Field("flipX", &SpriteRenderer::flipX)
         .Field("flipY", &SpriteRenderer::flipY);
     engine.Class<LineRenderer, Renderer>("LineRenderer")
+        .Doc("Draws a line through points.")
         .Property(
             "positionCount", [](const LineRenderer& l) { return static_cast<int>(l.positionCount()); },
             [](LineRenderer& l, int count) { l.SetPositionCount(static_cast<size_t>(std::clamp(count, 0, 100000))); })
@@ -168,12 +212,14 @@ void BindRenderers(Module engine) {
         .Field("startColor", &LineRenderer::startColor)
         .Field("endColor", &LineRenderer::endColor);
     engine.Class<TrailRenderer, Renderer>("TrailRenderer")
+        .Doc("Draws a fading trail behind its object.")
         .Field("time", &TrailRenderer::time)
         .Field("startWidth", &TrailRenderer::startWidth)
         .Field("endWidth", &TrailRenderer::endWidth)
         .Field("emitting", &TrailRenderer::emitting)
         .Method("Clear", &TrailRenderer::Clear);
     engine.Class<ParticleSystem, Renderer>("ParticleSystem")
+        .Doc("Emits and draws particles.")
         .Method("Play", &ParticleSystem::Play)
         .Method("Stop", &ParticleSystem::Stop)
         .Method("Clear", &ParticleSystem::Clear)
@@ -184,6 +230,7 @@ void BindRenderers(Module engine) {
         .Field("loop", &ParticleSystem::looping)
         .Field("duration", &ParticleSystem::duration);
     engine.Class<Terrain, Renderer>("Terrain")
+        .Doc("The ground of a scene from a height map.")
         .StaticProperty("activeTerrain", [] { return Terrain::activeTerrain(); })
         .Method("SampleHeight", &Terrain::SampleHeight);
 }
@@ -192,6 +239,7 @@ void BindSettings(State& state) {
     auto settings = []() -> RenderSettings& { return Picture().settings(); };
     state.ModuleAt("Engine")
         .Class<RenderSettings>("RenderSettings")
+        .Doc("The scene's ambient light and fog.")
         .StaticProperty(
             "fog", [settings] { return settings().fog; }, [settings](bool on) { settings().fog = on; })
         .StaticProperty(
@@ -208,6 +256,7 @@ void BindSettings(State& state) {
     auto quality = []() -> QualitySettings& { return Picture().quality(); };
     state.ModuleAt("Engine")
         .Class<QualitySettings>("QualitySettings")
+        .Doc("The drawing quality: shadows, skinning and the like.")
         .StaticMethod("GetQualityLevel", [quality] { return quality().level(); })
         .StaticMethod("SetQualityLevel",
                       [quality](int level, std::optional<bool>) { quality().SetQualityLevel(level); })
@@ -227,6 +276,7 @@ void BindSettings(State& state) {
             [quality](float d) { quality().shadowDistance = d; });
     state.ModuleAt("Engine")
         .Class<RenderSystem>("Screen")
+        .Doc("The screen's size.")
         .StaticProperty("width", [] { return Picture().screenWidth(); })
         .StaticProperty("height", [] { return Picture().screenHeight(); })
         .StaticProperty("fullScreen", [] { return Picture().fullScreen(); })

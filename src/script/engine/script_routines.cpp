@@ -132,6 +132,7 @@ void BindRoutines(State& state) {
     StateCore& core = state.core();
     state.ModuleAt("Engine")
         .Class<ScriptRoutine>("Routine")
+        .Doc("A running script routine (docs/scripting.md).")
         .StaticMethod("Start",
                       [&core](LuaFunction function, VarArgs args) { return StartScriptRoutine(core, function, args); })
         .Method("Stop", &ScriptRoutine::Stop)

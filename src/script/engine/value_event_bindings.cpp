@@ -11,6 +11,7 @@ template <class Event>
 void BindEvent(script::State& state, const char* module, const char* name) {
     state.ModuleAt(module)
         .Class<Event>(name)
+        .Doc("The functions an element calls with its new value.")
         .Method("AddListener", &Event::AddListener)
         .Method("RemoveListener", &Event::RemoveListener)
         .Method("RemoveAllListeners", &Event::RemoveAllListeners)
