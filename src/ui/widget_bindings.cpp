@@ -39,9 +39,10 @@ using Operation = void (*)(SceneObject&, const TweenArgs&);
 
 /// An operation taking either a script table or a table made by Hash.
 template <class Builder>
-void BindOperation(Builder& cls, const std::string& name, Operation operation) {
+void BindOperation(Builder& cls, const std::string& name, Operation operation, const std::string& doc) {
     cls.StaticMethod(name, [operation](SceneObject& target,
                                        const LuaTable& args) { operation(target, TweenArgs::FromScript(args)); })
+        .Doc(doc)
         .StaticMethod(name, [operation](SceneObject& target, std::shared_ptr<TweenArgs> args) {
             if (args) operation(target, *args);
         });
@@ -60,54 +61,68 @@ void BindTweenEngine(script::State& state) {
     auto tween =
         global.Class<TweenEngine, engine::Component>("TweenEngine")
             .Doc("Tweens that animate one value of a scene object from a table of options (docs/scripting.md).");
-    const std::pair<const char*, Operation> operations[] = {
-        {"ColorTo", &TweenEngine::ColorTo},
-        {"ColorFrom", &TweenEngine::ColorFrom},
-        {"FadeTo", &TweenEngine::FadeTo},
-        {"FadeFrom", &TweenEngine::FadeFrom},
-        {"ValueTo", &TweenEngine::ValueTo},
-        {"MoveTo", &TweenEngine::MoveTo},
-        {"MoveFrom", &TweenEngine::MoveFrom},
-        {"MoveAdd", &TweenEngine::MoveAdd},
-        {"MoveBy", &TweenEngine::MoveBy},
-        {"ScaleTo", &TweenEngine::ScaleTo},
-        {"ScaleFrom", &TweenEngine::ScaleFrom},
-        {"ScaleAdd", &TweenEngine::ScaleAdd},
-        {"ScaleBy", &TweenEngine::ScaleBy},
-        {"RotateTo", &TweenEngine::RotateTo},
-        {"RotateFrom", &TweenEngine::RotateFrom},
-        {"RotateAdd", &TweenEngine::RotateAdd},
-        {"RotateBy", &TweenEngine::RotateBy},
-        {"LookTo", &TweenEngine::LookTo},
-        {"LookFrom", &TweenEngine::LookFrom},
-        {"AudioTo", &TweenEngine::AudioTo},
-        {"AudioFrom", &TweenEngine::AudioFrom},
-        {"ShakePosition", &TweenEngine::ShakePosition},
-        {"ShakeScale", &TweenEngine::ShakeScale},
-        {"ShakeRotation", &TweenEngine::ShakeRotation},
-        {"PunchPosition", &TweenEngine::PunchPosition},
-        {"PunchScale", &TweenEngine::PunchScale},
-        {"PunchRotation", &TweenEngine::PunchRotation},
-        {"MoveUpdate", &TweenEngine::MoveUpdate},
-        {"ScaleUpdate", &TweenEngine::ScaleUpdate},
-        {"RotateUpdate", &TweenEngine::RotateUpdate},
-        {"LookUpdate", &TweenEngine::LookUpdate},
-        {"ColorUpdate", &TweenEngine::ColorUpdate},
-        {"FadeUpdate", &TweenEngine::FadeUpdate},
-        {"AudioUpdate", &TweenEngine::AudioUpdate},
+    const struct {
+        const char* name;
+        Operation operation;
+        const char* doc;
+    } operations[] = {
+        {"ColorTo", &TweenEngine::ColorTo,
+         "Tints the object's renderers, light or interface element, and every descendant, to a colour."},
+        {"ColorFrom", &TweenEngine::ColorFrom, "Jumps to a colour and tints back."},
+        {"FadeTo", &TweenEngine::FadeTo, "Fades the alpha alone to an amount."},
+        {"FadeFrom", &TweenEngine::FadeFrom, "Jumps to an alpha and fades back."},
+        {"ValueTo", &TweenEngine::ValueTo, "Runs a value from one to another, reporting each step through onupdate."},
+        {"MoveTo", &TweenEngine::MoveTo, "Moves to a point (position, or x, y, z)."},
+        {"MoveFrom", &TweenEngine::MoveFrom, "Jumps to a point and moves back."},
+        {"MoveAdd", &TweenEngine::MoveAdd, "Moves by an amount, in the object's own axes unless space is world."},
+        {"MoveBy", &TweenEngine::MoveBy, "Moves by an amount, in the object's own axes unless space is world."},
+        {"ScaleTo", &TweenEngine::ScaleTo, "Scales to a local scale."},
+        {"ScaleFrom", &TweenEngine::ScaleFrom, "Jumps to a local scale and scales back."},
+        {"ScaleAdd", &TweenEngine::ScaleAdd, "Adds an amount to the scale."},
+        {"ScaleBy", &TweenEngine::ScaleBy, "Multiplies the scale by an amount."},
+        {"RotateTo", &TweenEngine::RotateTo, "Turns the short way to Euler angles or a transform's rotation."},
+        {"RotateFrom", &TweenEngine::RotateFrom, "Jumps to a rotation and turns back."},
+        {"RotateAdd", &TweenEngine::RotateAdd, "Turns by degrees."},
+        {"RotateBy", &TweenEngine::RotateBy, "Turns by whole turns."},
+        {"LookTo", &TweenEngine::LookTo, "Turns to face a point or transform."},
+        {"LookFrom", &TweenEngine::LookFrom, "Faces a point at once and turns back."},
+        {"AudioTo", &TweenEngine::AudioTo, "Changes the volume and pitch of the object's sound source."},
+        {"AudioFrom", &TweenEngine::AudioFrom, "Jumps to a volume and pitch and changes back."},
+        {"ShakePosition", &TweenEngine::ShakePosition,
+         "Shakes the position at random within an amount, dying out, and ends where it began."},
+        {"ShakeScale", &TweenEngine::ShakeScale, "Shakes the scale within an amount and ends where it began."},
+        {"ShakeRotation", &TweenEngine::ShakeRotation, "Shakes the rotation within an amount and ends where it began."},
+        {"PunchPosition", &TweenEngine::PunchPosition, "Two swings of the position by an amount that die out."},
+        {"PunchScale", &TweenEngine::PunchScale, "Two swings of the scale by an amount that die out."},
+        {"PunchRotation", &TweenEngine::PunchRotation, "Two swings of the rotation by an amount that die out."},
+        {"MoveUpdate", &TweenEngine::MoveUpdate, "One step a call, a frame's share of time of the way to a point."},
+        {"ScaleUpdate", &TweenEngine::ScaleUpdate, "One step a call towards a scale."},
+        {"RotateUpdate", &TweenEngine::RotateUpdate, "One step a call towards a rotation."},
+        {"LookUpdate", &TweenEngine::LookUpdate, "One step a call towards facing a point."},
+        {"ColorUpdate", &TweenEngine::ColorUpdate, "One step a call towards a colour."},
+        {"FadeUpdate", &TweenEngine::FadeUpdate, "One step a call towards an alpha."},
+        {"AudioUpdate", &TweenEngine::AudioUpdate, "One step a call towards a volume and pitch."},
     };
-    for (auto [name, operation] : operations) BindOperation(tween, name, operation);
-    BindOperation(tween, "Stab", &TweenExtras::Stab);
+    for (auto& entry : operations) BindOperation(tween, entry.name, entry.operation, entry.doc);
+    BindOperation(tween, "Stab", &TweenExtras::Stab, "Plays a clip once on the object's sound source.");
     for (const char* name : {"DrawLine", "DrawLineGizmos", "DrawLineHandles"})
-        tween.StaticMethod(name, [](const std::vector<engine::Vector3>& points, std::optional<engine::Color> color) {
-            TweenExtras::DrawLine(points, color.value_or(engine::Color(1, 1, 1, 1)));
-        });
+        tween
+            .StaticMethod(name,
+                          [](const std::vector<engine::Vector3>& points, std::optional<engine::Color> color) {
+                              TweenExtras::DrawLine(points, color.value_or(engine::Color(1, 1, 1, 1)));
+                          })
+            .Doc("A line through the points, shown until the next frame's drawing.");
     for (const char* name : {"DrawPath", "DrawPathGizmos", "DrawPathHandles"})
-        tween.StaticMethod(name, [](const std::vector<engine::Vector3>& points, std::optional<engine::Color> color) {
-            TweenExtras::DrawPath(points, color.value_or(engine::Color(1, 1, 1, 1)));
-        });
+        tween
+            .StaticMethod(name,
+                          [](const std::vector<engine::Vector3>& points, std::optional<engine::Color> color) {
+                              TweenExtras::DrawPath(points, color.value_or(engine::Color(1, 1, 1, 1)));
+                          })
+            .Doc("The smooth curve through the points, shown until the next frame's drawing.");
     tween.StaticMethod("Init", [](SceneObject& target) { TweenEngine::Init(target); })
+        .Doc("Prepares an object for tweens.")
         .StaticMethod("Stop", [] { TweenEngine::StopAll(); })
+        .Doc("Stops tweens without their callbacks: every one, those of a type, or an object's (and its children's).")
         .StaticMethod("Stop", [](const std::string& type) { TweenEngine::StopAllOfType(type); })
         .StaticMethod("Stop", [](SceneObject& target) { TweenEngine::Stop(target); })
         .StaticMethod("Stop", [](SceneObject& target, bool children) { TweenEngine::Stop(target, children); })
@@ -116,49 +131,63 @@ void BindTweenEngine(script::State& state) {
         .StaticMethod("Stop", [](SceneObject& target, const std::string& type,
                                  bool children) { TweenEngine::StopByType(target, type, children); })
         .StaticMethod("StopByName", [](const std::string& name) { TweenEngine::StopAllByName(name); })
+        .Doc("Stops the tweens of a name, of every object or of one.")
         .StaticMethod("StopByName",
                       [](SceneObject& target, const std::string& name) { TweenEngine::StopByName(target, name); })
         .StaticMethod("StopByName", [](SceneObject& target, const std::string& name,
                                        bool children) { TweenEngine::StopByName(target, name, children); })
         .StaticMethod("Pause", [] { TweenEngine::PauseAll(); })
+        .Doc("Holds tweens, as Stop picks them.")
         .StaticMethod("Pause",
                       [](SceneObject& target, std::optional<std::string> type, std::optional<bool> children) {
                           TweenEngine::Pause(target, type.value_or(""), children.value_or(false));
                       })
         .StaticMethod("Resume", [] { TweenEngine::ResumeAll(); })
+        .Doc("Lets held tweens go on.")
         .StaticMethod("Resume",
                       [](SceneObject& target, std::optional<std::string> type, std::optional<bool> children) {
                           TweenEngine::Resume(target, type.value_or(""), children.value_or(false));
                       })
         .StaticMethod("Count", [] { return TweenEngine::CountAll(); })
+        .Doc("The number of tweens, as Stop picks them.")
         .StaticMethod("Count", [](const std::string& type) { return TweenEngine::CountAll(type); })
         .StaticMethod("Count", [](SceneObject& target) { return TweenEngine::Count(target); })
         .StaticMethod("Count",
                       [](SceneObject& target, const std::string& type) { return TweenEngine::Count(target, type); })
         .StaticMethod("Hash", [](script::VarArgs values) { return TweenEngine::Hash(values.values); })
+        .Doc("An option table from keys and values in turn: Hash(\"position\", p, \"time\", 2).")
         .StaticMethod("FloatUpdate", &TweenEngine::FloatUpdate)
+        .Doc("A number a frame's step (speed times frame time) towards a target.")
         .StaticMethod("Vector2Update", &TweenEngine::Vector2Update)
+        .Doc("A 2-vector a frame's step towards a target.")
         .StaticMethod("Vector3Update", &TweenEngine::Vector3Update)
+        .Doc("A 3-vector a frame's step towards a target.")
         .StaticMethod("RectUpdate", &TweenEngine::RectUpdate)
         .StaticMethod("PathLength", &TweenEngine::PathLength)
+        .Doc("The length of the smooth curve through the points.")
         .StaticMethod("PointOnPath", &TweenEngine::PointOnPath)
+        .Doc("The point at a fraction of the curve through the points.")
         .StaticMethod("PutOnPath", [](SceneObject& target, const std::vector<engine::Vector3>& path,
                                       float percent) { TweenEngine::PutOnPath(target, path, percent); })
+        .Doc("Places an object at a fraction of the curve through the points.")
         .StaticMethod("CameraTexture", [](engine::Color color) { return TweenExtras::CameraTexture(color); })
         .StaticMethod("CameraFadeAdd",
                       [](std::shared_ptr<engine::Texture2D> texture, std::optional<int> depth) {
                           return &TweenExtras::CameraFadeAdd(std::move(texture),
                                                              depth.value_or(TweenExtras::kCameraFadeDepth));
                       })
+        .Doc("Adds the one full-screen fade overlay, with a texture and at a depth.")
         .StaticMethod("CameraFadeAdd", [] { return &TweenExtras::CameraFadeAdd(); })
         .StaticMethod("CameraFadeTo",
                       [](const LuaTable& args) { TweenExtras::CameraFadeTo(TweenArgs::FromScript(args)); })
+        .Doc("Fades the overlay's alpha to an amount.")
         .StaticMethod("CameraFadeTo",
                       [](std::shared_ptr<TweenArgs> args) {
                           if (args) TweenExtras::CameraFadeTo(*args);
                       })
         .StaticMethod("CameraFadeFrom",
                       [](const LuaTable& args) { TweenExtras::CameraFadeFrom(TweenArgs::FromScript(args)); })
+        .Doc("Jumps the overlay's alpha to an amount and fades back.")
         .StaticMethod("CameraFadeFrom",
                       [](std::shared_ptr<TweenArgs> args) {
                           if (args) TweenExtras::CameraFadeFrom(*args);
@@ -168,12 +197,14 @@ void BindTweenEngine(script::State& state) {
             "CameraFadeSwap",
             [](std::shared_ptr<engine::Texture2D> texture) { TweenExtras::CameraFadeSwap(std::move(texture)); })
         .StaticMethod("CameraFadeDestroy", [] { TweenExtras::CameraFadeDestroy(); })
+        .Doc("Removes the overlay.")
         .StaticProperty("tweens",
                         [] {
                             script::ValueList list;
                             for (auto& entry : TweenList::Current().entries()) list.emplace_back(entry);
                             return list;
                         })
+        .Doc("The option tables of the live tweens, newest first.")
         .Field("use_ugui", &TweenEngine::use_ugui)
         .Field("id", &TweenEngine::id)
         .Field("type", &TweenEngine::type)
