@@ -34,22 +34,32 @@ void BindAudio(script::State& state) {
         .Doc("A decoded sound.")
         .Property("name", [](const AudioClip& clip) { return clip.name(); })
         .Property("length", &AudioClip::length)
+        .Doc("Its length in seconds.")
         .Property("channels", &AudioClip::channels)
         .Property("frequency", &AudioClip::frequency)
-        .Property("samples", &AudioClip::samples);
+        .Property("samples", &AudioClip::samples)
+        .Doc("Its number of sample frames.");
 
     auto source = ComponentClass<AudioSource>(state, "AudioSource").Doc("Plays a clip at its object's place.");
     source.Method("Play", &AudioSource::Play)
+        .Doc("Plays its clip from the start.")
         .Method("Pause", &AudioSource::Pause)
+        .Doc("Pauses, keeping the place.")
         .Method("UnPause", &AudioSource::UnPause)
+        .Doc("Goes on from where it paused.")
         .Method("Stop", &AudioSource::Stop)
+        .Doc("Stops and goes back to the start.")
         .Method("PlayOneShot", [](AudioSource& s, AudioClipPtr clip,
                                   std::optional<float> scale) { s.PlayOneShot(std::move(clip), scale.value_or(1)); })
+        .Doc("Plays a clip once over what plays, at a volume scale (1).")
         .Property("isPlaying", &AudioSource::isPlaying)
+        .Doc("Whether it plays now.")
         .Property(
             "clip", [](const AudioSource& s) { return s.clip(); },
             [](AudioSource& s, AudioClipPtr clip) { s.SetClip(std::move(clip)); })
+        .Doc("The clip it plays.")
         .Property("time", &AudioSource::time, &AudioSource::SetTime)
+        .Doc("The place in the clip, in seconds.")
         .Property("enabled", &AudioSource::enabled, &AudioSource::SetEnabled);
     Setting(source, "volume", &AudioSource::volume);
     Setting(source, "pitch", &AudioSource::pitch);
@@ -63,7 +73,8 @@ void BindAudio(script::State& state) {
     ComponentClass<AudioListener>(state, "AudioListener")
         .Doc("Where the scene is heard from.")
         .Property("enabled", &AudioListener::enabled, &AudioListener::SetEnabled)
-        .StaticProperty("volume", &AudioListener::volume, &AudioListener::SetVolume);
+        .StaticProperty("volume", &AudioListener::volume, &AudioListener::SetVolume)
+        .Doc("The volume of everything heard, 0 to 1.");
 }
 
 }  // namespace kv::engine

@@ -170,13 +170,20 @@ void BindRenderers(Module engine) {
     engine.Class<Renderer, Component>("Renderer")
         .Doc("What every drawn component is: its materials, visibility and shadows.")
         .Property("sharedMaterial", &Renderer::sharedMaterial, &Renderer::SetSharedMaterial)
+        .Doc("Its first material, shared with every renderer that draws with it.")
         .Property("sharedMaterials", &Renderer::sharedMaterials, &Renderer::SetSharedMaterials)
+        .Doc("Its materials, shared.")
         .Property("material", &Renderer::material)
+        .Doc("Its own copy of its first material, made when first asked for; changing it changes no other renderer.")
         .Property("materials", &Renderer::materials)
+        .Doc("Own copies of every material, made as needed.")
         .Property("isVisible", &Renderer::isVisible)
+        .Doc("Whether an enabled camera whose culling mask holds its layer sees its box.")
         .Field("sortingOrder", &Renderer::sortingOrder)
+        .Doc("Its order among transparent renderers: higher on top.")
         .Property("sortingLayerName", &Renderer::sortingLayerName, &Renderer::SetSortingLayerName)
         .Field("receiveShadows", &Renderer::receiveShadows)
+        .Doc("Whether shadows fall on it.")
         .Property(
             "shadowCastingMode", [](const Renderer& r) { return static_cast<int>(r.shadowCastingMode); },
             [](Renderer& r, int mode) { r.shadowCastingMode = static_cast<ShadowCastingMode>(std::clamp(mode, 0, 3)); })
@@ -204,9 +211,12 @@ void BindRenderers(Module engine) {
                 [](LineRenderer& l, int index, Vector3 p) {
                     if (index >= 0) l.SetPosition(size_t(index), p);
                 })
+        .Doc("Sets a point of the line by 0-based index.")
         .Method("GetPosition",
                 [](const LineRenderer& l, int index) { return index < 0 ? Vector3(0) : l.GetPosition(size_t(index)); })
+        .Doc("A point of the line by 0-based index.")
         .Field("useWorldSpace", &LineRenderer::useWorldSpace)
+        .Doc("Whether its points are in the world rather than its object's space.")
         .Field("startWidth", &LineRenderer::startWidth)
         .Field("endWidth", &LineRenderer::endWidth)
         .Field("startColor", &LineRenderer::startColor)
@@ -221,18 +231,25 @@ void BindRenderers(Module engine) {
     engine.Class<ParticleSystem, Renderer>("ParticleSystem")
         .Doc("Emits and draws particles.")
         .Method("Play", &ParticleSystem::Play)
+        .Doc("Starts emitting.")
         .Method("Stop", &ParticleSystem::Stop)
+        .Doc("Stops emitting; live particles run out.")
         .Method("Clear", &ParticleSystem::Clear)
+        .Doc("Removes every live particle.")
         .Method("IsAlive", &ParticleSystem::IsAlive)
+        .Doc("Whether it emits or has live particles.")
         .Property("isPlaying", &ParticleSystem::isPlaying)
         .Property("isEmitting", &ParticleSystem::isEmitting)
         .Property("particleCount", [](const ParticleSystem& p) { return static_cast<int>(p.particleCount()); })
+        .Doc("The number of live particles.")
         .Field("loop", &ParticleSystem::looping)
         .Field("duration", &ParticleSystem::duration);
     engine.Class<Terrain, Renderer>("Terrain")
         .Doc("The ground of a scene from a height map.")
         .StaticProperty("activeTerrain", [] { return Terrain::activeTerrain(); })
-        .Method("SampleHeight", &Terrain::SampleHeight);
+        .Doc("The first enabled terrain, or nil.")
+        .Method("SampleHeight", &Terrain::SampleHeight)
+        .Doc("The ground's world height under a world position; outside the grid, that of its nearest edge.");
 }
 
 void BindSettings(State& state) {
