@@ -212,13 +212,19 @@ void BindTweenEngine(script::State& state) {
         .Property(
             "easeType", [](const TweenEngine& t) { return static_cast<int>(t.easeType); },
             [](TweenEngine& t, int value) { t.easeType = static_cast<engine::EaseType>(value); })
+        .Doc("The ease curve by number.")
         .Field("time", &TweenEngine::time)
+        .Doc("Its length in seconds.")
         .Field("delay", &TweenEngine::delay)
+        .Doc("Seconds before it starts.")
         .Property(
             "loopType", [](const TweenEngine& t) { return static_cast<int>(t.loopType); },
             [](TweenEngine& t, int value) { t.loopType = static_cast<TweenEngine::LoopType>(value); })
+        .Doc("0 none, 1 loop, 2 ping-pong.")
         .Field("isRunning", &TweenEngine::isRunning)
+        .Doc("Whether it runs now.")
         .Field("isPaused", &TweenEngine::isPaused)
+        .Doc("Whether it is held.")
         .Field("_name", &TweenEngine::_name);
 }
 
@@ -227,16 +233,31 @@ void BindTweenFacade(script::State& state) {
     global.Class<TweenAction, engine::Component>("TweenAction")
         .Doc("The shorter form of tweens that the panels use, calling a script function when an object's tween ends.")
         .StaticMethod("ColorTo", &TweenAction::ColorTo)
+        .Doc(
+            "Tints a transform's object by a table of \"_\" options; the hang object's component calls _callback once "
+            "it ends.")
         .StaticMethod("MoveTo", &TweenAction::MoveTo)
+        .Doc("Moves a transform by a table of \"_\" options, calling back through the hang object.")
         .StaticMethod("ColorFrom", &TweenAction::ColorFrom)
+        .Doc("Jumps an object to a colour and tints back, by a table of \"_\" options.")
         .StaticMethod("RotateAdd", &TweenAction::RotateAdd)
+        .Doc("Turns a transform by degrees, by a table of \"_\" options.")
         .StaticMethod("RotateTo", &TweenAction::RotateTo)
+        .Doc("Turns a transform to a rotation, by a table of \"_\" options.")
         .StaticMethod("ScaleFrom", &TweenAction::ScaleFrom)
+        .Doc("Jumps a transform to a scale and scales back, by a table of \"_\" options.")
         .StaticMethod("ScaleTo", &TweenAction::ScaleTo)
+        .Doc("Scales a transform, by a table of \"_\" options.")
         .StaticMethod("ValueTo", &TweenAction::ValueTo)
+        .Doc(
+            "Runs a value by a table of \"_\" options, whose start, update and completion functions the hang object "
+            "calls.")
         .StaticMethod("StopAction", &TweenAction::StopAction)
+        .Doc("Stops every engine tween on an object, without callbacks.")
         .Method("ClearEventByObject", &TweenAction::ClearEventByObject)
-        .Method("initValueToData", &TweenAction::initValueToData);
+        .Doc("Forgets the completion function of a tweened object; its start function stays.")
+        .Method("initValueToData", &TweenAction::initValueToData)
+        .Doc("The start, update and completion functions of ValueTo.");
 
     using Callback = std::function<void(const script::Value&)>;
     auto wrap = [](Callback callback) -> TweenEventDelegate::OnTweenEventCallback { return callback; };
@@ -270,45 +291,71 @@ void BindJoyStick(script::State& state) {
 
 void BindWidgetHelpers(script::State& state) {
     auto util = state.ModuleAt("Util");
-    util.Function("InitLoopList", [](SceneObject* list, SceneObject* itemPrefab, int count, LuaFunction func) {
-        if (!list) {
-            log::Error("Util.InitLoopList错误！loopListGo == null");
-            return;
-        }
-        auto* loop = list->GetComponent<LoopList>();
-        if (!loop) {
-            log::Error("Util.InitLoopList错误！list == null");
-            return;
-        }
-        loop->Init(itemPrefab, count, std::move(func));
-    });
-    util.Function("AddScrollViewListener", [](SceneObject* object, LuaFunction func) {
-        if (object && !object->GetComponent<ScrollViewListener>())
-            object->AddComponent<ScrollViewListener>().Init(std::move(func));
-    });
-    util.Function("AddDragingListener", [](SceneObject* object, LuaFunction func) {
-        if (object && !object->GetComponent<VoiceDragUpListener>())
-            object->AddComponent<VoiceDragUpListener>().Init(std::move(func));
-    });
-    util.Function("ChangeUIModeDragObj", [](SceneObject* scriptObj, SceneObject* targetObj) {
-        if (auto* drag = scriptObj ? scriptObj->GetComponent<UIModelDrag>() : nullptr)
-            drag->mTransTarget = targetObj ? &targetObj->transform() : nullptr;
-    });
-    util.Function("StartCDAnimate", [](float from, float to, float duration, SceneObject* image, LuaFunction func) {
-        if (image) GetOrAdd<SkillCoolDownAnimate>(*image).BeginAnimate(from, to, duration, std::move(func));
-    });
-    util.Function("UICenterOnChildReset", [](SceneObject* object, int index) {
-        if (auto* view = object ? object->GetComponent<UICenterOnChild>() : nullptr) view->Reset(index);
-    });
-    util.Function("UICenterOnChildMoveToPrePage", [](SceneObject* object) {
-        if (auto* view = object ? object->GetComponent<UICenterOnChildV2>() : nullptr) view->MoveToPrePage();
-    });
-    util.Function("UICenterOnChildMoveToNextPage", [](SceneObject* object) {
-        if (auto* view = object ? object->GetComponent<UICenterOnChildV2>() : nullptr) view->MoveToNextPage();
-    });
-    util.Function("UICenterOnChildShowPageInstant", [](SceneObject* object, int index) {
-        if (auto* view = object ? object->GetComponent<UICenterOnChildV2>() : nullptr) view->ShowPageInstant(index);
-    });
+    util.Function("InitLoopList",
+                  [](SceneObject* list, SceneObject* itemPrefab, int count, LuaFunction func) {
+                      if (!list) {
+                          log::Error("Util.InitLoopList错误！loopListGo == null");
+                          return;
+                      }
+                      auto* loop = list->GetComponent<LoopList>();
+                      if (!loop) {
+                          log::Error("Util.InitLoopList错误！list == null");
+                          return;
+                      }
+                      loop->Init(itemPrefab, count, std::move(func));
+                  })
+        .Doc(
+            "Starts the object's loop list: items made from a template for so many data items, each filled by the "
+            "function as it comes into view; logs without a list.");
+    util.Function("AddScrollViewListener",
+                  [](SceneObject* object, LuaFunction func) {
+                      if (object && !object->GetComponent<ScrollViewListener>())
+                          object->AddComponent<ScrollViewListener>().Init(std::move(func));
+                  })
+        .Doc("Calls the function as the object's scroll view moves.");
+    util.Function("AddDragingListener",
+                  [](SceneObject* object, LuaFunction func) {
+                      if (object && !object->GetComponent<VoiceDragUpListener>())
+                          object->AddComponent<VoiceDragUpListener>().Init(std::move(func));
+                  })
+        .Doc(
+            "Reports the hold-to-talk button's press (0), begin drag (1), drag (2), release (3) and end of drag (4) to "
+            "the function, with the position and the pointer id.");
+    util.Function("ChangeUIModeDragObj",
+                  [](SceneObject* scriptObj, SceneObject* targetObj) {
+                      if (auto* drag = scriptObj ? scriptObj->GetComponent<UIModelDrag>() : nullptr)
+                          drag->mTransTarget = targetObj ? &targetObj->transform() : nullptr;
+                  })
+        .Doc("Points the object's model drag at the transform of another object (nil: none).");
+    util.Function("StartCDAnimate",
+                  [](float from, float to, float duration, SceneObject* image, LuaFunction func) {
+                      if (image)
+                          GetOrAdd<SkillCoolDownAnimate>(*image).BeginAnimate(from, to, duration, std::move(func));
+                  })
+        .Doc("Runs a cool-down fill on an image from one amount to another over seconds, then calls the function.");
+    util.Function("UICenterOnChildReset",
+                  [](SceneObject* object, int index) {
+                      if (auto* view = object ? object->GetComponent<UICenterOnChild>() : nullptr) view->Reset(index);
+                  })
+        .Doc("Centres the object's paged view on a page.");
+    util.Function("UICenterOnChildMoveToPrePage",
+                  [](SceneObject* object) {
+                      if (auto* view = object ? object->GetComponent<UICenterOnChildV2>() : nullptr)
+                          view->MoveToPrePage();
+                  })
+        .Doc("Moves the object's paged view to the page before.");
+    util.Function("UICenterOnChildMoveToNextPage",
+                  [](SceneObject* object) {
+                      if (auto* view = object ? object->GetComponent<UICenterOnChildV2>() : nullptr)
+                          view->MoveToNextPage();
+                  })
+        .Doc("Moves the object's paged view to the next page.");
+    util.Function("UICenterOnChildShowPageInstant",
+                  [](SceneObject* object, int index) {
+                      if (auto* view = object ? object->GetComponent<UICenterOnChildV2>() : nullptr)
+                          view->ShowPageInstant(index);
+                  })
+        .Doc("Shows a page of the object's paged view at once.");
 }
 
 void BindWidgets(script::State& state) {

@@ -293,13 +293,18 @@ void BindGameManager(script::State& state) {
             "Starts the resource check: the first copy out of the package, or the comparison with the resource "
             "server.");
     // The toolkit sits below the game manager, so the one Util member that needs it is added here.
-    state.Global().Sub("Util").Function(
-        "CaptureTexture2Render", [](engine::Vector3 bottomLeft, engine::Vector3 topRight, engine::SceneObject* renderGo,
-                                    std::optional<script::LuaFunction> callback) {
-            auto* game = AppFacade::Instance().GetManager<GameManager>(ManagerName::Game);
-            if (!game) throw Error("there is no game manager to capture the screen");
-            game->CaptureByRect(bottomLeft, topRight, renderGo, callback.value_or(script::LuaFunction()));
-        });
+    state.Global()
+        .Sub("Util")
+        .Function("CaptureTexture2Render",
+                  [](engine::Vector3 bottomLeft, engine::Vector3 topRight, engine::SceneObject* renderGo,
+                     std::optional<script::LuaFunction> callback) {
+                      auto* game = AppFacade::Instance().GetManager<GameManager>(ManagerName::Game);
+                      if (!game) throw Error("there is no game manager to capture the screen");
+                      game->CaptureByRect(bottomLeft, topRight, renderGo, callback.value_or(script::LuaFunction()));
+                  })
+        .Doc(
+            "At the end of the frame, captures the screen between two interface corners into the main texture of the "
+            "object's first renderer, then calls the function; raises without a game manager.");
 }
 
 }  // namespace

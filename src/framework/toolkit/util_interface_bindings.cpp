@@ -37,7 +37,9 @@ void BindInterfaceOperations(script::State& state) {
         .Function("SetTextGbColor", [](SceneObject& go, engine::Color color) { SetTextGbColor(go, color); })
         .Doc("Colours the object's text.")
         .Function("SetTextColor", [](engine::Text& text, engine::Color color) { text.SetColor(color); })
+        .Doc("Colours a text.")
         .Function("SetTextRaycast", [](engine::Text& text, bool raycast) { text.SetRaycastTarget(raycast); })
+        .Doc("Whether a text takes pointer hits.")
         .Function("GetTextInChildren", [](SceneObject& go) { return GetTextInChildren(go); })
         .Doc("The first text of the object or below it, or nil.")
         .Function("SetGameObjectText",
@@ -50,6 +52,7 @@ void BindInterfaceOperations(script::State& state) {
         .Function("SetGoAlpha", [](SceneObject& go, float alpha) { SetGoAlpha(go, alpha); })
         .Doc("Sets the alpha of every interface element of the object and below it.")
         .Function("ResetSetNativeSizeImage", [](engine::Image& image) { image.SetNativeSize(); })
+        .Doc("Sizes an image to its sprite.")
         .Function("EnableLayoutGroup", [](SceneObject& go, bool enable) { EnableLayoutGroup(go, enable); })
         .Doc("Enables or disables the object's layout group.")
         .Function("SetLayoutElementPreferredWidth",
@@ -80,7 +83,9 @@ void BindInterfaceOperations(script::State& state) {
                   [](SceneObject& go, engine::AssetPtr texture) {
                       if (auto* raw = go.GetComponent<engine::RawImage>()) raw->SetTexture(std::move(texture));
                   })
-        .Function("CleanRenderTexture", [](SceneObject* go) { CleanRenderTexture(go); });
+        .Doc("Shows a texture on the object's raw image.")
+        .Function("CleanRenderTexture", [](SceneObject* go) { CleanRenderTexture(go); })
+        .Doc("Takes the main texture off the material of the first renderer of the object or below it.");
 }
 
 }  // namespace

@@ -39,11 +39,13 @@ void BindValueTypes(State& state) {
     state.ModuleAt("Engine.Quaternion")
         .Doc("Rotations from and to Euler angles in degrees, in the engine's order: z, then x, then y.")
         .Function("Euler", [](float x, float y, float z) { return engine::EulerToQuaternion(Vector3(x, y, z)); })
+        .Doc("The rotation of Euler angles in degrees.")
         .Function("Euler", [](Vector3 degrees) { return engine::EulerToQuaternion(degrees); })
         .Function("ToEulerAngles", [](Quaternion rotation) { return engine::QuaternionToEuler(rotation); })
-        .Function("AngleAxis", [](float degrees, Vector3 axis) {
-            return glm::angleAxis(glm::radians(degrees), glm::normalize(axis));
-        });
+        .Doc("A rotation's Euler angles in degrees.")
+        .Function("AngleAxis", [](float degrees,
+                                  Vector3 axis) { return glm::angleAxis(glm::radians(degrees), glm::normalize(axis)); })
+        .Doc("The rotation of so many degrees about an axis.");
 }
 
 /// A component of the object by the name of its type: a registered component type or a class the scripts know.

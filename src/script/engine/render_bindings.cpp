@@ -73,8 +73,11 @@ void BindAssets(Module engine) {
         .Doc("A material of a shader, or a copy of another material.")
         .StaticMethod("New", [](const Material& source) { return std::make_shared<Material>(source, source.name()); })
         .Property("name", [](const Material& material) { return material.name(); })
+        .Doc("Its name.")
         .Property("shader", &Material::shader, &Material::SetShader)
+        .Doc("The shader it draws with.")
         .Property("renderQueue", &Material::renderQueue, &Material::SetRenderQueue)
+        .Doc("Its drawing order, lower first: its own, or the shader's when set to -1.")
         .Property(
             "color", [](const Material& m) { return m.color(); }, [](Material& m, Color c) { m.SetColor(c); })
         .Doc("The colour property \"_Color\".")
@@ -83,23 +86,37 @@ void BindAssets(Module engine) {
         .Property(
             "mainTextureScale", [](const Material& m) { return m.GetTextureScale("_MainTex"); },
             [](Material& m, Vector2 scale) { m.SetTextureScale("_MainTex", scale); })
+        .Doc("The tiling of \"_MainTex\".")
         .Property(
             "mainTextureOffset", [](const Material& m) { return m.GetTextureOffset("_MainTex"); },
             [](Material& m, Vector2 offset) { m.SetTextureOffset("_MainTex", offset); })
+        .Doc("The offset of \"_MainTex\".")
         .Method("HasProperty", &Material::HasProperty)
         .Doc("Whether its shader has a property of that name.")
         .Method("GetFloat", &Material::GetFloat)
+        .Doc("A number property by name.")
         .Method("SetFloat", &Material::SetFloat)
+        .Doc("Sets a number property by name.")
         .Method("GetColor", [](const Material& m, std::string_view name) { return m.GetColor(name); })
+        .Doc("A colour property by name.")
         .Method("SetColor", [](Material& m, std::string_view name, Color c) { m.SetColor(name, c); })
+        .Doc("Sets a colour property by name.")
         .Method("GetVector", &Material::GetVector)
+        .Doc("A vector property by name.")
         .Method("SetVector", &Material::SetVector)
+        .Doc("Sets a vector property by name.")
         .Method("GetTexture", &Material::GetTexture)
+        .Doc("A texture property by name, or nil.")
         .Method("SetTexture", &Material::SetTexture)
+        .Doc("Sets a texture property by name.")
         .Method("GetTextureScale", &Material::GetTextureScale)
+        .Doc("The tiling of a texture property.")
         .Method("SetTextureScale", &Material::SetTextureScale)
+        .Doc("Sets the tiling of a texture property.")
         .Method("GetTextureOffset", &Material::GetTextureOffset)
-        .Method("SetTextureOffset", &Material::SetTextureOffset);
+        .Doc("The offset of a texture property.")
+        .Method("SetTextureOffset", &Material::SetTextureOffset)
+        .Doc("Sets the offset of a texture property.");
 }
 
 void BindCamera(Module engine) {
@@ -259,47 +276,60 @@ void BindSettings(State& state) {
         .Doc("The scene's ambient light and fog.")
         .StaticProperty(
             "fog", [settings] { return settings().fog; }, [settings](bool on) { settings().fog = on; })
+        .Doc("Whether the linear fog is on.")
         .StaticProperty(
             "fogColor", [settings] { return settings().fogColor; }, [settings](Color c) { settings().fogColor = c; })
+        .Doc("The fog's colour.")
         .StaticProperty(
             "fogStartDistance", [settings] { return settings().fogStartDistance; },
             [settings](float d) { settings().fogStartDistance = d; })
+        .Doc("Where the fog begins, from the camera.")
         .StaticProperty(
             "fogEndDistance", [settings] { return settings().fogEndDistance; },
             [settings](float d) { settings().fogEndDistance = d; })
+        .Doc("Where the fog is whole.")
         .StaticProperty(
             "ambientLight", [settings] { return settings().ambientLight; },
-            [settings](Color c) { settings().ambientLight = c; });
+            [settings](Color c) { settings().ambientLight = c; })
+        .Doc("The light that reaches everything.");
     auto quality = []() -> QualitySettings& { return Picture().quality(); };
     state.ModuleAt("Engine")
         .Class<QualitySettings>("QualitySettings")
         .Doc("The drawing quality: shadows, skinning and the like.")
         .StaticMethod("GetQualityLevel", [quality] { return quality().level(); })
+        .Doc("The 0-based quality level in use.")
         .StaticMethod("SetQualityLevel",
                       [quality](int level, std::optional<bool>) { quality().SetQualityLevel(level); })
+        .Doc("Switches to a quality level, clamped to the table; the second argument is taken and ignored.")
         .StaticProperty("names",
                         [quality] {
                             std::vector<std::string> names;
                             for (auto& row : quality().levels()) names.push_back(row.name);
                             return names;
                         })
+        .Doc("The names of the quality levels.")
         .StaticProperty(
             "skinWeights", [quality] { return static_cast<int>(quality().skinWeights); },
             [quality](int bones) {
                 quality().skinWeights = bones >= 4 ? SkinWeights::FourBones : SkinWeights::TwoBones;
             })
+        .Doc("The bones a skinned vertex follows: 2, or 4 for 4 or more.")
         .StaticProperty(
             "shadowDistance", [quality] { return quality().shadowDistance; },
-            [quality](float d) { quality().shadowDistance = d; });
+            [quality](float d) { quality().shadowDistance = d; })
+        .Doc("How far from the camera shadows are drawn.");
     state.ModuleAt("Engine")
         .Class<RenderSystem>("Screen")
         .Doc("The screen's size.")
         .StaticProperty("width", [] { return Picture().screenWidth(); })
+        .Doc("The screen's width in pixels.")
         .StaticProperty("height", [] { return Picture().screenHeight(); })
+        .Doc("The screen's height in pixels.")
         .StaticProperty("fullScreen", [] { return Picture().fullScreen(); })
-        .StaticMethod("SetResolution", [](int width, int height, bool fullScreen) {
-            Picture().SetResolution(width, height, fullScreen);
-        });
+        .Doc("Whether the window fills the screen.")
+        .StaticMethod("SetResolution", [](int width, int height,
+                                          bool fullScreen) { Picture().SetResolution(width, height, fullScreen); })
+        .Doc("Sets the width, the height and whether the window fills the screen.");
 }
 
 }  // namespace
