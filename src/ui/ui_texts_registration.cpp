@@ -30,20 +30,31 @@ void BindRichText(script::State& state) {
     uiex.Class<SmiliesData>("SmiliesData")
         .Doc("One emoticon or link of a rich text: its kind, where it stands in the text and its object.")
         .Field("type", &SmiliesData::type)
+        .Doc("Its kind: an emoticon or a link.")
         .Field("m_iStartIndex", &SmiliesData::m_iStartIndex)
+        .Doc("The first character it covers.")
         .Field("m_iEndIndex", &SmiliesData::m_iEndIndex)
+        .Doc("The last character it covers.")
         .Field("m_strId", &SmiliesData::m_strId)
+        .Doc("The emoticon's id.")
         .Field("m_strLinkid", &SmiliesData::m_strLinkid)
-        .Property("m_obj", [](const SmiliesData& data) { return data.m_obj; });
+        .Doc("The link's digit.")
+        .Property("m_obj", [](const SmiliesData& data) { return data.m_obj; })
+        .Doc("The object that shows it.");
     uiex.Class<RichText, engine::Text>("RichText")
         .Doc("A Text that shows the chat markup: emoticons and link buttons (docs/scripting.md).")
         .Property(
             "text", [](const RichText& text) { return text.text(); },
             [](RichText& text, std::optional<std::string> value) { text.SetText(value.value_or("")); })
+        .Doc("The text with its chat markup; nil sets \"\".")
         .Property("smiliesData", [](const RichText& text) { return text.smiliesData(); })
+        .Doc("The emoticons and links of the text shown.")
         .Property("preferredWidth", &RichText::preferredWidth)
+        .Doc("The width the text needs on one line.")
         .Property("preferredHeight", &RichText::preferredHeight)
-        .Method("resetSmiliesDataPosition", &RichText::resetSmiliesDataPosition);
+        .Doc("The height the text needs at its width.")
+        .Method("resetSmiliesDataPosition", &RichText::resetSmiliesDataPosition)
+        .Doc("Places the emoticons and links again, after a layout change.");
 }
 
 void BindShakeColor(script::State& state) {
@@ -52,6 +63,7 @@ void BindShakeColor(script::State& state) {
         .Doc("Flashes an image's colour in and out.")
         .StaticMethod("StartShake", [](engine::SceneObject& go, float speed, engine::Color color,
                                        int times) { ShakeColor::StartShake(go, speed, color, times); })
+        .Doc("Flashes the object's image towards a colour and back so many times, at a speed.")
         .Property(
             "_damageImage", [](const ShakeColor& shake) { return shake._damageImage; },
             [](ShakeColor& shake, engine::Image* image) { shake._damageImage = image; })

@@ -20,10 +20,12 @@ script::ClassBuilder<T> ComponentClass(script::State& state, const char* name) {
 
 /// A plain setting of a source, read and written as it stands.
 template <class T>
-void Setting(script::ClassBuilder<AudioSource>& source, const char* name, T AudioSource::*member) {
-    source.Property(
-        name, [member](const AudioSource& s) { return s.*member; },
-        [member](AudioSource& s, T value) { s.*member = value; });
+void Setting(script::ClassBuilder<AudioSource>& source, const char* name, T AudioSource::*member, const char* doc) {
+    source
+        .Property(
+            name, [member](const AudioSource& s) { return s.*member; },
+            [member](AudioSource& s, T value) { s.*member = value; })
+        .Doc(doc);
 }
 
 }  // namespace
@@ -33,10 +35,13 @@ void BindAudio(script::State& state) {
         .Class<AudioClip>("AudioClip")
         .Doc("A decoded sound.")
         .Property("name", [](const AudioClip& clip) { return clip.name(); })
+        .Doc("Its name.")
         .Property("length", &AudioClip::length)
         .Doc("Its length in seconds.")
         .Property("channels", &AudioClip::channels)
+        .Doc("Its number of channels.")
         .Property("frequency", &AudioClip::frequency)
+        .Doc("Its sample frames a second.")
         .Property("samples", &AudioClip::samples)
         .Doc("Its number of sample frames.");
 
@@ -60,15 +65,16 @@ void BindAudio(script::State& state) {
         .Doc("The clip it plays.")
         .Property("time", &AudioSource::time, &AudioSource::SetTime)
         .Doc("The place in the clip, in seconds.")
-        .Property("enabled", &AudioSource::enabled, &AudioSource::SetEnabled);
-    Setting(source, "volume", &AudioSource::volume);
-    Setting(source, "pitch", &AudioSource::pitch);
-    Setting(source, "loop", &AudioSource::loop);
-    Setting(source, "mute", &AudioSource::mute);
-    Setting(source, "playOnAwake", &AudioSource::playOnAwake);
-    Setting(source, "spatialBlend", &AudioSource::spatialBlend);
-    Setting(source, "minDistance", &AudioSource::minDistance);
-    Setting(source, "maxDistance", &AudioSource::maxDistance);
+        .Property("enabled", &AudioSource::enabled, &AudioSource::SetEnabled)
+        .Doc("Whether it is enabled.");
+    Setting(source, "volume", &AudioSource::volume, "Its volume, 0 to 1.");
+    Setting(source, "pitch", &AudioSource::pitch, "Its pitch: 1 as recorded.");
+    Setting(source, "loop", &AudioSource::loop, "Whether the clip starts again when it ends.");
+    Setting(source, "mute", &AudioSource::mute, "Whether it is silent while it plays.");
+    Setting(source, "playOnAwake", &AudioSource::playOnAwake, "Whether it plays when its object becomes active.");
+    Setting(source, "spatialBlend", &AudioSource::spatialBlend, "0 heard the same everywhere, 1 heard from its place.");
+    Setting(source, "minDistance", &AudioSource::minDistance, "Within this distance it is heard at full volume.");
+    Setting(source, "maxDistance", &AudioSource::maxDistance, "Beyond this distance it fades no further.");
 
     ComponentClass<AudioListener>(state, "AudioListener")
         .Doc("Where the scene is heard from.")

@@ -72,7 +72,9 @@ void BindLayoutTypes(script::State& state, Module& ui) {
                 })
         .Doc("Sets the size along an axis (0 across, 1 up) keeping the anchors.")
         .Method("SetAsLastSibling", [](RectTransform& rect) { rect.SetAsLastSibling(); })
-        .Method("SetAsFirstSibling", [](RectTransform& rect) { rect.SetAsFirstSibling(); });
+        .Doc("Moves it last among its siblings, drawn on top.")
+        .Method("SetAsFirstSibling", [](RectTransform& rect) { rect.SetAsFirstSibling(); })
+        .Doc("Moves it first among its siblings, drawn below.");
 
     ClassUnder<Canvas, Component>(state, ui, "Canvas")
         .Doc("The root of an interface: draws the elements below it, over the screen or for a camera.")
@@ -83,14 +85,18 @@ void BindLayoutTypes(script::State& state, Module& ui) {
         .Property("scaleFactor", &Canvas::scaleFactor)
         .Doc("The scale its elements are drawn at.")
         .Property("enabled", &Canvas::enabled, &Canvas::SetEnabled)
+        .Doc("Whether it draws.")
         .StaticMethod("ForceUpdateCanvases", [] { GuiSystem::Current().ForceUpdateCanvases(); })
         .Doc("Lays out and rebuilds every canvas now.");
 
     ClassUnder<LayoutElement, Component>(state, ui, "LayoutElement")
         .Doc("The size an element asks of the layout group above it.")
         .Property("preferredWidth", &LayoutElement::preferredWidth, &LayoutElement::SetPreferredWidth)
+        .Doc("The width it asks for; -1 for none.")
         .Property("preferredHeight", &LayoutElement::preferredHeight, &LayoutElement::SetPreferredHeight)
-        .Property("ignoreLayout", &LayoutElement::ignoreLayout, &LayoutElement::SetIgnoreLayout);
+        .Doc("The height it asks for; -1 for none.")
+        .Property("ignoreLayout", &LayoutElement::ignoreLayout, &LayoutElement::SetIgnoreLayout)
+        .Doc("Whether layout groups leave it alone.");
 
     ClassUnder<EventSystem, Component>(state, ui, "EventSystem")
         .Doc("Delivers pointer and key input to interface elements.")
@@ -110,6 +116,7 @@ void BindGraphics(script::State& state, Module& ui) {
         .Property("raycastTarget", &Graphic::raycastTarget, &Graphic::SetRaycastTarget)
         .Doc("Whether it takes pointer hits.")
         .Property("enabled", &Graphic::enabled, &Graphic::SetEnabled)
+        .Doc("Whether it is drawn.")
         .Property(
             "alpha", [](Graphic& graphic) { return graphic.canvasRenderer().GetAlpha(); },
             [](Graphic& graphic, float alpha) { graphic.canvasRenderer().SetAlpha(alpha); })
@@ -120,7 +127,9 @@ void BindGraphics(script::State& state, Module& ui) {
         .Property("fillAmount", &Image::fillAmount, &Image::SetFillAmount)
         .Doc("How much of a filled image shows, 0 to 1.")
         .Property("fillClockwise", &Image::fillClockwise, &Image::SetFillClockwise)
+        .Doc("Whether a radial fill turns clockwise.")
         .Property("fillOrigin", &Image::fillOrigin, &Image::SetFillOrigin)
+        .Doc("Where a fill starts, by number.")
         .Property(
             "fillMethod", [](const Image& image) { return static_cast<int>(image.fillMethod()); },
             [](Image& image, int method) { image.SetFillMethod(static_cast<Image::FillMethod>(method)); })
@@ -143,6 +152,7 @@ void BindGraphics(script::State& state, Module& ui) {
         .Property("fontSize", &Text::fontSize, &Text::SetFontSize)
         .Doc("The size of its glyphs, in the canvas's units.")
         .Property("lineSpacing", &Text::lineSpacing, &Text::SetLineSpacing)
+        .Doc("The space between lines, as a factor of the line height.")
         .Property("supportRichText", &Text::supportRichText, &Text::SetSupportRichText)
         .Doc("Whether markup such as <color> is read.")
         .Property(
@@ -183,7 +193,9 @@ void BindWidgets(script::State& state, Module& ui) {
                 })
         .Doc("Adds function(isOn); returns its id.")
         .Method("RemoveAllValueChanged", [](Toggle& toggle) { toggle.onValueChanged().RemoveAllListeners(); })
-        .Property("onValueChanged", [](Toggle& toggle) { return std::make_shared<ToggleEvent>(toggle); });
+        .Doc("Removes every value function.")
+        .Property("onValueChanged", [](Toggle& toggle) { return std::make_shared<ToggleEvent>(toggle); })
+        .Doc("The value functions, as an event.");
 
     ui.Class<Slider, Selectable>("Slider")
         .Doc("An interface element for a value between a minimum and a maximum.")
@@ -192,15 +204,20 @@ void BindWidgets(script::State& state, Module& ui) {
         .Property("normalizedValue", &Slider::normalizedValue, &Slider::SetNormalizedValue)
         .Doc("The value as a fraction of the range.")
         .Property("minValue", &Slider::minValue, [](Slider& s, float min) { s.SetRange(min, s.maxValue()); })
+        .Doc("The lower end of the range.")
         .Property("maxValue", &Slider::maxValue, [](Slider& s, float max) { s.SetRange(s.minValue(), max); })
+        .Doc("The upper end of the range.")
         .Property("wholeNumbers", &Slider::wholeNumbers, &Slider::SetWholeNumbers)
+        .Doc("Whether the value keeps to whole numbers.")
         .Method("AddValueChanged",
                 [](Slider& slider, std::function<void(float)> f) {
                     return slider.onValueChanged().AddListener(std::move(f));
                 })
         .Doc("Adds function(value); returns its id.")
         .Method("RemoveAllValueChanged", [](Slider& slider) { slider.onValueChanged().RemoveAllListeners(); })
-        .Property("onValueChanged", [](Slider& slider) { return std::make_shared<SliderEvent>(slider); });
+        .Doc("Removes every value function.")
+        .Property("onValueChanged", [](Slider& slider) { return std::make_shared<SliderEvent>(slider); })
+        .Doc("The value functions, as an event.");
 
     ClassUnder<ScrollRect, Component>(state, ui, "ScrollView")
         .Doc("Scrolls its content rectangle by drags, within its viewport.")
@@ -208,13 +225,20 @@ void BindWidgets(script::State& state, Module& ui) {
         .Doc("The scroll position, 0 to 1 on each axis.")
         .Property("horizontalNormalizedPosition", &ScrollRect::horizontalNormalizedPosition,
                   &ScrollRect::SetHorizontalNormalizedPosition)
+        .Doc("The scroll position across, 0 to 1.")
         .Property("verticalNormalizedPosition", &ScrollRect::verticalNormalizedPosition,
                   &ScrollRect::SetVerticalNormalizedPosition)
+        .Doc("The scroll position up, 0 to 1.")
         .Property("horizontal", &ScrollRect::horizontal, &ScrollRect::SetHorizontal)
+        .Doc("Whether it scrolls across.")
         .Property("vertical", &ScrollRect::vertical, &ScrollRect::SetVertical)
+        .Doc("Whether it scrolls up and down.")
         .Property("inertia", &ScrollRect::inertia, &ScrollRect::SetInertia)
+        .Doc("Whether it goes on moving after a drag.")
         .Property("elasticity", &ScrollRect::elasticity, &ScrollRect::SetElasticity)
+        .Doc("The seconds it takes to spring back from past its ends.")
         .Property("velocity", &ScrollRect::velocity, &ScrollRect::SetVelocity)
+        .Doc("Its motion, in units a second.")
         .Property("content", [](const ScrollRect& scroll) { return scroll.content(); })
         .Doc("The transform of what it scrolls.")
         .Method("StopMovement", &ScrollRect::StopMovement)
@@ -224,7 +248,8 @@ void BindWidgets(script::State& state, Module& ui) {
                     return scroll.onValueChanged().AddListener(std::move(f));
                 })
         .Doc("Adds function(position); returns its id.")
-        .Method("RemoveAllValueChanged", [](ScrollRect& scroll) { scroll.onValueChanged().RemoveAllListeners(); });
+        .Method("RemoveAllValueChanged", [](ScrollRect& scroll) { scroll.onValueChanged().RemoveAllListeners(); })
+        .Doc("Removes every position function.");
 
     ui.Class<InputField, Selectable>("InputField")
         .Doc("An interface element that takes typed text.")
@@ -232,7 +257,9 @@ void BindWidgets(script::State& state, Module& ui) {
                   [](InputField& field, std::string text) { field.SetText(std::move(text)); })
         .Doc("The text typed.")
         .Property("characterLimit", &InputField::characterLimit, &InputField::SetCharacterLimit)
+        .Doc("The most characters it takes; 0 for no limit.")
         .Property("isFocused", &InputField::isFocused)
+        .Doc("Whether it has the keyboard.")
         .Method("ActivateInputField", &InputField::ActivateInputField)
         .Doc("Gives it the keyboard.")
         .Method("DeactivateInputField", &InputField::DeactivateInputField)
@@ -247,18 +274,23 @@ void BindWidgets(script::State& state, Module& ui) {
                     return field.onEndEdit().AddListener([f = std::move(f)](const std::string& text) { f(text); });
                 })
         .Doc("Adds function(text), called when editing ends; returns its id.")
-        .Method("RemoveAllValueChanged", [](InputField& field) { field.onValueChanged().RemoveAllListeners(); });
+        .Method("RemoveAllValueChanged", [](InputField& field) { field.onValueChanged().RemoveAllListeners(); })
+        .Doc("Removes every change function.");
 
     ui.Class<Dropdown, Selectable>("Dropdown")
         .Doc("An interface element that picks one of its options.")
         .Property("value", &Dropdown::value, &Dropdown::SetValue)
         .Doc("The 0-based index of the chosen option.")
         .Property("optionCount", [](const Dropdown& dropdown) { return static_cast<int>(dropdown.options().size()); })
+        .Doc("The number of its options.")
         .Method("AddOptions", [](Dropdown& dropdown, std::vector<std::string> texts) { dropdown.AddOptions(texts); })
         .Doc("Appends options with these texts.")
         .Method("ClearOptions", &Dropdown::ClearOptions)
+        .Doc("Removes every option.")
         .Method("Show", &Dropdown::Show)
+        .Doc("Opens its list.")
         .Method("Hide", &Dropdown::Hide)
+        .Doc("Closes its list.")
         .Method("AddValueChanged",
                 [](Dropdown& dropdown, std::function<void(int)> f) {
                     return dropdown.onValueChanged().AddListener(std::move(f));

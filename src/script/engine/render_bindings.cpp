@@ -36,19 +36,26 @@ void BindAssets(Module engine) {
         .StaticMethod("Find", [](std::string_view name) { return Shader::Find(name); })
         .Doc("The shader of a name (its `//! name:` line), or nil.")
         .Property("name", [](const Shader& shader) { return shader.name(); })
-        .Property("renderQueue", &Shader::renderQueue);
+        .Doc("Its name.")
+        .Property("renderQueue", &Shader::renderQueue)
+        .Doc("Its drawing order: lower first.");
     engine.Class<Texture>("Texture")
         .Doc("An image on the graphics device.")
         .Property("name", [](const Texture& texture) { return texture.name(); })
+        .Doc("Its name.")
         .Property("width", &Texture::width)
-        .Property("height", &Texture::height);
+        .Doc("Its width in pixels.")
+        .Property("height", &Texture::height)
+        .Doc("Its height in pixels.");
     engine.Class<Texture2D, Texture>("Texture2D")
         .Doc("A texture made from an image.")
         .StaticMethod("New",
                       [](int width, int height) { return std::make_shared<Texture2D>("Texture2D", width, height); })
         .Doc("An empty texture of a width and a height.")
         .Method("GetPixel", &Texture2D::GetPixel)
+        .Doc("The colour of a pixel, from the bottom left.")
         .Method("SetPixel", &Texture2D::SetPixel)
+        .Doc("Sets the colour of a pixel; Apply sends it to the device.")
         .Method("Apply", &Texture2D::Apply)
         .Doc("Sends the pixels set to the graphics device.")
         .Method("ReadPixels",
@@ -131,11 +138,15 @@ void BindCamera(Module engine) {
         .Field("orthographicSize", &Camera::orthographicSize)
         .Doc("Half the view's height while orthographic.")
         .Field("nearClipPlane", &Camera::nearClipPlane)
+        .Doc("The nearest distance it draws.")
         .Field("farClipPlane", &Camera::farClipPlane)
+        .Doc("The farthest distance it draws.")
         .Field("depth", &Camera::depth)
         .Doc("Its drawing order: lower first.")
         .Field("backgroundColor", &Camera::backgroundColor)
+        .Doc("The colour it clears to.")
         .Field("allowMSAA", &Camera::allowMSAA)
+        .Doc("Whether it draws with multisampling.")
         .Property(
             "cullingMask", [](const Camera& c) { return static_cast<int64_t>(static_cast<int32_t>(c.cullingMask)); },
             [](Camera& c, int64_t mask) { c.cullingMask = static_cast<uint32_t>(mask); })
@@ -147,7 +158,9 @@ void BindCamera(Module engine) {
         .Property("targetTexture", &Camera::targetTexture, &Camera::SetTargetTexture)
         .Doc("The render texture it draws into; nil for the screen.")
         .Property("pixelWidth", &Camera::pixelWidth)
+        .Doc("The width of what it draws, in pixels.")
         .Property("pixelHeight", &Camera::pixelHeight)
+        .Doc("The height of what it draws, in pixels.")
         .Property("aspect", &Camera::aspect)
         .Doc("The view's width over its height.")
         .Method("WorldToScreenPoint", &Camera::WorldToScreenPoint)
@@ -159,7 +172,9 @@ void BindCamera(Module engine) {
         .Method("ViewportToWorldPoint", &Camera::ViewportToWorldPoint)
         .Doc("A view point from 0 to 1, with z a depth in front of the camera, in the world.")
         .Method("ScreenToViewportPoint", &Camera::ScreenToViewportPoint)
+        .Doc("A point in pixels as a view point from 0 to 1.")
         .Method("ViewportToScreenPoint", &Camera::ViewportToScreenPoint)
+        .Doc("A view point from 0 to 1 in pixels.")
         .Method("ScreenPointToRay", &Camera::ScreenPointToRay)
         .Doc("The ray from the camera through a screen point, for Engine.Physics.Raycast.")
         .Method("ViewportPointToRay", &Camera::ViewportPointToRay)
@@ -169,9 +184,11 @@ void BindCamera(Module engine) {
     engine.Class<Light, Component>("Light")
         .Doc("A directional, point or spot light; the first enabled directional light is the sun and casts shadows.")
         .Field("color", &Light::color)
+        .Doc("Its colour.")
         .Field("intensity", &Light::intensity)
         .Doc("Its brightness.")
         .Field("shadowStrength", &Light::shadowStrength)
+        .Doc("How dark its shadows are, 0 to 1.")
         .Property(
             "shadows", [](const Light& l) { return static_cast<int>(l.shadows); },
             [](Light& l, int shadows) { l.shadows = static_cast<LightShadows>(std::clamp(shadows, 0, 2)); })
@@ -179,8 +196,11 @@ void BindCamera(Module engine) {
     engine.Class<Bloom, Component>("Bloom")
         .Doc("Makes its camera draw through the bloom passes.")
         .Field("threshold", &Bloom::threshold)
+        .Doc("The brightness above which a pixel blooms.")
         .Field("intensity", &Bloom::intensity)
-        .Field("blurSize", &Bloom::blurSize);
+        .Doc("How strongly the bloom adds.")
+        .Field("blurSize", &Bloom::blurSize)
+        .Doc("How far the bloom spreads.");
 }
 
 void BindRenderers(Module engine) {
