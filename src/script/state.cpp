@@ -365,7 +365,8 @@ State::State(Options options) : m_core(std::make_shared<StateCore>()) {
     Global()
         .Class<engine::Object>("Object")
         .Doc("What every engine object is: a name, and a handle that reads \"null\" once the object is destroyed.")
-        .Property("name", [](const engine::Object& o) { return o.name(); });
+        .Property("name", [](const engine::Object& o) { return o.name(); })
+        .Doc("Its name.");
     lua_pushnil(L);
     lua_setglobal(L, "Object");
     lua_settop(L, 0);

@@ -67,15 +67,25 @@ void BindShakeColor(script::State& state) {
         .Property(
             "_damageImage", [](const ShakeColor& shake) { return shake._damageImage; },
             [](ShakeColor& shake, engine::Image* image) { shake._damageImage = image; })
+        .Doc("The image it flashes.")
         .Field("damaged", &ShakeColor::damaged)
+        .Doc("Whether it flashes now.")
         .Field("_flashSpeed", &ShakeColor::_flashSpeed)
+        .Doc("How fast it flashes.")
         .Field("_startColor", &ShakeColor::_startColor)
+        .Doc("The colour it starts from.")
         .Field("_endColor", &ShakeColor::_endColor)
+        .Doc("The colour it flashes to: the start colour, transparent.")
         .Field("_canUpdate", &ShakeColor::_canUpdate)
+        .Doc("Whether it steps each frame.")
         .Field("_shakeTimes", &ShakeColor::_shakeTimes)
+        .Doc("How many flashes it makes.")
         .Field("_onceTime", &ShakeColor::_onceTime)
+        .Doc("Seconds of one flash.")
         .Field("_culTime", &ShakeColor::_culTime)
-        .Field("_startIndex", &ShakeColor::_startIndex);
+        .Doc("Seconds into the flash now.")
+        .Field("_startIndex", &ShakeColor::_startIndex)
+        .Doc("The half-flashes made so far.");
 }
 
 /// A script callback as the toolkit takes it; none stays none.
@@ -147,6 +157,7 @@ void BindUITool(script::State& state) {
         .StaticMethod("SubString", [](std::string text, int len) { return SubString(text, len); })
         .Doc("The first so many characters and \"..\", when the text is longer.")
         .StaticMethod("RemoveMultilateData", [](engine::Text& text) { RemoveMultilateData(text); })
+        .Doc("Deactivates the active children of a text that lie more than 15 units below it.")
         .StaticMethod("PlayAnimation", [](engine::SceneObject& obj, std::string name) { PlayAnimation(obj, name); })
         .Doc("Plays a named clip on the object's clip player, or the first one below it; raises when there is none.")
         .StaticMethod("SetAllCanvasState", [](engine::SceneObject* go, bool state) { SetAllCanvasState(go, state); })

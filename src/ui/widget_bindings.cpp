@@ -54,9 +54,12 @@ void BindTweenEngine(script::State& state) {
         .Doc("The option table of a live tween.")
         .Method("Get", [](const TweenArgs& args,
                           const std::string& key) { return args.Find(key) ? *args.Find(key) : script::Value(); })
+        .Doc("An option by its lower-case key, or nil.")
         .Method("Set",
                 [](TweenArgs& args, const std::string& key, script::Value value) { args.Set(key, std::move(value)); })
-        .Property("Count", [](const TweenArgs& args) { return static_cast<int>(args.size()); });
+        .Doc("Sets an option.")
+        .Property("Count", [](const TweenArgs& args) { return static_cast<int>(args.size()); })
+        .Doc("The number of its options.");
 
     auto tween =
         global.Class<TweenEngine, engine::Component>("TweenEngine")
@@ -163,6 +166,7 @@ void BindTweenEngine(script::State& state) {
         .StaticMethod("Vector3Update", &TweenEngine::Vector3Update)
         .Doc("A 3-vector a frame's step towards a target.")
         .StaticMethod("RectUpdate", &TweenEngine::RectUpdate)
+        .Doc("A rectangle a frame's step towards a target.")
         .StaticMethod("PathLength", &TweenEngine::PathLength)
         .Doc("The length of the smooth curve through the points.")
         .StaticMethod("PointOnPath", &TweenEngine::PointOnPath)
@@ -171,6 +175,7 @@ void BindTweenEngine(script::State& state) {
                                       float percent) { TweenEngine::PutOnPath(target, path, percent); })
         .Doc("Places an object at a fraction of the curve through the points.")
         .StaticMethod("CameraTexture", [](engine::Color color) { return TweenExtras::CameraTexture(color); })
+        .Doc("A one-pixel texture of a colour, for the fade overlay.")
         .StaticMethod("CameraFadeAdd",
                       [](std::shared_ptr<engine::Texture2D> texture, std::optional<int> depth) {
                           return &TweenExtras::CameraFadeAdd(std::move(texture),
@@ -193,9 +198,11 @@ void BindTweenEngine(script::State& state) {
                           if (args) TweenExtras::CameraFadeFrom(*args);
                       })
         .StaticMethod("CameraFadeDepth", [](int depth) { TweenExtras::CameraFadeDepth(depth); })
+        .Doc("Moves the overlay to a depth.")
         .StaticMethod(
             "CameraFadeSwap",
             [](std::shared_ptr<engine::Texture2D> texture) { TweenExtras::CameraFadeSwap(std::move(texture)); })
+        .Doc("Shows another texture on the overlay.")
         .StaticMethod("CameraFadeDestroy", [] { TweenExtras::CameraFadeDestroy(); })
         .Doc("Removes the overlay.")
         .StaticProperty("tweens",
@@ -206,9 +213,13 @@ void BindTweenEngine(script::State& state) {
                         })
         .Doc("The option tables of the live tweens, newest first.")
         .Field("use_ugui", &TweenEngine::use_ugui)
+        .Doc("Whether it moves an interface element's anchored position.")
         .Field("id", &TweenEngine::id)
+        .Doc("Its id.")
         .Field("type", &TweenEngine::type)
+        .Doc("Its operation's family, as its launch set it.")
         .Field("method", &TweenEngine::method)
+        .Doc("Its operation's form, as its launch set it.")
         .Property(
             "easeType", [](const TweenEngine& t) { return static_cast<int>(t.easeType); },
             [](TweenEngine& t, int value) { t.easeType = static_cast<engine::EaseType>(value); })
@@ -225,7 +236,8 @@ void BindTweenEngine(script::State& state) {
         .Doc("Whether it runs now.")
         .Field("isPaused", &TweenEngine::isPaused)
         .Doc("Whether it is held.")
-        .Field("_name", &TweenEngine::_name);
+        .Field("_name", &TweenEngine::_name)
+        .Doc("The name that StopByName finds it by.");
 }
 
 void BindTweenFacade(script::State& state) {
@@ -265,18 +277,24 @@ void BindTweenFacade(script::State& state) {
         .Doc("Calls a script function on each step of a tween.")
         .Method("onstart", [](TweenEventDelegate& d,
                               std::optional<script::Value> param) { d.onstart(param.value_or(script::Value())); })
+        .Doc("Calls the start function with a value.")
         .Method("onupdate", [](TweenEventDelegate& d, script::Value param) { d.onupdate(param); })
+        .Doc("Calls the update function with a value.")
         .Method("oncomplete", [](TweenEventDelegate& d,
                                  std::optional<script::Value> param) { d.oncomplete(param.value_or(script::Value())); })
+        .Doc("Calls the completion function with a value.")
         .Property(
             "onStartCallback", [](const TweenEventDelegate&) { return script::Value(); },
             [wrap](TweenEventDelegate& d, Callback callback) { d.onStartCallback = wrap(std::move(callback)); })
+        .Doc("Sets the start function; reads nil.")
         .Property(
             "onUpdateCallback", [](const TweenEventDelegate&) { return script::Value(); },
             [wrap](TweenEventDelegate& d, Callback callback) { d.onUpdateCallback = wrap(std::move(callback)); })
+        .Doc("Sets the update function; reads nil.")
         .Property(
             "onCompleteCallback", [](const TweenEventDelegate&) { return script::Value(); },
-            [wrap](TweenEventDelegate& d, Callback callback) { d.onCompleteCallback = wrap(std::move(callback)); });
+            [wrap](TweenEventDelegate& d, Callback callback) { d.onCompleteCallback = wrap(std::move(callback)); })
+        .Doc("Sets the completion function; reads nil.");
 }
 
 void BindJoyStick(script::State& state) {
@@ -284,8 +302,11 @@ void BindJoyStick(script::State& state) {
         .Class<UI_JoyStick, engine::Component>("UI_JoyStick")
         .Doc("The on-screen stick: its direction and strength, and notices to the scripts.")
         .Field("_movePosNorm", &UI_JoyStick::_movePosNorm)
+        .Doc("The stick's direction and strength, x and y from -1 to 1.")
         .Property("movePosNorm", &UI_JoyStick::movePosNorm)
+        .Doc("The stick's direction and strength.")
         .Property("entityManager", [](UI_JoyStick& stick) { return stick.entityManager(); })
+        .Doc("The entity registry it moves the main player through.")
         .ToString([](const UI_JoyStick& stick) { return stick.sceneObject().name() + " (UI_JoyStick)"; });
 }
 

@@ -9,10 +9,12 @@ namespace {
 
 /// A read and write property of the process-wide trigger functions.
 template <class Class>
-void TriggerProperty(Class& cls, const std::string& name, script::LuaFunction LuaBehaviour::Triggers::*field) {
+void TriggerProperty(Class& cls, const std::string& name, script::LuaFunction LuaBehaviour::Triggers::*field,
+                     const char* doc) {
     cls.StaticProperty(
-        name, [field] { return LuaBehaviour::triggers().*field; },
-        [field](script::LuaFunction function) { LuaBehaviour::triggers().*field = std::move(function); });
+           name, [field] { return LuaBehaviour::triggers().*field; },
+           [field](script::LuaFunction function) { LuaBehaviour::triggers().*field = std::move(function); })
+        .Doc(doc);
 }
 
 }  // namespace
@@ -50,12 +52,17 @@ void BindLuaBehaviour(script::State& state) {
         .Doc("Removes every item click that this behaviour added.")
         .Method("ClearClick", &LB::ClearClick)
         .Doc("Removes every click, press and drag that this behaviour added.");
-    TriggerProperty(cls, "clickTriggerCallBack", &LB::Triggers::clickTriggerCallBack);
-    TriggerProperty(cls, "dragTriggerCallBack", &LB::Triggers::dragTriggerCallBack);
-    TriggerProperty(cls, "toggleValueChangeCallBack", &LB::Triggers::toggleValueChangeCallBack);
-    TriggerProperty(cls, "editorListener", &LB::Triggers::editorListener);
-    TriggerProperty(cls, "editorValueChangeListener", &LB::Triggers::editorValueChangeListener);
-    TriggerProperty(cls, "editorDragListener", &LB::Triggers::editorDragListener);
+    TriggerProperty(cls, "clickTriggerCallBack", &LB::Triggers::clickTriggerCallBack,
+                    "Called with the object after every click a behaviour delivers.");
+    TriggerProperty(cls, "dragTriggerCallBack", &LB::Triggers::dragTriggerCallBack,
+                    "Called with the object and the delta after every drag a behaviour delivers.");
+    TriggerProperty(cls, "toggleValueChangeCallBack", &LB::Triggers::toggleValueChangeCallBack,
+                    "Called with the object and the state after every toggle change a behaviour delivers.");
+    TriggerProperty(cls, "editorListener", &LB::Triggers::editorListener, "Kept for the scripts; nothing calls it.");
+    TriggerProperty(cls, "editorValueChangeListener", &LB::Triggers::editorValueChangeListener,
+                    "Kept for the scripts; nothing calls it.");
+    TriggerProperty(cls, "editorDragListener", &LB::Triggers::editorDragListener,
+                    "Kept for the scripts; nothing calls it.");
 }
 
 }  // namespace kv

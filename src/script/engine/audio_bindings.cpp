@@ -79,6 +79,7 @@ void BindAudio(script::State& state) {
     ComponentClass<AudioListener>(state, "AudioListener")
         .Doc("Where the scene is heard from.")
         .Property("enabled", &AudioListener::enabled, &AudioListener::SetEnabled)
+        .Doc("Whether the scene is heard from it.")
         .StaticProperty("volume", &AudioListener::volume, &AudioListener::SetVolume)
         .Doc("The volume of everything heard, 0 to 1.");
 }

@@ -77,6 +77,7 @@ void BindAnimation(script::State& state) {
             "Adds to a clip an event at a time that calls a named handler with a text; false without such a clip; "
             "raises for a time that is no number.")
         .Property("isPlaying", [](const ClipPlayer& player) { return player.IsPlaying(); })
+        .Doc("Whether any clip plays.")
         .Property(
             "speed", [](const ClipPlayer& player) { return player.speed; },
             [](ClipPlayer& player, float speed) { player.speed = speed; })

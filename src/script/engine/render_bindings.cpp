@@ -28,7 +28,9 @@ void BindAssets(Module engine) {
                       })
         .Doc("A ray from an origin along a direction, which it normalises.")
         .Field("origin", &Ray::origin)
+        .Doc("Where it starts.")
         .Field("direction", &Ray::direction)
+        .Doc("Where it points, normalised.")
         .Method("GetPoint", &Ray::GetPoint)
         .Doc("The point at a distance along the ray.");
     engine.Class<Shader>("Shader")
@@ -219,13 +221,17 @@ void BindRenderers(Module engine) {
         .Field("sortingOrder", &Renderer::sortingOrder)
         .Doc("Its order among transparent renderers: higher on top.")
         .Property("sortingLayerName", &Renderer::sortingLayerName, &Renderer::SetSortingLayerName)
+        .Doc("The sorting layer it is drawn in.")
         .Field("receiveShadows", &Renderer::receiveShadows)
         .Doc("Whether shadows fall on it.")
         .Property(
             "shadowCastingMode", [](const Renderer& r) { return static_cast<int>(r.shadowCastingMode); },
             [](Renderer& r, int mode) { r.shadowCastingMode = static_cast<ShadowCastingMode>(std::clamp(mode, 0, 3)); })
+        .Doc("0 off, 1 on, 2 two-sided, 3 shadows only.")
         .Field("lightmapIndex", &Renderer::lightmapIndex)
-        .Field("lightmapScaleOffset", &Renderer::lightmapScaleOffset);
+        .Doc("Its lightmap among the scene's; -1 for none.")
+        .Field("lightmapScaleOffset", &Renderer::lightmapScaleOffset)
+        .Doc("Where its part of the lightmap lies: scale x, y and offset x, y.");
     engine.Class<MeshRenderer, Renderer>("MeshRenderer").Doc("Draws its object's mesh.");
     engine.Class<SkinnedMeshRenderer, Renderer>("SkinnedMeshRenderer")
         .Doc("Draws a mesh posed by bones.")
@@ -233,17 +239,22 @@ void BindRenderers(Module engine) {
             "quality", [](const SkinnedMeshRenderer& r) { return static_cast<int>(r.quality); },
             [](SkinnedMeshRenderer& r, int bones) {
                 r.quality = static_cast<SkinQuality>(bones == 1 || bones == 2 || bones == 4 ? bones : 0);
-            });
+            })
+        .Doc("The bones a vertex follows: 0 as the quality settings say, 1, 2 or 4.");
     engine.Class<SpriteRenderer, Renderer>("SpriteRenderer")
         .Doc("Draws a sprite in the world.")
         .Field("color", &SpriteRenderer::color)
+        .Doc("Its tint.")
         .Field("flipX", &SpriteRenderer::flipX)
-        .Field("flipY", &SpriteRenderer::flipY);
+        .Doc("Whether it is mirrored across.")
+        .Field("flipY", &SpriteRenderer::flipY)
+        .Doc("Whether it is mirrored up and down.");
     engine.Class<LineRenderer, Renderer>("LineRenderer")
         .Doc("Draws a line through points.")
         .Property(
             "positionCount", [](const LineRenderer& l) { return static_cast<int>(l.positionCount()); },
             [](LineRenderer& l, int count) { l.SetPositionCount(static_cast<size_t>(std::clamp(count, 0, 100000))); })
+        .Doc("The number of its points.")
         .Method("SetPosition",
                 [](LineRenderer& l, int index, Vector3 p) {
                     if (index >= 0) l.SetPosition(size_t(index), p);
@@ -255,16 +266,25 @@ void BindRenderers(Module engine) {
         .Field("useWorldSpace", &LineRenderer::useWorldSpace)
         .Doc("Whether its points are in the world rather than its object's space.")
         .Field("startWidth", &LineRenderer::startWidth)
+        .Doc("The width at the first point.")
         .Field("endWidth", &LineRenderer::endWidth)
+        .Doc("The width at the last point.")
         .Field("startColor", &LineRenderer::startColor)
-        .Field("endColor", &LineRenderer::endColor);
+        .Doc("The colour at the first point.")
+        .Field("endColor", &LineRenderer::endColor)
+        .Doc("The colour at the last point.");
     engine.Class<TrailRenderer, Renderer>("TrailRenderer")
         .Doc("Draws a fading trail behind its object.")
         .Field("time", &TrailRenderer::time)
+        .Doc("Seconds a point of the trail lasts.")
         .Field("startWidth", &TrailRenderer::startWidth)
+        .Doc("The width at its head.")
         .Field("endWidth", &TrailRenderer::endWidth)
+        .Doc("The width at its tail.")
         .Field("emitting", &TrailRenderer::emitting)
-        .Method("Clear", &TrailRenderer::Clear);
+        .Doc("Whether it adds points as its object moves.")
+        .Method("Clear", &TrailRenderer::Clear)
+        .Doc("Removes every point.");
     engine.Class<ParticleSystem, Renderer>("ParticleSystem")
         .Doc("Emits and draws particles.")
         .Method("Play", &ParticleSystem::Play)
@@ -276,11 +296,15 @@ void BindRenderers(Module engine) {
         .Method("IsAlive", &ParticleSystem::IsAlive)
         .Doc("Whether it emits or has live particles.")
         .Property("isPlaying", &ParticleSystem::isPlaying)
+        .Doc("Whether it plays.")
         .Property("isEmitting", &ParticleSystem::isEmitting)
+        .Doc("Whether it emits now.")
         .Property("particleCount", [](const ParticleSystem& p) { return static_cast<int>(p.particleCount()); })
         .Doc("The number of live particles.")
         .Field("loop", &ParticleSystem::looping)
-        .Field("duration", &ParticleSystem::duration);
+        .Doc("Whether it starts again when its duration ends.")
+        .Field("duration", &ParticleSystem::duration)
+        .Doc("Seconds one run of it lasts.");
     engine.Class<Terrain, Renderer>("Terrain")
         .Doc("The ground of a scene from a height map.")
         .StaticProperty("activeTerrain", [] { return Terrain::activeTerrain(); })
