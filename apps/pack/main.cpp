@@ -1,5 +1,8 @@
 // korvalesta-pack --out DIR ROOT...: turns content folders into the packaged data folder DIR/ANDROID/.
 #include "engine/bundles/content_packer.h"
+#include "engine/core/component_type.h"
+#include "engine/core/engine.h"
+#include "framework/app/client_app.h"
 
 #include <fmt/format.h>
 #include <CLI/CLI.hpp>
@@ -39,6 +42,10 @@ int main(int argc, char** argv) {
     for (auto& root : roots) options.roots.emplace_back(root);
     options.checkScript = CheckScript;
     try {
+        // The client's own component types, so that templates and scenes are checked as the client will load them.
+        kv::engine::Engine engine;
+        kv::RegisterClientLayers();
+        options.componentTypes = &engine.Service<kv::engine::ComponentTypes>();
         kv::engine::PackContent(options);
     } catch (const std::exception& e) {
         fmt::print(stderr, "korvalesta-pack: {}\n", e.what());

@@ -83,27 +83,41 @@ struct Converter<KeyedTable> {
 
 void BindHttpManager(script::Module& module) {
     module.Class<HttpCallBackHandle>("HttpCallBack")
-        .Method("Invoke", [](const HttpCallBackHandle& handle, const std::string& text) {
-            if (handle.call) handle.call(text);
-        });
+        .Doc("A pending native HTTP callback, as dicHttpRequestResult lists it.")
+        .Method("Invoke",
+                [](const HttpCallBackHandle& handle, const std::string& text) {
+                    if (handle.call) handle.call(text);
+                })
+        .Doc("Calls the pending native callback with a text.");
     module.Class<HttpManager, View>("HttpManager")
+        .Doc("HTTP requests, `LuaHelper.GetHttpManager()`: each answer goes to a script function.")
         .Method("HttpStart", &HttpManager::HttpStart)
+        .Doc(
+            "GETs the address with \"?random=\" and a number appended and calls function(text) with the answer, an "
+            "error reply's body or \"\".")
         .Method("HttpStartForLua", &HttpManager::HttpStartForLua)
+        .Doc("HttpStart for the scripts' own requests.")
         .Method("HttpPost",
                 [](HttpManager& http, const std::string& url, const script::LuaTable& keyValues,
                    HttpManager::HttpCallBack callback) { http.HttpPost(url, FormOf(keyValues), std::move(callback)); })
+        .Doc(
+            "POSTs a form of a table's fields and calls function(text); raises while a POST to that address is "
+            "pending.")
         .Method("PostHttpData", [](HttpManager& http, const std::string& url,
                                    const script::LuaTable& keyValues) { http.PostHttpData(url, FormOf(keyValues)); })
+        .Doc("POSTs a form of a table's fields, answering the callback pending under the address.")
         .Property(
             "dicHttpRequestResult", [](const HttpManager& http) { return TableOf(http.dicHttpRequestResult); },
             [](HttpManager& http, const script::LuaTable& table) {
                 http.dicHttpRequestResult = MapOf<HttpManager::HttpCallBack>(table, "dicHttpRequestResult");
             })
+        .Doc("A new table of the pending native callbacks by key; assigning a table replaces them.")
         .Property(
             "dicHttpRequestLua", [](const HttpManager& http) { return TableOf(http.dicHttpRequestLua); },
             [](HttpManager& http, const script::LuaTable& table) {
                 http.dicHttpRequestLua = MapOf<script::LuaFunction>(table, "dicHttpRequestLua");
-            });
+            })
+        .Doc("A new table of the pending script callbacks by key; assigning a table replaces them.");
 }
 
 }  // namespace kv

@@ -30,6 +30,7 @@ struct ClassInfo {
 
     std::string name;      // "ByteBuffer"
     std::string fullName;  // "ZuravodadO.ByteBuffer"
+    std::string doc;       // one line on what it is, for the script reference
     std::type_index type = typeid(void);
     int typeId = 0;
     bool engineObject = false;

@@ -15,6 +15,7 @@
 #include "script/call_context.h"
 #include "script/class_info.h"
 #include "script/convert.h"
+#include "script/lua_type_name.h"
 
 #include <concepts>
 #include <functional>
@@ -27,6 +28,13 @@
 
 namespace kv::script {
 
+/// An overload's arguments and result in Lua terms ("number", "string?", "{integer}"), self left out; the result
+/// is empty when there is none.
+struct SignatureText {
+    std::vector<std::string> arguments;
+    std::string result;
+};
+
 namespace detail {
 
 /// One overload of a bound member.
@@ -37,9 +45,12 @@ public:
     virtual int Call(CallContext& ctx) const = 0;
     /// Whether the arguments fit this overload's types.
     virtual bool Accepts(const CallContext& ctx) const = 0;
+    /// The types of the arguments and the result, for the script reference.
+    virtual SignatureText Describe() const = 0;
     int minArgs = 0;
     int maxArgs = 0;  // -1: any number
     bool method = false;
+    std::string doc;  // one line on what it does, for the script reference
 };
 
 /// Registered classes are those the primary Converter handles.
@@ -109,6 +120,11 @@ public:
 
     int Call(CallContext& ctx) const override { return Invoke(ctx, std::index_sequence_for<A...>{}); }
     bool Accepts(const CallContext& ctx) const override { return AcceptsAll(ctx, std::index_sequence_for<A...>{}); }
+    SignatureText Describe() const override {
+        SignatureText text{{LuaTypeName<A>()...}, LuaTypeName<R>()};
+        if (method && !text.arguments.empty()) text.arguments.erase(text.arguments.begin());
+        return text;
+    }
 
 private:
     template <size_t... I>
@@ -199,6 +215,9 @@ struct Registrar {
                           std::unique_ptr<Callable> callable);
     static void SetValue(StateCore& core, const std::string& modulePath, const std::string& name, const Value& value);
     static const ClassInfo* Find(const StateCore& core, int typeId);
+    /// Documents the member added last, for the script reference.
+    static void DocumentLast(StateCore& core, std::string doc);
+    static void DocumentModule(StateCore& core, const std::string& modulePath, std::string doc);
 };
 
 }  // namespace detail
@@ -262,6 +281,15 @@ public:
         return StaticProperty(
             name, [variable]() -> V { return *variable; }, [variable](V value) { *variable = std::move(value); });
     }
+    /// One line on what the member added last does, or on the class itself before any member; the script reference
+    /// shows it.
+    ClassBuilder& Doc(std::string text) {
+        if (m_hasMember)
+            detail::Registrar::DocumentLast(m_core, std::move(text));
+        else
+            m_class.doc = std::move(text);
+        return *this;
+    }
     /// The text form scripts see with tostring.
     ClassBuilder& ToString(std::function<std::string(const T&)> form) {
         m_class.toString = [form = std::move(form)](const void* self) { return form(*static_cast<const T*>(self)); };
@@ -274,11 +302,13 @@ private:
     template <class F>
     ClassBuilder& Add(Slot slot, const std::string& name, F function, bool isMethod) {
         detail::Registrar::AddMember(m_core, m_class, slot, name, detail::MakeCallable(std::move(function), isMethod));
+        m_hasMember = true;
         return *this;
     }
 
     StateCore& m_core;
     ClassInfo& m_class;
+    bool m_hasMember = false;
 };
 
 /// A table of the script state reached by a dotted path ("" is the global table); made on first use.
@@ -323,6 +353,16 @@ public:
     template <class F>
     Module& Function(const std::string& name, F function) {
         detail::Registrar::AddFunction(*m_core, m_path, name, detail::MakeCallable(std::move(function), false));
+        m_hasFunction = true;
+        return *this;
+    }
+    /// One line on what the function added last through this module does, or on the module's table itself before
+    /// any; the script reference shows it.
+    Module& Doc(std::string text) {
+        if (m_hasFunction)
+            detail::Registrar::DocumentLast(*m_core, std::move(text));
+        else
+            detail::Registrar::DocumentModule(*m_core, m_path, std::move(text));
         return *this;
     }
     /// A plain value of this module.
@@ -334,6 +374,7 @@ public:
 private:
     StateCore* m_core;
     std::string m_path;
+    bool m_hasFunction = false;
 };
 
 }  // namespace kv::script

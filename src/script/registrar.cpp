@@ -241,8 +241,16 @@ ClassInfo& Registrar::AddClass(StateCore& core, const std::string& modulePath, C
 
 namespace {
 /// Adds an overload under a name of a table, making the closure on the first one.
+/// Where an overload set stands, for the script reference.
+struct Place {
+    std::string owner;
+    const ClassInfo* cls = nullptr;
+    Registrar::Slot slot = Registrar::Slot::Member;
+};
+
 void AddOverload(StateCore& core, int tableRef, const std::string& key, const std::string& className,
-                 const std::string& name, std::unique_ptr<Callable> callable, int errorLevel) {
+                 const std::string& name, std::unique_ptr<Callable> callable, int errorLevel, Place place) {
+    core.lastCallable = callable.get();
     if (auto it = core.overloadsByName.find(key); it != core.overloadsByName.end()) {
         it->second->callables.push_back(std::move(callable));
         return;
@@ -252,6 +260,10 @@ void AddOverload(StateCore& core, int tableRef, const std::string& key, const st
     set.name = className.empty() ? name : className + "." + name;
     set.className = className;
     set.errorLevel = errorLevel;
+    set.owner = std::move(place.owner);
+    set.member = name;
+    set.cls = place.cls;
+    set.slot = place.slot;
     set.callables.push_back(std::move(callable));
     core.overloadsByName[key] = &set;
     lua_State* L = core.L;
@@ -277,7 +289,8 @@ void Registrar::AddMember(StateCore& core, ClassInfo& cls, Slot slot, const std:
     }
     // Accessors run inside the runtime's index functions; their errors point one level further out, at the script.
     const int errorLevel = slot == Slot::Member ? 1 : 2;
-    AddOverload(core, tableRef, tag + cls.fullName + "." + name, cls.name, name, std::move(callable), errorLevel);
+    AddOverload(core, tableRef, tag + cls.fullName + "." + name, cls.name, name, std::move(callable), errorLevel,
+                {cls.fullName, &cls, slot});
 }
 
 void Registrar::AddFunction(StateCore& core, const std::string& modulePath, const std::string& name,
@@ -285,7 +298,8 @@ void Registrar::AddFunction(StateCore& core, const std::string& modulePath, cons
     lua_State* L = core.L;
     PushModuleTable(L, modulePath);
     int tableRef = NewRef(L);
-    AddOverload(core, tableRef, "function " + modulePath + "." + name, modulePath, name, std::move(callable), 1);
+    AddOverload(core, tableRef, "function " + modulePath + "." + name, modulePath, name, std::move(callable), 1,
+                {modulePath});
     luaL_unref(L, LUA_REGISTRYINDEX, tableRef);
 }
 
@@ -299,6 +313,15 @@ void Registrar::SetValue(StateCore& core, const std::string& modulePath, const s
 }
 
 const ClassInfo* Registrar::Find(const StateCore& core, int typeId) { return core.ClassById(typeId); }
+
+void Registrar::DocumentLast(StateCore& core, std::string doc) {
+    if (!core.lastCallable) throw Error("Doc documents a member, and none was added yet");
+    core.lastCallable->doc = std::move(doc);
+}
+
+void Registrar::DocumentModule(StateCore& core, const std::string& modulePath, std::string doc) {
+    core.moduleDocs[modulePath] = std::move(doc);
+}
 
 }  // namespace detail
 }  // namespace kv::script

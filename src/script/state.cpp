@@ -362,7 +362,11 @@ State::State(Options options) : m_core(std::make_shared<StateCore>()) {
     MakeRuntimeTables(core);
     RunPrelude(core);
     // Every engine object can cross, as its most derived registered class or at least as an Object.
-    Global().Class<engine::Object>("Object").Property("name", [](const engine::Object& o) { return o.name(); });
+    Global()
+        .Class<engine::Object>("Object")
+        .Doc("What every engine object is: a name, and a handle that reads \"null\" once the object is destroyed.")
+        .Property("name", [](const engine::Object& o) { return o.name(); })
+        .Doc("Its name.");
     lua_pushnil(L);
     lua_setglobal(L, "Object");
     lua_settop(L, 0);

@@ -30,6 +30,11 @@ struct Overloads {
     std::string className;  // "ByteBuffer" for members of a class
     int errorLevel = 1;     // where a message points: 1 the caller, 2 the script around an accessor
     std::vector<std::unique_ptr<Callable>> callables;
+    // Where scripts find it, for the script reference: the class's full name or the module's path, and the table.
+    std::string owner;
+    std::string member;
+    const ClassInfo* cls = nullptr;  // null for a module's function
+    Registrar::Slot slot = Registrar::Slot::Member;
 };
 
 struct StringHash {
@@ -106,7 +111,9 @@ struct StateCore {
     std::unordered_map<std::string, detail::Overloads*> overloadsByName;
     ObjectSlots instances;
     std::unordered_map<std::string, LuaFunction, detail::StringHash, std::equal_to<>> functionCache;
-    engine::Ref<engine::Component> routineDriver;  // owner of the script routines
+    engine::Ref<engine::Component> routineDriver;   // owner of the script routines
+    detail::Callable* lastCallable = nullptr;       // the one a binding's Doc describes
+    std::map<std::string, std::string> moduleDocs;  // by module path
 
     lua_State* running() const { return current ? current : L; }
     const ClassInfo* ClassById(int typeId) const {

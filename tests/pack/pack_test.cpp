@@ -6,6 +6,9 @@
 #include "engine/bundles/bundle.h"
 #include "engine/bundles/bundle_assets.h"
 #include "engine/bundles/bundle_manifest.h"
+#include "engine/core/component_type.h"
+#include "engine/core/engine.h"
+#include "engine/core/transform.h"
 #include "support/content_folder.h"
 
 #include <gtest/gtest.h>
@@ -182,6 +185,90 @@ TEST(PackContent, ReportsABrokenSourceWithItsFileAndPlace) {
     }
 }
 
+/// A component with a field of each kind that a template can write.
+class Gauge : public Component {
+public:
+    static void Describe(ComponentTypeBuilder<Gauge>& type) {
+        type.Field("level", &Gauge::level)
+            .Field("scale", &Gauge::scale)
+            .Field("label", &Gauge::label)
+            .Field("shown", &Gauge::shown)
+            .Field("offset", &Gauge::offset)
+            .Field("tint", &Gauge::tint)
+            .Field("target", &Gauge::target)
+            .Field("icon", &Gauge::icon)
+            .Field("marks", &Gauge::marks);
+    }
+    int level = 0;
+    float scale = 1;
+    std::string label;
+    bool shown = true;
+    Vector3 offset{0, 0, 0};
+    Color tint;
+    Ref<Transform> target;
+    std::shared_ptr<EncodedAsset> icon;
+    std::vector<double> marks;
+};
+
+/// A template of one object "Dial" whose Gauge has the given fields; the object's id is "dial".
+std::string DialWith(std::string_view fields) {
+    return fmt::format(R"({{"name": "Dial", "id": "dial", "components": [{{"type": "Gauge", "fields": {{{}}}}}]}})",
+                       fields);
+}
+
+TEST(PackContent, ChecksComponentTypesFieldsAndKindsWhenGivenTheTypes) {
+    Engine engine;
+    auto& types = engine.Service<ComponentTypes>();
+    types.Register<Gauge>("Gauge");
+    types.Register<Transform>("Transform");
+    const std::string gauge = "bundles/ui/bag.ab/Dial.template";
+    const struct {
+        std::string file, bytes, report;  // an empty report: packs
+    } cases[] = {
+        {gauge,
+         DialWith(R"("level": 3, "scale": 2, "label": "hp", "shown": false, "offset": [1, 2, 3], "tint": [1, 0, 0],
+                     "target": {"object": "dial", "component": "Transform"}, "icon": {"asset": "icon"},
+                     "marks": [0.5, 1])"),
+         ""},
+        {gauge, DialWith(R"("level": 2.0, "scale": 1, "target": null, "icon": null, "marks": [])"), ""},
+        {gauge, R"({"name": "Dial", "components": [{"type": "Gauje"}]})",
+         gauge + ": at /components/0/type: object 'Dial' has unknown component type 'Gauje'"},
+        {gauge, DialWith(R"("levle": 3)"), gauge + ": at /components/0/fields/levle: component 'Gauge' has no field"},
+        {gauge, DialWith(R"("level": "big")"),
+         gauge + ": at /components/0/fields/level: field 'Gauge.level' of object 'Dial': needs a whole number"},
+        {gauge, DialWith(R"("level": 2.5)"), "at /components/0/fields/level: field 'Gauge.level'"},
+        {gauge, DialWith(R"("scale": "1")"), "field 'Gauge.scale' of object 'Dial': needs a number"},
+        {gauge, DialWith(R"("label": 7)"), "field 'Gauge.label' of object 'Dial': needs a text"},
+        {gauge, DialWith(R"("shown": 1)"), "field 'Gauge.shown' of object 'Dial': needs true or false"},
+        {gauge, DialWith(R"("offset": [1, 2])"), "field 'Gauge.offset'"},
+        {gauge, DialWith(R"("tint": "red")"), "field 'Gauge.tint'"},
+        {gauge, DialWith(R"("target": {"asset": "icon"})"), "field 'Gauge.target' of object 'Dial': needs an object"},
+        {gauge, DialWith(R"("target": {"object": "dial", "component": "Gauje"})"),
+         "field 'Gauge.target' of object 'Dial': refers to unknown component type 'Gauje'"},
+        {gauge, DialWith(R"("icon": "icon")"), "field 'Gauge.icon' of object 'Dial': needs an asset reference"},
+        {gauge, DialWith(R"("marks": ["a"])"), "field 'Gauge.marks' of object 'Dial': needs an array of numbers"},
+        {"bundles/map/town.ab/town.scene",
+         R"({"objects": [{"name": "Town", "children": [{"name": "Well", "components": [{"type": "Gauge",
+             "fields": {"level": true}}]}]}]})",
+         "bundles/map/town.ab/town.scene: at /objects/0/children/0/components/0/fields/level: field 'Gauge.level' "
+         "of object 'Town/Well'"},
+    };
+    for (auto& c : cases) {
+        ContentFolder folder;
+        folder.Write("root/bundles/ui/bag.ab/icon.png", kv::testing::kPngBytes);
+        folder.Write("root/" + c.file, c.bytes);
+        auto options = Options(folder, {"root"});
+        options.componentTypes = &types;
+        try {
+            PackContent(options);
+            EXPECT_EQ(c.report, "") << c.bytes << " was packed";
+        } catch (const Error& e) {
+            EXPECT_NE(c.report, "") << e.what();
+            EXPECT_NE(std::string(e.what()).find(c.report), std::string::npos) << e.what();
+        }
+    }
+}
+
 int RunPack(const std::string& arguments, const fs::path& errors) {
     std::string command = fmt::format("'{}' {} 2>'{}'", KV_PACK_PROGRAM, arguments, errors.string());
     int status = std::system(command.c_str());
@@ -204,6 +291,40 @@ TEST(PackProgram, ExitsWithOneAndNamesTheBrokenScript) {
     EXPECT_NE(folder.Read("errors.txt").find("lua/Logic/Broken.lua: line 3:"), std::string::npos)
         << folder.Read("errors.txt");
     EXPECT_EQ(RunPack("--out", folder / "errors.txt"), 2) << "bad options";
+}
+
+TEST(PackProgram, RefusesComponentsTheClientDoesNotKnowAndPacksTheSample) {
+    const struct {
+        std::string fields, report;
+    } cases[] = {
+        {R"("type": "Imgae")", "has unknown component type 'Imgae'"},
+        {R"("type": "Text", "fields": {"alignmnt": 4})", "component 'Text' has no field 'alignmnt'"},
+        {R"("type": "Text", "fields": {"fontSize": "big"})", "field 'Text.fontSize' of object 'Label'"},
+    };
+    for (auto& c : cases) {
+        ContentFolder folder;
+        WriteBase(folder);
+        folder.Write("game/bundles/ui/hud.ab/Label.template",
+                     fmt::format(R"({{"name": "Label", "components": [{{{}}}]}})", c.fields));
+        EXPECT_EQ(RunPack(fmt::format("--out '{}' '{}' '{}'", (folder / "out").string(), (folder / "base").string(),
+                                      (folder / "game").string()),
+                          folder / "errors.txt"),
+                  1)
+            << c.fields;
+        EXPECT_NE(folder.Read("errors.txt").find("bundles/ui/hud.ab/Label.template: at /components/0/"),
+                  std::string::npos)
+            << folder.Read("errors.txt");
+        EXPECT_NE(folder.Read("errors.txt").find(c.report), std::string::npos) << folder.Read("errors.txt");
+    }
+
+    // Every template and scene of the client's own content, the sample's and its update pass the same check.
+    ContentFolder folder;
+    const std::string content = KV_CONTENT_ROOT;
+    EXPECT_EQ(RunPack(fmt::format("--out '{}' '{}/base' '{}' '{}/sample' '{}/sample/update'", (folder / "out").string(),
+                                  content, KV_SAMPLE_CONTENT, content, content),
+                      folder / "errors.txt"),
+              0)
+        << folder.Read("errors.txt");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "engine/animation/curve.h"
 #include "engine/core/asset.h"
+#include "engine/core/enum_names.h"
 
 #include <cstdint>
 #include <memory>
@@ -105,5 +106,11 @@ private:
 };
 
 using ClipPtr = std::shared_ptr<AnimationClip>;
+
+// The names of the enumerations above that component fields hold, for the component reference.
+inline constexpr EnumName kWrapModeNames[] = {
+    {0, "Default"}, {1, "Once"}, {2, "Loop"}, {4, "PingPong"}, {8, "ClampForever"}};
+template <>
+inline constexpr std::span<const EnumName> kEnumNames<WrapMode> = kWrapModeNames;
 
 }  // namespace kv::engine

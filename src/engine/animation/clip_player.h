@@ -3,6 +3,7 @@
 #include "engine/animation/animation_clip.h"
 #include "engine/animation/clip_state.h"
 #include "engine/core/component_type.h"
+#include "engine/core/enum_names.h"
 
 #include <memory>
 #include <string>
@@ -137,5 +138,10 @@ private:
 
 /// Registers the animation layer's component types by name.
 void RegisterAnimationComponents(ComponentTypes& types);
+
+// The names of the enumerations above that component fields hold, for the component reference.
+inline constexpr EnumName kClipCullingNames[] = {{0, "AlwaysAnimate"}, {1, "BasedOnRenderers"}};
+template <>
+inline constexpr std::span<const EnumName> kEnumNames<ClipCulling> = kClipCullingNames;
 
 }  // namespace kv::engine

@@ -156,6 +156,8 @@ private:
             }
             asset.document = ParseJson(asset.bytes);
             CheckJsonAsset(asset.kind, *asset.document);
+            if (m_options.componentTypes && (asset.kind == AssetKind::Template || asset.kind == AssetKind::Scene))
+                CheckObjectTreeFields(asset.kind, *asset.document, *m_options.componentTypes);
         } catch (const std::exception& e) {
             Broken(asset.source, e.what());
         }

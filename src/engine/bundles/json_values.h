@@ -43,6 +43,10 @@ using AssetResolver = std::function<AssetPtr(const AssetRef&)>;
 /// place. The packer runs it on every JSON source, the bundle on every JSON asset it opens.
 void CheckJsonAsset(AssetKind kind, const Json& document);
 void CheckObjectTree(AssetKind kind, const Json& document);
+/// Checks a template's or scene's components against the component types, as far as that is known before the
+/// assets are loaded: each type is registered, each field is one of its declared fields and each value fits the
+/// field's kind. Raises kv::Error naming the place of the first that does not.
+void CheckObjectTreeFields(AssetKind kind, const Json& document, const ComponentTypes& types);
 
 /// Makes the asset of a checked JSON document, resolving its asset references. Raises kv::Error naming the place
 /// of what does not fit (an unknown component type or field, a reference that finds nothing).

@@ -158,10 +158,11 @@ void AddPlans(ObjectTreePlan& plan, const Json& node, const std::string& place, 
     }
 }
 
-/// Turns a field's JSON into the value kind its field holds (the kind of its current value).
+/// Turns a field's JSON into the value kind its field holds (the kind of its current value). Without built objects
+/// it only checks that the JSON fits the kind, and references stay empty.
 class FieldReader {
 public:
-    FieldReader(const ObjectTreePlan& plan, const std::vector<SceneObject*>& objects, const ComponentTypes& types)
+    FieldReader(const ObjectTreePlan& plan, const std::vector<SceneObject*>* objects, const ComponentTypes& types)
         : m_plan(plan), m_objects(objects), m_types(types) {}
 
     FieldValue Read(const Json& value, const FieldValue& sample) const {
@@ -233,12 +234,14 @@ private:
     Ref<Object> ReadObject(const Json& value) const {
         if (value.is_null()) return {};
         if (!IsObjectRef(value)) throw Error("needs an object reference {\"object\": ID}");
-        SceneObject* target = m_objects[m_plan.ids.at(value["object"].get<std::string>())];
-        if (!value.contains("component")) return Ref<Object>(target);
-        auto typeName = value["component"].get<std::string>();
-        if (typeName == "Transform") return Ref<Object>(target->transform());
-        const ComponentType* type = m_types.Find(typeName);
-        if (!type) throw Error("refers to unknown component type '{}'", typeName);
+        std::string typeName = value.contains("component") ? value["component"].get<std::string>() : "";
+        const ComponentType* type = typeName.empty() || typeName == "Transform" ? nullptr : m_types.Find(typeName);
+        if (!typeName.empty() && typeName != "Transform" && !type)
+            throw Error("refers to unknown component type '{}'", typeName);
+        if (!m_objects) return {};
+        SceneObject* target = (*m_objects)[m_plan.ids.at(value["object"].get<std::string>())];
+        if (typeName.empty()) return Ref<Object>(target);
+        if (!type) return Ref<Object>(target->transform());
         for (auto& component : target->components())
             if (typeid(*component) == *type->type) return Ref<Object>(component.get());
         throw Error("refers to a '{}' that object '{}' does not have", typeName, target->name());
@@ -247,14 +250,31 @@ private:
     AssetPtr ReadAsset(const Json& value) const {
         if (value.is_null()) return {};
         auto found = m_plan.assets.find(&value);
-        if (found == m_plan.assets.end()) throw Error("needs an asset reference {\"asset\": NAME}");
-        return found->second;
+        if (found != m_plan.assets.end()) return found->second;
+        if (!m_objects && IsAssetRef(value)) return {};
+        throw Error("needs an asset reference {\"asset\": NAME}");
     }
 
     const ObjectTreePlan& m_plan;
-    const std::vector<SceneObject*>& m_objects;
+    const std::vector<SceneObject*>* m_objects;
     const ComponentTypes& m_types;
 };
+
+[[noreturn]] void FieldUnfit(const ObjectTreePlan::Field& field, const ObjectTreePlan::ComponentPlan& component,
+                             const ObjectTreePlan::ObjectPlan& object, const std::exception& problem) {
+    throw Error("at {}: field '{}.{}' of object '{}': {}", field.place, component.type->name, field.info->name,
+                object.path, problem.what());
+}
+
+/// The plans of a checked document's objects, whose places point into that document.
+void AddDocumentPlans(ObjectTreePlan& plan, AssetKind kind, const Json& document, const ComponentTypes& types) {
+    if (kind == AssetKind::Scene) {
+        for (size_t i = 0; i < document["objects"].size(); ++i)
+            AddPlans(plan, document["objects"][i], Below("/objects", i), -1, types);
+    } else {
+        AddPlans(plan, document, "", -1, types);
+    }
+}
 
 // The transform type an object lists (a rect transform), or null for a plain transform.
 const ComponentType* TransformTypeOf(const ObjectTreePlan::ObjectPlan& object) {
@@ -296,7 +316,7 @@ std::vector<SceneObject*> Build(const ObjectTreePlan& plan, Transform* parent) {
                                                                 : &builder.AddComponent(made, *component.type));
         if (object.model) PlaceModel(plan, object, made);
     }
-    FieldReader reader(plan, objects, types);
+    FieldReader reader(plan, &objects, types);
     for (size_t i = 0; i < objects.size(); ++i) {
         for (size_t c = 0; c < components[i].size(); ++c) {
             auto& componentPlan = plan.objects[i].components[c];
@@ -304,8 +324,7 @@ std::vector<SceneObject*> Build(const ObjectTreePlan& plan, Transform* parent) {
                 try {
                     field.info->set(*components[i][c], reader.Read(*field.value, field.info->get(*components[i][c])));
                 } catch (const std::exception& e) {
-                    throw Error("at {}: field '{}.{}' of object '{}': {}", field.place, componentPlan.type->name,
-                                field.info->name, plan.objects[i].path, e.what());
+                    FieldUnfit(field, componentPlan, plan.objects[i], e);
                 }
             }
         }
@@ -331,18 +350,32 @@ void CheckObjectTree(AssetKind kind, const Json& document) {
     CheckObjectRefs(document, "", ids);
 }
 
+void CheckObjectTreeFields(AssetKind kind, const Json& document, const ComponentTypes& types) {
+    ObjectTreePlan plan;
+    AddDocumentPlans(plan, kind, document, types);
+    FieldReader reader(plan, nullptr, types);
+    for (auto& object : plan.objects) {
+        for (auto& component : object.components) {
+            // A fresh component's values give each field's kind.
+            std::unique_ptr<Component> sample = component.type->make();
+            for (auto& field : component.fields) {
+                try {
+                    reader.Read(*field.value, field.info->get(*sample));
+                } catch (const std::exception& e) {
+                    FieldUnfit(field, component, object, e);
+                }
+            }
+        }
+    }
+}
+
 AssetPtr MakeObjectTree(AssetKind kind, std::string name, const Json& document, const AssetResolver& resolve,
                         const ComponentTypes& types, std::string origin) {
     auto plan = std::make_shared<ObjectTreePlan>();
     plan->origin = std::move(origin);
     plan->document = document;
     const Json& kept = plan->document;
-    if (kind == AssetKind::Scene) {
-        for (size_t i = 0; i < kept["objects"].size(); ++i)
-            AddPlans(*plan, kept["objects"][i], Below("/objects", i), -1, types);
-    } else {
-        AddPlans(*plan, kept, "", -1, types);
-    }
+    AddDocumentPlans(*plan, kind, kept, types);
     ForEachAssetRef(kept, [&](const Json& ref, const std::string& place) {
         try {
             plan->assets[&ref] = resolve(ReadAssetRef(ref, place));

@@ -2,6 +2,7 @@
 
 #include "engine/core/asset.h"
 #include "engine/core/component.h"
+#include "engine/core/enum_names.h"
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
 #include "engine/core/transform.h"
@@ -29,6 +30,8 @@ struct FieldInfo {
     std::string name;
     std::function<FieldValue(const Component&)> get;
     std::function<void(Component&, const FieldValue&)> set;
+    bool enumeration = false;               // a whole number that stands for one of named values
+    std::span<const EnumName> enumerators;  // their names, where the enumeration gives them
 };
 
 /// A handler that can be called by name with a text argument (clip events, tween callbacks, messages from the
@@ -74,7 +77,8 @@ public:
                                           },
                                           [member, name](Component& component, const FieldValue& value) {
                                               static_cast<T&>(component).*member = FieldCodec<M>::Decode(value, name);
-                                          }});
+                                          },
+                                          std::is_enum_v<M>, kEnumNames<M>});
         return *this;
     }
     ComponentTypeBuilder& Handler(std::string name, void (T::*method)(std::string_view)) {
@@ -110,6 +114,8 @@ public:
         return Insert(std::move(type));
     }
     const ComponentType* Find(std::string_view name) const;
+    /// Every registered type, in the order of registration.
+    const std::vector<std::unique_ptr<ComponentType>>& all() const { return m_types; }
     /// The registered type of a component, or null for a type that was never registered.
     const ComponentType* Of(const Component& component) const;
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/asset.h"
 #include "engine/core/component_type.h"
+#include "engine/core/enum_names.h"
 #include "engine/gui/rect.h"
 #include "engine/gui/ui_behaviour.h"
 
@@ -114,5 +115,11 @@ private:
     size_t m_rebuildCount = 0;
     int m_drawOrder = 0;
 };
+
+// The names of the enumerations above that component fields hold, for the component reference.
+inline constexpr EnumName kCanvasRenderModeNames[] = {
+    {0, "ScreenSpaceOverlay"}, {1, "ScreenSpaceCamera"}, {2, "WorldSpace"}};
+template <>
+inline constexpr std::span<const EnumName> kEnumNames<Canvas::RenderMode> = kCanvasRenderModeNames;
 
 }  // namespace kv::engine

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/component_type.h"
+#include "engine/core/enum_names.h"
 #include "engine/gui/ui_behaviour.h"
 
 namespace kv::engine {
@@ -31,5 +32,15 @@ public:
     /// Applies the factor for the current screen to the canvas on this object.
     void Apply(Canvas& canvas, Vector2 screenSize, float screenDpi) const;
 };
+
+// The names of the enumerations above that component fields hold, for the component reference.
+inline constexpr EnumName kCanvasScaleModeNames[] = {
+    {0, "ConstantPixelSize"}, {1, "ScaleWithScreenSize"}, {2, "ConstantPhysicalSize"}};
+template <>
+inline constexpr std::span<const EnumName> kEnumNames<CanvasScaler::ScaleMode> = kCanvasScaleModeNames;
+
+inline constexpr EnumName kScreenMatchModeNames[] = {{0, "MatchWidthOrHeight"}, {1, "Expand"}, {2, "Shrink"}};
+template <>
+inline constexpr std::span<const EnumName> kEnumNames<CanvasScaler::ScreenMatchMode> = kScreenMatchModeNames;
 
 }  // namespace kv::engine

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/component_type.h"
+#include "engine/core/enum_names.h"
 #include "engine/gui/graphic.h"
 #include "engine/gui/layout_element.h"
 #include "engine/gui/sprite.h"
@@ -86,5 +87,15 @@ private:
     AssetPtr m_texture;
     Vector4 m_uvRect{0, 0, 1, 1};  // x, y, width, height
 };
+
+// The names of the enumerations above that component fields hold, for the component reference.
+inline constexpr EnumName kImageTypeNames[] = {{0, "Simple"}, {1, "Sliced"}, {2, "Tiled"}, {3, "Filled"}};
+template <>
+inline constexpr std::span<const EnumName> kEnumNames<Image::Type> = kImageTypeNames;
+
+inline constexpr EnumName kImageFillMethodNames[] = {
+    {0, "Horizontal"}, {1, "Vertical"}, {2, "Radial90"}, {3, "Radial180"}, {4, "Radial360"}};
+template <>
+inline constexpr std::span<const EnumName> kEnumNames<Image::FillMethod> = kImageFillMethodNames;
 
 }  // namespace kv::engine

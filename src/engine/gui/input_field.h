@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/enum_names.h"
 #include "engine/gui/selectable.h"
 #include "engine/gui/text.h"
 #include "engine/gui/ui_event.h"
@@ -76,5 +77,15 @@ private:
     UIEvent<const std::string&> m_onValueChanged;
     UIEvent<const std::string&> m_onEndEdit;
 };
+
+// The names of the enumerations above that component fields hold, for the component reference.
+inline constexpr EnumName kInputContentTypeNames[] = {
+    {0, "Standard"}, {1, "IntegerNumber"}, {2, "DecimalNumber"}, {3, "Alphanumeric"}, {4, "Password"}};
+template <>
+inline constexpr std::span<const EnumName> kEnumNames<InputField::ContentType> = kInputContentTypeNames;
+
+inline constexpr EnumName kInputLineTypeNames[] = {{0, "SingleLine"}, {1, "MultiLineSubmit"}, {2, "MultiLineNewline"}};
+template <>
+inline constexpr std::span<const EnumName> kEnumNames<InputField::LineType> = kInputLineTypeNames;
 
 }  // namespace kv::engine

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/component_type.h"
+#include "engine/core/enum_names.h"
 #include "engine/gui/layout_element.h"
 #include "engine/gui/text_anchor.h"
 
@@ -177,5 +178,23 @@ private:
     FitMode m_horizontalFit = FitMode::Unconstrained;
     FitMode m_verticalFit = FitMode::Unconstrained;
 };
+
+// The names of the enumerations above that component fields hold, for the component reference.
+inline constexpr EnumName kGridCornerNames[] = {
+    {0, "UpperLeft"}, {1, "UpperRight"}, {2, "LowerLeft"}, {3, "LowerRight"}};
+template <>
+inline constexpr std::span<const EnumName> kEnumNames<GridLayoutGroup::Corner> = kGridCornerNames;
+
+inline constexpr EnumName kGridAxisNames[] = {{0, "Horizontal"}, {1, "Vertical"}};
+template <>
+inline constexpr std::span<const EnumName> kEnumNames<GridLayoutGroup::Axis> = kGridAxisNames;
+
+inline constexpr EnumName kGridConstraintNames[] = {{0, "Flexible"}, {1, "FixedColumnCount"}, {2, "FixedRowCount"}};
+template <>
+inline constexpr std::span<const EnumName> kEnumNames<GridLayoutGroup::Constraint> = kGridConstraintNames;
+
+inline constexpr EnumName kFitModeNames[] = {{0, "Unconstrained"}, {1, "MinSize"}, {2, "PreferredSize"}};
+template <>
+inline constexpr std::span<const EnumName> kEnumNames<ContentSizeFitter::FitMode> = kFitModeNames;
 
 }  // namespace kv::engine

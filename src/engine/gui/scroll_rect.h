@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/component_type.h"
+#include "engine/core/enum_names.h"
 #include "engine/gui/event_handlers.h"
 #include "engine/gui/rect_transform.h"
 #include "engine/gui/ui_behaviour.h"
@@ -96,5 +97,10 @@ private:
     bool m_dragging = false;
     bool m_hasPrevious = false;
 };
+
+// The names of the enumerations above that component fields hold, for the component reference.
+inline constexpr EnumName kScrollMovementTypeNames[] = {{0, "Unrestricted"}, {1, "Elastic"}, {2, "Clamped"}};
+template <>
+inline constexpr std::span<const EnumName> kEnumNames<ScrollRect::MovementType> = kScrollMovementTypeNames;
 
 }  // namespace kv::engine

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/component_type.h"
+#include "engine/core/enum_names.h"
 #include "engine/gui/event_handlers.h"
 #include "engine/gui/graphic.h"
 #include "engine/gui/ui_behaviour.h"
@@ -73,5 +74,10 @@ protected:
     bool m_pointerDown = false;
     bool m_hasSelection = false;
 };
+
+// The names of the enumerations above that component fields hold, for the component reference.
+inline constexpr EnumName kSelectableTransitionNames[] = {{0, "None"}, {1, "ColorTint"}};
+template <>
+inline constexpr std::span<const EnumName> kEnumNames<Selectable::Transition> = kSelectableTransitionNames;
 
 }  // namespace kv::engine

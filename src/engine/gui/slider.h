@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/enum_names.h"
 #include "engine/gui/rect_transform.h"
 #include "engine/gui/selectable.h"
 #include "engine/gui/ui_event.h"
@@ -56,5 +57,11 @@ private:
     Vector2 m_offset{0};  // where on the handle it was grabbed
     UIEvent<float> m_onValueChanged;
 };
+
+// The names of the enumerations above that component fields hold, for the component reference.
+inline constexpr EnumName kSliderDirectionNames[] = {
+    {0, "LeftToRight"}, {1, "RightToLeft"}, {2, "BottomToTop"}, {3, "TopToBottom"}};
+template <>
+inline constexpr std::span<const EnumName> kEnumNames<Slider::Direction> = kSliderDirectionNames;
 
 }  // namespace kv::engine

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/core/enum_names.h"
+
 namespace kv::engine {
 
 /// Where content sits in a rectangle: rows from the top, columns from the left.
@@ -20,5 +22,12 @@ inline float AnchorFractionX(TextAnchor anchor) { return static_cast<float>(stat
 inline float AnchorFractionY(TextAnchor anchor) {
     return 1.0f - static_cast<float>(static_cast<int>(anchor) / 3) * 0.5f;
 }
+
+// The names of the enumerations above that component fields hold, for the component reference.
+inline constexpr EnumName kTextAnchorNames[] = {{0, "UpperLeft"},  {1, "UpperCenter"},  {2, "UpperRight"},
+                                                {3, "MiddleLeft"}, {4, "MiddleCenter"}, {5, "MiddleRight"},
+                                                {6, "LowerLeft"},  {7, "LowerCenter"},  {8, "LowerRight"}};
+template <>
+inline constexpr std::span<const EnumName> kEnumNames<TextAnchor> = kTextAnchorNames;
 
 }  // namespace kv::engine

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/enum_names.h"
 #include "engine/core/math.h"
 #include "engine/gui/font.h"
 #include "engine/gui/text_anchor.h"
@@ -79,5 +80,18 @@ private:
 /// Whether a line may break between these two characters without a space (Chinese and Japanese text, except
 /// before closing and after opening punctuation).
 bool CanBreakBetween(char32_t before, char32_t after);
+
+// The names of the enumerations above that component fields hold, for the component reference.
+inline constexpr EnumName kFontStyleNames[] = {{0, "Normal"}, {1, "Bold"}, {2, "Italic"}, {3, "BoldAndItalic"}};
+template <>
+inline constexpr std::span<const EnumName> kEnumNames<FontStyle> = kFontStyleNames;
+
+inline constexpr EnumName kHorizontalWrapModeNames[] = {{0, "Wrap"}, {1, "Overflow"}};
+template <>
+inline constexpr std::span<const EnumName> kEnumNames<HorizontalWrapMode> = kHorizontalWrapModeNames;
+
+inline constexpr EnumName kVerticalWrapModeNames[] = {{0, "Truncate"}, {1, "Overflow"}};
+template <>
+inline constexpr std::span<const EnumName> kEnumNames<VerticalWrapMode> = kVerticalWrapModeNames;
 
 }  // namespace kv::engine

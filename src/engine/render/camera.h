@@ -2,6 +2,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/component_type.h"
+#include "engine/core/enum_names.h"
 #include "engine/render/geometry.h"
 #include "engine/render/texture.h"
 
@@ -71,5 +72,10 @@ public:
 private:
     RenderTexturePtr m_targetTexture;
 };
+
+// The names of the enumerations above that component fields hold, for the component reference.
+inline constexpr EnumName kCameraClearFlagsNames[] = {{1, "Skybox"}, {2, "SolidColor"}, {3, "Depth"}, {4, "Nothing"}};
+template <>
+inline constexpr std::span<const EnumName> kEnumNames<CameraClearFlags> = kCameraClearFlagsNames;
 
 }  // namespace kv::engine

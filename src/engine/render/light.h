@@ -2,6 +2,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/component_type.h"
+#include "engine/core/enum_names.h"
 
 #include <cstdint>
 
@@ -38,5 +39,14 @@ public:
     float blurSize = 1.0f;    // spread of the glow, in pixels of the half-size image
     int blurIterations = 2;
 };
+
+// The names of the enumerations above that component fields hold, for the component reference.
+inline constexpr EnumName kLightTypeNames[] = {{0, "Directional"}, {1, "Point"}, {2, "Spot"}};
+template <>
+inline constexpr std::span<const EnumName> kEnumNames<LightType> = kLightTypeNames;
+
+inline constexpr EnumName kLightShadowsNames[] = {{0, "None"}, {1, "Hard"}, {2, "Soft"}};
+template <>
+inline constexpr std::span<const EnumName> kEnumNames<LightShadows> = kLightShadowsNames;
 
 }  // namespace kv::engine

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/enum_names.h"
 #include "engine/render/renderer.h"
 
 #include <cstdint>
@@ -75,5 +76,14 @@ private:
     float m_emitDebt = 0;
     uint64_t m_random = 1;
 };
+
+// The names of the enumerations above that component fields hold, for the component reference.
+inline constexpr EnumName kParticleShapeNames[] = {{0, "Point"}, {1, "Sphere"}, {2, "Cone"}};
+template <>
+inline constexpr std::span<const EnumName> kEnumNames<ParticleShape> = kParticleShapeNames;
+
+inline constexpr EnumName kSimulationSpaceNames[] = {{0, "Local"}, {1, "World"}};
+template <>
+inline constexpr std::span<const EnumName> kEnumNames<SimulationSpace> = kSimulationSpaceNames;
 
 }  // namespace kv::engine

@@ -2,6 +2,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/component_type.h"
+#include "engine/core/enum_names.h"
 #include "engine/render/geometry.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
@@ -121,5 +122,10 @@ void Renderer::DescribeRenderer(ComponentTypeBuilder<T>& type) {
         .template Field<int>("sortingOrder", &Renderer::sortingOrder)
         .template Field<std::string>("sortingLayerName", &Renderer::m_sortingLayerName);
 }
+
+// The names of the enumerations above that component fields hold, for the component reference.
+inline constexpr EnumName kShadowCastingModeNames[] = {{0, "Off"}, {1, "On"}, {2, "TwoSided"}, {3, "ShadowsOnly"}};
+template <>
+inline constexpr std::span<const EnumName> kEnumNames<ShadowCastingMode> = kShadowCastingModeNames;
 
 }  // namespace kv::engine

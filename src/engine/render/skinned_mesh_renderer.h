@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/enum_names.h"
 #include "engine/core/ref.h"
 #include "engine/core/transform.h"
 #include "engine/render/renderer.h"
@@ -40,5 +41,10 @@ private:
     mutable uint64_t m_posedVersion = 0;
     mutable int m_posedBones = 0;
 };
+
+// The names of the enumerations above that component fields hold, for the component reference.
+inline constexpr EnumName kSkinQualityNames[] = {{0, "Auto"}, {1, "Bone1"}, {2, "Bone2"}, {4, "Bone4"}};
+template <>
+inline constexpr std::span<const EnumName> kEnumNames<SkinQuality> = kSkinQualityNames;
 
 }  // namespace kv::engine

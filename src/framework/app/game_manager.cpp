@@ -288,19 +288,34 @@ namespace {
 void BindGameManager(script::State& state) {
     state.ModuleAt("ZuravodadO.Manager")
         .Class<GameManager, LuaBehaviour>("GameManager")
+        .Doc("The last manager: starts the update and the scripts, and runs the time scale and the delayed calls.")
         .Method("GetTimeScale", &GameManager::GetTimeScale)
+        .Doc("The base time scale, 1 unless set.")
         .Method("SetTimeScale", &GameManager::SetTimeScale)
+        .Doc(
+            "Runs the game at the base scale times a factor for so many real seconds (0 or less changes nothing), then "
+            "at the base scale again.")
         .Method("SetUITouch", &GameManager::SetUITouch)
+        .Doc("Lets the interface take touches, or not.")
         .Method("ReloadURL", &GameManager::ReloadURL)
-        .Method("StartRun", &GameManager::StartRun);
+        .Doc("Fetches the version record again.")
+        .Method("StartRun", &GameManager::StartRun)
+        .Doc(
+            "Starts the resource check: the first copy out of the package, or the comparison with the resource "
+            "server.");
     // The toolkit sits below the game manager, so the one Util member that needs it is added here.
-    state.Global().Sub("Util").Function(
-        "CaptureTexture2Render", [](engine::Vector3 bottomLeft, engine::Vector3 topRight, engine::SceneObject* renderGo,
-                                    std::optional<script::LuaFunction> callback) {
-            auto* game = AppFacade::Instance().GetManager<GameManager>(ManagerName::Game);
-            if (!game) throw Error("there is no game manager to capture the screen");
-            game->CaptureByRect(bottomLeft, topRight, renderGo, callback.value_or(script::LuaFunction()));
-        });
+    state.Global()
+        .Sub("Util")
+        .Function("CaptureTexture2Render",
+                  [](engine::Vector3 bottomLeft, engine::Vector3 topRight, engine::SceneObject* renderGo,
+                     std::optional<script::LuaFunction> callback) {
+                      auto* game = AppFacade::Instance().GetManager<GameManager>(ManagerName::Game);
+                      if (!game) throw Error("there is no game manager to capture the screen");
+                      game->CaptureByRect(bottomLeft, topRight, renderGo, callback.value_or(script::LuaFunction()));
+                  })
+        .Doc(
+            "At the end of the frame, captures the screen between two interface corners into the main texture of the "
+            "object's first renderer, then calls the function; raises without a game manager.");
 }
 
 }  // namespace

@@ -13,9 +13,15 @@ namespace {
 void BindInterfaceManager(script::State& state) {
     state.ModuleAt("ZuravodadO.Manager")
         .Class<InterfaceManager, View>("InterfaceManager")
+        .Doc(
+            "The application command router, `LuaHelper.GetInterfaceManager()`: quality, layers, sound, the movie and "
+            "the channel SDK.")
         .Method("OnMessage", &InterfaceManager::OnMessage)
+        .Doc("Carries out one of the application commands (docs/messages.md); a body of the wrong type is logged.")
         .Method("SendMessageToLua", &InterfaceManager::SendMessageToLua)
-        .Method("SendMessageToLua2", &InterfaceManager::SendMessageToLua2);
+        .Doc("Calls LuaInterfaceManager.OnMessage with the name.")
+        .Method("SendMessageToLua2", &InterfaceManager::SendMessageToLua2)
+        .Doc("Calls LuaInterfaceManager.OnMessage2 with the name and the data.");
 }
 
 /// What the entry does once the managers exist: the stored automatic-render setting, then the stored bloom to the

@@ -110,7 +110,7 @@ namespace kv {
     X(SET_BGM, "none",                                                                                                 \
       "switches the scene's ambience by the stored setting `SettingCloseBackGroundMusic` (1 silences it)", "",         \
       "Message.New(\"SET_BGM\")")                                                                                      \
-    X(HIDE_GAMEOBJECT_EFFECT, "scene object", "hides the object's particle effects", "",                               \
+    X(HIDE_GAMEOBJECT_EFFECT, "scene object; anything else is an error", "hides the object's particle effects", "",    \
       "Message.New(\"HIDE_GAMEOBJECT_EFFECT\", model)")
 
 // The names of the application's vocabulary that the router does not handle: notices to the scripts and names that

@@ -132,10 +132,14 @@ void BindRoutines(State& state) {
     StateCore& core = state.core();
     state.ModuleAt("Engine")
         .Class<ScriptRoutine>("Routine")
+        .Doc("A running script routine (docs/scripting.md).")
         .StaticMethod("Start",
                       [&core](LuaFunction function, VarArgs args) { return StartScriptRoutine(core, function, args); })
+        .Doc("Starts a script function as a routine with the arguments; it waits with the Engine.Routine waits.")
         .Method("Stop", &ScriptRoutine::Stop)
-        .Property("running", &ScriptRoutine::running);
+        .Doc("Ends the routine.")
+        .Property("running", &ScriptRoutine::running)
+        .Doc("Whether it has not ended yet.");
     lua_State* L = state.lua();
     detail::PushModuleTable(L, "Engine.Routine");
     const luaL_Reg waits[] = {{"NextFrame", NextFrame},     {"EndOfFrame", EndOfFrame}, {"Seconds", Seconds},
