@@ -97,6 +97,7 @@ struct StateCore {
     int staticIndexFactoryRef = LUA_NOREF;
     int staticNewIndexFactoryRef = LUA_NOREF;
     int valueTypeRefs[5] = {LUA_NOREF, LUA_NOREF, LUA_NOREF, LUA_NOREF, LUA_NOREF};
+    const void* valueTypeTables[5] = {};  // the same metatables, to know a value type by its metatable's address
 
     std::vector<std::unique_ptr<ClassInfo>> classes;
     std::vector<const ClassInfo*> classesById;

@@ -24,8 +24,9 @@ void PushValueType(StateCore& core, lua_State* L, Value::Kind kind, const float*
     lua_setmetatable(L, -2);
 }
 
+/// A field of a single-letter name, read without metamethods.
 double RawNumberField(lua_State* L, int index, const char* name, double fallback) {
-    lua_pushstring(L, name);
+    lua_pushlstring(L, name, 1);
     lua_rawget(L, index);
     double value = lua_type(L, -1) == LUA_TNUMBER ? lua_tonumber(L, -1) : fallback;
     lua_pop(L, 1);
@@ -188,14 +189,11 @@ Value::Kind ValueTypeOf(StateCore& core, lua_State* L, int index) {
     if (!lua_getmetatable(L, index)) return Value::Kind::Nil;
     static constexpr Value::Kind kinds[] = {Value::Kind::Vector2, Value::Kind::Vector3, Value::Kind::Vector4,
                                             Value::Kind::Color, Value::Kind::Quaternion};
-    Value::Kind found = Value::Kind::Nil;
-    for (int i = 0; i < 5 && found == Value::Kind::Nil; ++i) {
-        lua_rawgeti(L, LUA_REGISTRYINDEX, core.valueTypeRefs[i]);
-        if (lua_rawequal(L, -1, -2)) found = kinds[i];
-        lua_pop(L, 1);
-    }
+    const void* metatable = lua_topointer(L, -1);
     lua_pop(L, 1);
-    return found;
+    for (int i = 0; i < 5; ++i)
+        if (core.valueTypeTables[i] == metatable) return kinds[i];
+    return Value::Kind::Nil;
 }
 
 Value ReadValueType(lua_State* L, int index, Value::Kind kind) {
