@@ -122,11 +122,11 @@ ByteString CallContext::ToBytes(int index) const {
     return bytes;
 }
 
-#define KV_SCRIPT_READ_VALUE_TYPE(Type, Name)                                     \
-    Type CallContext::To##Name(int index) const {                                 \
-        if (!IsValueType(index, Value::Kind::Name)) ArgError(index, #Name);       \
-        return *detail::ReadValueType(m_L, index, Value::Kind::Name).Get<Type>(); \
-    }                                                                             \
+#define KV_SCRIPT_READ_VALUE_TYPE(Type, Name)                                             \
+    Type CallContext::To##Name(int index) const {                                         \
+        if (!IsValueType(index, Value::Kind::Name)) ArgError(index, #Name);               \
+        return *detail::ReadValueType(m_core, m_L, index, Value::Kind::Name).Get<Type>(); \
+    }                                                                                     \
     void CallContext::Push##Name(const Type& v) const { detail::PushValue(m_core, m_L, Value(v)); }
 KV_SCRIPT_READ_VALUE_TYPE(Vector2, Vector2)
 KV_SCRIPT_READ_VALUE_TYPE(Vector3, Vector3)

@@ -269,6 +269,12 @@ void MakeRuntimeTables(StateCore& core) {
         core.valueTypeTables[i] = lua_topointer(L, -1);  // the registry keeps it, and tables never move
         core.valueTypeRefs[i] = luaL_ref(L, LUA_REGISTRYINDEX);
     }
+    for (int i = 0; i < 4; ++i) {
+        lua_pushlstring(L, &"xyzw"[i], 1);
+        core.vectorFieldRefs[i] = luaL_ref(L, LUA_REGISTRYINDEX);
+        lua_pushlstring(L, &"rgba"[i], 1);
+        core.colorFieldRefs[i] = luaL_ref(L, LUA_REGISTRYINDEX);
+    }
 }
 
 /// Resolves a dotted name to the value it names, pushed; nil when a step is missing.

@@ -24,9 +24,9 @@ void PushValueType(StateCore& core, lua_State* L, Value::Kind kind, const float*
     lua_setmetatable(L, -2);
 }
 
-/// A field of a single-letter name, read without metamethods.
-double RawNumberField(lua_State* L, int index, const char* name, double fallback) {
-    lua_pushlstring(L, name, 1);
+/// A field, named by the registry reference of its name, read without metamethods.
+double RawNumberField(lua_State* L, int index, int nameRef, double fallback) {
+    lua_rawgeti(L, LUA_REGISTRYINDEX, nameRef);
     lua_rawget(L, index);
     double value = lua_type(L, -1) == LUA_TNUMBER ? lua_tonumber(L, -1) : fallback;
     lua_pop(L, 1);
@@ -196,10 +196,10 @@ Value::Kind ValueTypeOf(StateCore& core, lua_State* L, int index) {
     return Value::Kind::Nil;
 }
 
-Value ReadValueType(lua_State* L, int index, Value::Kind kind) {
+Value ReadValueType(StateCore& core, lua_State* L, int index, Value::Kind kind) {
     auto field = [&](int i, double fallback) {
-        const char* name = kind == Value::Kind::Color ? kColorFields[i] : kVectorFields[i];
-        return static_cast<float>(RawNumberField(L, index, name, fallback));
+        const int nameRef = (kind == Value::Kind::Color ? core.colorFieldRefs : core.vectorFieldRefs)[i];
+        return static_cast<float>(RawNumberField(L, index, nameRef, fallback));
     };
     switch (kind) {
         case Value::Kind::Vector2: return Vector2(field(0, 0), field(1, 0));
@@ -224,7 +224,8 @@ Value ToValue(StateCore& core, lua_State* L, int index) {
             return Value(std::string(text, length));
         }
         case LUA_TTABLE: {
-            if (auto kind = ValueTypeOf(core, L, index); kind != Value::Kind::Nil) return ReadValueType(L, index, kind);
+            if (auto kind = ValueTypeOf(core, L, index); kind != Value::Kind::Nil)
+                return ReadValueType(core, L, index, kind);
             return Value(LuaTable(MakeReference(core, L, index)));
         }
         case LUA_TFUNCTION: return Value(LuaFunction(MakeReference(core, L, index)));
