@@ -824,11 +824,18 @@ void TweenEngine::CallBack(std::string_view key) {
         Dispose();
         return;
     }
-    const std::string prefix(key);
-    SceneObject* receiver = m_args->ObjectOf(prefix + "target");
+    // "oncompletetarget" and its kin are longer than a short string holds; a tween ends with them every time.
+    char related[32];
+    const auto relatedKey = [&](std::string_view suffix) {
+        const size_t size = std::min(key.size(), sizeof related - suffix.size());
+        std::copy_n(key.data(), size, related);
+        std::copy_n(suffix.data(), suffix.size(), related + size);
+        return std::string_view(related, size + suffix.size());
+    };
+    SceneObject* receiver = m_args->ObjectOf(relatedKey("target"));
     if (!receiver) receiver = &sceneObject();
     if (!receiver->activeInHierarchy()) return;
-    const Value* params = m_args->Find(prefix + "params");
+    const Value* params = m_args->Find(relatedKey("params"));
     const Value argument = params ? *params : Value();
     const std::string handlerName = *handler;  // the table may change while the handlers run
     // Receivers may add or destroy components while they run; visit the ones present now, while they live.
