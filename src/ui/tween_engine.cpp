@@ -838,20 +838,27 @@ void TweenEngine::CallBack(std::string_view key) {
     const Value* params = m_args->Find(relatedKey("params"));
     const Value argument = params ? *params : Value();
     const std::string handlerName = *handler;  // the table may change while the handlers run
-    // Receivers may add or destroy components while they run; visit the ones present now, while they live.
-    std::vector<engine::Ref<engine::Component>> components;
-    for (auto& component : receiver->components()) components.emplace_back(component.get());
+    // Receivers may add or destroy components while they run; visit the ones present now, while they live. Most
+    // objects have none, and then nothing needs to be kept.
     bool handled = false;
-    for (auto& component : components)
-        if (auto* typed = dynamic_cast<TweenReceiver*>(component.get()); typed && !component->IsDestroying())
-            CallScriptGuarded("TweenEngine", [&] { handled |= typed->OnTweenCallback(handlerName, argument); });
+    const auto& present = receiver->components();
+    if (std::any_of(present.begin(), present.end(),
+                    [](auto& component) { return dynamic_cast<TweenReceiver*>(component.get()) != nullptr; })) {
+        std::vector<engine::Ref<engine::Component>> components;
+        for (auto& component : present) components.emplace_back(component.get());
+        for (auto& component : components)
+            if (auto* typed = dynamic_cast<TweenReceiver*>(component.get()); typed && !component->IsDestroying())
+                CallScriptGuarded("TweenEngine", [&] { handled |= typed->OnTweenCallback(handlerName, argument); });
+    }
     if (!handled && receiver->activeInHierarchy())
         receiver->SendMessage(handlerName, argument.IsNil() ? std::string() : argument.ToString());
 }
 
 bool TweenEngine::ConflictCheck() {
-    for (auto* other : sceneObject().GetComponents<TweenEngine>()) {
-        if (other == this || other->m_disposed) continue;
+    // Disposing only queues a component's destruction, so the object's list stays as it is while it is walked.
+    for (auto& component : sceneObject().components()) {
+        auto* other = dynamic_cast<TweenEngine*>(component.get());
+        if (!other || component->IsDestroying() || other == this || other->m_disposed) continue;
         if (other->type == "value") return true;
         if (!other->isRunning || other->type != type) continue;
         if (other->method != method) return true;
