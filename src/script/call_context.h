@@ -1,7 +1,7 @@
 #pragma once
 
 // The narrow view of the Lua stack that binding templates work through. It keeps the Lua headers out of every
-// binding: each operation is a plain call into the runtime.
+// binding: each operation is a plain call into the runtime, or for counting and numbers one into the Lua library.
 #include "base/error.h"
 #include "script/class_info.h"
 #include "script/value.h"
