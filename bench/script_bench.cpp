@@ -1,15 +1,23 @@
 // Costs of the scripting runtime's boundary, each beside the same work written by hand on the Lua C API:
 // a script's call of a bound static function and of a bound method (each should cost at most twice the
 // hand-written one; the ratio benchmarks report `ratio`), and a native call of a script function by dotted name
-// with only numbers and no results, which must allocate nothing (`allocations` per call, native and Lua).
+// with only numbers and no results, which must allocate nothing (`allocations` per call, native and Lua); and a
+// script reading and writing `transform.position` against hand-written functions that build and read the same
+// vector table (`ratio` again).
+#include "base/files.h"
+#include "engine/core/engine.h"
+#include "engine/core/scene_object.h"
+#include "script/engine/engine_bindings.h"
 #include "script/state.h"
 
 #include <benchmark/benchmark.h>
 #include <lua.hpp>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <new>
 #include <string>
 
@@ -160,6 +168,94 @@ void BM_CallByDottedName(benchmark::State& run) {
     lua_setallocf(bench.state.lua(), counter.original, counter.data);
 }
 
+/// A hand-written getter: the same vector table as the bound property gives, with the vector type's metatable (its
+/// upvalue), from a native vector.
+float g_handVector[3] = {1, 2, 3};
+int HandMakeVector(lua_State* L) {
+    lua_createtable(L, 0, 3);
+    lua_pushnumber(L, g_handVector[0]);
+    lua_setfield(L, -2, "x");
+    lua_pushnumber(L, g_handVector[1]);
+    lua_setfield(L, -2, "y");
+    lua_pushnumber(L, g_handVector[2]);
+    lua_setfield(L, -2, "z");
+    lua_pushvalue(L, lua_upvalueindex(1));
+    lua_setmetatable(L, -2);
+    return 1;
+}
+/// A hand-written setter: the three fields of a vector table into the native vector.
+int HandReadVector(lua_State* L) {
+    luaL_checktype(L, 1, LUA_TTABLE);
+    const char* names[] = {"x", "y", "z"};
+    for (int i = 0; i < 3; ++i) {
+        lua_getfield(L, 1, names[i]);
+        g_handVector[i] = static_cast<float>(luaL_checknumber(L, -1));
+        lua_pop(L, 1);
+    }
+    return 0;
+}
+
+/// A scene object's transform in a script, beside the two hand-written functions.
+struct TransformBench {
+    kv::engine::Engine engine{kv::engine::EngineOptions{.headless = true, .fixedStep = true}};
+    State state{[](std::string_view module) {
+        // The runtime's own scripts, which give the value types their constructors.
+        std::string path(module.ends_with(".lua") ? module.substr(0, module.size() - 4) : module);
+        std::replace(path.begin(), path.end(), '.', '/');
+        return kv::files::TryRead(std::filesystem::path(KV_CONTENT_ROOT) / "base/lua" / (path + ".lua"));
+    }};
+    TransformBench() {
+        kv::script::OpenEngine(state);
+        state.Start();
+        state.DoString(R"(
+            hero = Engine.SceneObject.New("hero")
+            heroTransform = hero.transform
+            heroTransform.position = Engine.Vector3.New(1, 2, 3)
+            vectorType = getmetatable(heroTransform.position)
+        )");
+        lua_State* L = state.lua();
+        lua_getglobal(L, "vectorType");
+        lua_pushcclosure(L, HandMakeVector, 1);
+        lua_setglobal(L, "HandMakeVector");
+        lua_pushcfunction(L, HandReadVector);
+        lua_setglobal(L, "HandReadVector");
+        state.DoString(R"(
+            function ReadBound(n) local t, v = heroTransform for i = 1, n do v = t.position end return v end
+            function ReadHand(n) local make, v = HandMakeVector for i = 1, n do v = make() end return v end
+            local w = Engine.Vector3.New(4, 5, 6)
+            function WriteBound(n) local t = heroTransform for i = 1, n do t.position = w end end
+            function WriteHand(n) local set = HandReadVector for i = 1, n do set(w) end end
+        )");
+    }
+    void Loop(const char* loop) {
+        const Value args[] = {Value(kCallsPerLoop)};
+        benchmark::DoNotOptimize(state.CallFunction(loop, args));
+    }
+};
+
+/// Times the bound and the hand-written loop in turns; `ratio` is bound time over hand time, `bound_ns` a bound
+/// access.
+void TransformRatio(benchmark::State& run, const char* bound, const char* hand) {
+    TransformBench bench;
+    using Clock = std::chrono::steady_clock;
+    Clock::duration boundTime{}, handTime{};
+    for (auto _ : run) {
+        auto start = Clock::now();
+        bench.Loop(bound);
+        auto middle = Clock::now();
+        bench.Loop(hand);
+        handTime += Clock::now() - middle;
+        boundTime += middle - start;
+    }
+    run.counters["ratio"] = static_cast<double>(boundTime.count()) / static_cast<double>(handTime.count());
+    run.counters["bound_ns"] =
+        std::chrono::duration<double, std::nano>(boundTime).count() / (run.iterations() * kCallsPerLoop);
+    run.counters["hand_ns"] =
+        std::chrono::duration<double, std::nano>(handTime).count() / (run.iterations() * kCallsPerLoop);
+}
+void BM_PositionReadRatio(benchmark::State& run) { TransformRatio(run, "ReadBound", "ReadHand"); }
+void BM_PositionWriteRatio(benchmark::State& run) { TransformRatio(run, "WriteBound", "WriteHand"); }
+
 BENCHMARK(BM_StaticCallBound);
 BENCHMARK(BM_StaticCallHand);
 BENCHMARK(BM_StaticCallRatio);
@@ -167,5 +263,7 @@ BENCHMARK(BM_MethodCallBound);
 BENCHMARK(BM_MethodCallHand);
 BENCHMARK(BM_MethodCallRatio);
 BENCHMARK(BM_CallByDottedName);
+BENCHMARK(BM_PositionReadRatio);
+BENCHMARK(BM_PositionWriteRatio);
 
 }  // namespace

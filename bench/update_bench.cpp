@@ -50,7 +50,11 @@ void BM_CompareManifests(benchmark::State& state) {
     const std::string local = Manifest(lines / 10, 'a');
     const auto remote = kv::ReadManifest(Manifest(lines, 'b'));
     for (auto _ : state) {
-        auto changes = kv::CompareManifests(local, remote);
+        // The updater reads the server's manifest once and hands it over; that reading is not the comparison.
+        state.PauseTiming();
+        auto entries = remote;
+        state.ResumeTiming();
+        auto changes = kv::CompareManifests(local, std::move(entries));
         benchmark::DoNotOptimize(changes);
     }
     state.SetItemsProcessed(static_cast<int64_t>(lines) * state.iterations());

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <type_traits>
 
 namespace kv {
 
@@ -21,6 +22,7 @@ T SaturatingCast(double value) {
 /// hardware's rounding gives, but a plain conversion of such a value is undefined).
 template <class T>
 T FloatingCast(double value) {
+    if constexpr (std::is_same_v<T, double>) return value;
     constexpr double highest = static_cast<double>(std::numeric_limits<T>::max());
     if (value > highest) return std::numeric_limits<T>::infinity();
     if (value < -highest) return -std::numeric_limits<T>::infinity();

@@ -7,11 +7,6 @@
 
 namespace kv::script {
 
-CallContext::CallContext(lua_State* L, StateCore& core, std::string_view memberName)
-    : m_L(L), m_core(core), m_memberName(memberName) {}
-
-int CallContext::Count() const { return lua_gettop(m_L); }
-
 bool CallContext::IsNil(int index) const { return lua_isnoneornil(m_L, index); }
 bool CallContext::IsBool(int index) const { return lua_type(m_L, index) == LUA_TBOOLEAN; }
 bool CallContext::IsNumber(int index) const { return lua_type(m_L, index) == LUA_TNUMBER; }
@@ -76,10 +71,9 @@ bool CallContext::ToBool(int index) const {
     return lua_toboolean(m_L, index) != 0;
 }
 
-double CallContext::ToNumber(int index) const {
-    // One API call in the common case; numeric strings count as numbers, as they do for Lua's own functions.
-    const double value = lua_tonumber(m_L, index);
-    if (value != 0 || lua_type(m_L, index) == LUA_TNUMBER) return value;
+static_assert(detail::kLuaNumberType == LUA_TNUMBER);
+
+double CallContext::ToBoxedNumber(int index) const {
     if (int kind = detail::Int64Kind(m_core, m_L, index)) {
         int64_t bits = detail::ReadBoxedInt64(m_L, index);
         return kind == 1 ? static_cast<double>(bits) : static_cast<double>(static_cast<uint64_t>(bits));
@@ -128,11 +122,11 @@ ByteString CallContext::ToBytes(int index) const {
     return bytes;
 }
 
-#define KV_SCRIPT_READ_VALUE_TYPE(Type, Name)                                     \
-    Type CallContext::To##Name(int index) const {                                 \
-        if (!IsValueType(index, Value::Kind::Name)) ArgError(index, #Name);       \
-        return *detail::ReadValueType(m_L, index, Value::Kind::Name).Get<Type>(); \
-    }                                                                             \
+#define KV_SCRIPT_READ_VALUE_TYPE(Type, Name)                                             \
+    Type CallContext::To##Name(int index) const {                                         \
+        if (!IsValueType(index, Value::Kind::Name)) ArgError(index, #Name);               \
+        return *detail::ReadValueType(m_core, m_L, index, Value::Kind::Name).Get<Type>(); \
+    }                                                                                     \
     void CallContext::Push##Name(const Type& v) const { detail::PushValue(m_core, m_L, Value(v)); }
 KV_SCRIPT_READ_VALUE_TYPE(Vector2, Vector2)
 KV_SCRIPT_READ_VALUE_TYPE(Vector3, Vector3)
@@ -218,7 +212,6 @@ void CallContext::Pop(int count) const { lua_pop(m_L, count); }
 
 void CallContext::PushNil() const { lua_pushnil(m_L); }
 void CallContext::PushBool(bool value) const { lua_pushboolean(m_L, value); }
-void CallContext::PushNumber(double value) const { lua_pushnumber(m_L, value); }
 void CallContext::PushInt64(int64_t value) const { detail::PushInt64(m_core, m_L, value); }
 void CallContext::PushString(std::string_view text) const { lua_pushlstring(m_L, text.data(), text.size()); }
 

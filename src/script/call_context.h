@@ -1,7 +1,7 @@
 #pragma once
 
 // The narrow view of the Lua stack that binding templates work through. It keeps the Lua headers out of every
-// binding: each operation is a plain call into the runtime.
+// binding: each operation is a plain call into the runtime, or for counting and numbers one into the Lua library.
 #include "base/error.h"
 #include "script/class_info.h"
 #include "script/value.h"
@@ -13,9 +13,22 @@
 
 struct lua_State;
 
+// The Lua calls of the commonest conversions, declared as the Lua headers declare them (the runtime's own files see
+// both, so a difference would not compile), so that numbers cross without a further call of ours.
+extern "C" {
+int lua_gettop(lua_State* L);
+int lua_type(lua_State* L, int index);
+double lua_tonumber(lua_State* L, int index);
+void lua_pushnumber(lua_State* L, double n);
+}
+
 namespace kv::script {
 
 struct StateCore;
+
+namespace detail {
+constexpr int kLuaNumberType = 3;  // LUA_TNUMBER
+}  // namespace detail
 
 /// A wrong argument: the runtime turns it into a script error that names the class and member.
 class ArgumentError : public Error {
@@ -25,7 +38,8 @@ public:
 
 class CallContext {
 public:
-    CallContext(lua_State* L, StateCore& core, std::string_view memberName);
+    CallContext(lua_State* L, StateCore& core, std::string_view memberName)
+        : m_L(L), m_core(core), m_memberName(memberName) {}
 
     lua_State* lua() const { return m_L; }
     StateCore& core() const { return m_core; }
@@ -35,7 +49,7 @@ public:
     /// Fields and properties are not called by the script, so their messages give no calling advice.
     void SetAccessor(bool accessor) { m_accessor = accessor; }
 
-    int Count() const;
+    int Count() const { return lua_gettop(m_L); }
 
     bool IsNil(int index) const;
     bool IsBool(int index) const;
@@ -49,7 +63,12 @@ public:
     bool IsInstance(int index, int typeId) const;
 
     bool ToBool(int index) const;
-    double ToNumber(int index) const;
+    double ToNumber(int index) const {
+        // One call in the common case; numeric strings count as numbers, as they do for Lua's own functions.
+        const double value = lua_tonumber(m_L, index);
+        if (value != 0 || lua_type(m_L, index) == detail::kLuaNumberType) return value;
+        return ToBoxedNumber(index);
+    }
     int64_t ToInt64(int index) const;
     uint64_t ToUInt64(int index) const;
     std::string_view ToStringView(int index) const;
@@ -79,7 +98,7 @@ public:
 
     void PushNil() const;
     void PushBool(bool value) const;
-    void PushNumber(double value) const;
+    void PushNumber(double value) const { lua_pushnumber(m_L, value); }
     void PushInt64(int64_t value) const;
     void PushString(std::string_view text) const;
     void PushVector2(const Vector2& v) const;
@@ -104,6 +123,9 @@ public:
     std::string_view ClassName(int typeId) const;
 
 private:
+    /// A number that is not a Lua number: a boxed 64-bit integer, or an argument error.
+    double ToBoxedNumber(int index) const;
+
     lua_State* m_L;
     StateCore& m_core;
     std::string_view m_memberName;

@@ -31,18 +31,17 @@ namespace {
 
 using Registrar = detail::Registrar;
 
-const Callable& Select(const CallContext& ctx, const Overloads& set) {
+/// The overload for arguments that the only one does not take by their count, or among several; raises when
+/// none fits.
+[[gnu::noinline]] const Callable& SelectAmong(const CallContext& ctx, const Overloads& set) {
     const int given = ctx.Count();
     const int self = set.callables.front()->method ? 1 : 0;
     if (set.callables.size() == 1) {
         const Callable& only = *set.callables.front();
-        if (given < only.minArgs || (only.maxArgs >= 0 && given > only.maxArgs)) {
-            // A method called with '.' instead of ':' lacks its self; say so rather than count arguments.
-            if (only.method && !ToBoxed(ctx.lua(), 1)) ctx.ArgError(1, set.className);
-            throw ArgumentError("{}: {} argument{} expected, got {}", set.name, only.maxArgs - self,
-                                only.maxArgs - self == 1 ? "" : "s", given - self);
-        }
-        return only;
+        // A method called with '.' instead of ':' lacks its self; say so rather than count arguments.
+        if (only.method && !ToBoxed(ctx.lua(), 1)) ctx.ArgError(1, set.className);
+        throw ArgumentError("{}: {} argument{} expected, got {}", set.name, only.maxArgs - self,
+                            only.maxArgs - self == 1 ? "" : "s", given - self);
     }
     for (auto& callable : set.callables)
         if (given >= callable->minArgs && (callable->maxArgs < 0 || given <= callable->maxArgs) &&
@@ -54,6 +53,16 @@ const Callable& Select(const CallContext& ctx, const Overloads& set) {
         types += lua_typename(ctx.lua(), lua_type(ctx.lua(), i));
     }
     throw ArgumentError("{}: no overload takes ({})", set.name, types);
+}
+
+/// The overload to call: most names have one, called with a fitting number of arguments.
+const Callable& Select(const CallContext& ctx, const Overloads& set) {
+    if (set.callables.size() == 1) {
+        const Callable& only = *set.callables.front();
+        const int given = ctx.Count();
+        if (given >= only.minArgs && (only.maxArgs < 0 || given <= only.maxArgs)) return only;
+    }
+    return SelectAmong(ctx, set);
 }
 
 /// Every bound function: picks the overload, converts, calls; an exception becomes a Lua error naming the member.

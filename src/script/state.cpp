@@ -262,11 +262,18 @@ void MakeRuntimeTables(StateCore& core) {
     lua_setfield(L, -2, "__mode");
     lua_setmetatable(L, -2);
     core.weakInstancesRef = luaL_ref(L, LUA_REGISTRYINDEX);
-    for (int& ref : core.valueTypeRefs) {
+    for (int i = 0; i < 5; ++i) {
         lua_newtable(L);
         lua_pushvalue(L, -1);
         lua_setfield(L, -2, "__index");
-        ref = luaL_ref(L, LUA_REGISTRYINDEX);
+        core.valueTypeTables[i] = lua_topointer(L, -1);  // the registry keeps it, and tables never move
+        core.valueTypeRefs[i] = luaL_ref(L, LUA_REGISTRYINDEX);
+    }
+    for (int i = 0; i < 4; ++i) {
+        lua_pushlstring(L, &"xyzw"[i], 1);
+        core.vectorFieldRefs[i] = luaL_ref(L, LUA_REGISTRYINDEX);
+        lua_pushlstring(L, &"rgba"[i], 1);
+        core.colorFieldRefs[i] = luaL_ref(L, LUA_REGISTRYINDEX);
     }
 }
 

@@ -102,6 +102,10 @@ struct StateCore {
     int staticIndexFactoryRef = LUA_NOREF;
     int staticNewIndexFactoryRef = LUA_NOREF;
     int valueTypeRefs[5] = {LUA_NOREF, LUA_NOREF, LUA_NOREF, LUA_NOREF, LUA_NOREF};
+    const void* valueTypeTables[5] = {};  // the same metatables, to know a value type by its metatable's address
+    // The value types' field names, x y z w and r g b a, kept so that reading a field does not look its name up.
+    int vectorFieldRefs[4] = {LUA_NOREF, LUA_NOREF, LUA_NOREF, LUA_NOREF};
+    int colorFieldRefs[4] = {LUA_NOREF, LUA_NOREF, LUA_NOREF, LUA_NOREF};
 
     std::vector<std::unique_ptr<ClassInfo>> classes;
     std::vector<const ClassInfo*> classesById;
@@ -147,7 +151,7 @@ Value ToValue(StateCore& core, lua_State* L, int index);
 /// The value-type kind of the table at index by its metatable, or Nil.
 Value::Kind ValueTypeOf(StateCore& core, lua_State* L, int index);
 /// Reads the fields of a value-type table (missing fields are 0, alpha 1, w of a rotation 1).
-Value ReadValueType(lua_State* L, int index, Value::Kind kind);
+Value ReadValueType(StateCore& core, lua_State* L, int index, Value::Kind kind);
 /// Pushes a 64-bit integer: a number up to 2^53 in magnitude, a boxed int64 beyond.
 void PushInt64(StateCore& core, lua_State* L, int64_t value);
 /// 1 for a boxed int64, 2 for a boxed uint64, 0 otherwise.

@@ -24,8 +24,9 @@ void PushValueType(StateCore& core, lua_State* L, Value::Kind kind, const float*
     lua_setmetatable(L, -2);
 }
 
-double RawNumberField(lua_State* L, int index, const char* name, double fallback) {
-    lua_pushstring(L, name);
+/// A field, named by the registry reference of its name, read without metamethods.
+double RawNumberField(lua_State* L, int index, int nameRef, double fallback) {
+    lua_rawgeti(L, LUA_REGISTRYINDEX, nameRef);
     lua_rawget(L, index);
     double value = lua_type(L, -1) == LUA_TNUMBER ? lua_tonumber(L, -1) : fallback;
     lua_pop(L, 1);
@@ -188,20 +189,17 @@ Value::Kind ValueTypeOf(StateCore& core, lua_State* L, int index) {
     if (!lua_getmetatable(L, index)) return Value::Kind::Nil;
     static constexpr Value::Kind kinds[] = {Value::Kind::Vector2, Value::Kind::Vector3, Value::Kind::Vector4,
                                             Value::Kind::Color, Value::Kind::Quaternion};
-    Value::Kind found = Value::Kind::Nil;
-    for (int i = 0; i < 5 && found == Value::Kind::Nil; ++i) {
-        lua_rawgeti(L, LUA_REGISTRYINDEX, core.valueTypeRefs[i]);
-        if (lua_rawequal(L, -1, -2)) found = kinds[i];
-        lua_pop(L, 1);
-    }
+    const void* metatable = lua_topointer(L, -1);
     lua_pop(L, 1);
-    return found;
+    for (int i = 0; i < 5; ++i)
+        if (core.valueTypeTables[i] == metatable) return kinds[i];
+    return Value::Kind::Nil;
 }
 
-Value ReadValueType(lua_State* L, int index, Value::Kind kind) {
+Value ReadValueType(StateCore& core, lua_State* L, int index, Value::Kind kind) {
     auto field = [&](int i, double fallback) {
-        const char* name = kind == Value::Kind::Color ? kColorFields[i] : kVectorFields[i];
-        return static_cast<float>(RawNumberField(L, index, name, fallback));
+        const int nameRef = (kind == Value::Kind::Color ? core.colorFieldRefs : core.vectorFieldRefs)[i];
+        return static_cast<float>(RawNumberField(L, index, nameRef, fallback));
     };
     switch (kind) {
         case Value::Kind::Vector2: return Vector2(field(0, 0), field(1, 0));
@@ -226,7 +224,8 @@ Value ToValue(StateCore& core, lua_State* L, int index) {
             return Value(std::string(text, length));
         }
         case LUA_TTABLE: {
-            if (auto kind = ValueTypeOf(core, L, index); kind != Value::Kind::Nil) return ReadValueType(L, index, kind);
+            if (auto kind = ValueTypeOf(core, L, index); kind != Value::Kind::Nil)
+                return ReadValueType(core, L, index, kind);
             return Value(LuaTable(MakeReference(core, L, index)));
         }
         case LUA_TFUNCTION: return Value(LuaFunction(MakeReference(core, L, index)));

@@ -824,27 +824,41 @@ void TweenEngine::CallBack(std::string_view key) {
         Dispose();
         return;
     }
-    const std::string prefix(key);
-    SceneObject* receiver = m_args->ObjectOf(prefix + "target");
+    // "oncompletetarget" and its kin are longer than a short string holds; a tween ends with them every time.
+    char related[32];
+    const auto relatedKey = [&](std::string_view suffix) {
+        const size_t size = std::min(key.size(), sizeof related - suffix.size());
+        std::copy_n(key.data(), size, related);
+        std::copy_n(suffix.data(), suffix.size(), related + size);
+        return std::string_view(related, size + suffix.size());
+    };
+    SceneObject* receiver = m_args->ObjectOf(relatedKey("target"));
     if (!receiver) receiver = &sceneObject();
     if (!receiver->activeInHierarchy()) return;
-    const Value* params = m_args->Find(prefix + "params");
+    const Value* params = m_args->Find(relatedKey("params"));
     const Value argument = params ? *params : Value();
     const std::string handlerName = *handler;  // the table may change while the handlers run
-    // Receivers may add or destroy components while they run; visit the ones present now, while they live.
-    std::vector<engine::Ref<engine::Component>> components;
-    for (auto& component : receiver->components()) components.emplace_back(component.get());
+    // Receivers may add or destroy components while they run; visit the ones present now, while they live. Most
+    // objects have none, and then nothing needs to be kept.
     bool handled = false;
-    for (auto& component : components)
-        if (auto* typed = dynamic_cast<TweenReceiver*>(component.get()); typed && !component->IsDestroying())
-            CallScriptGuarded("TweenEngine", [&] { handled |= typed->OnTweenCallback(handlerName, argument); });
+    const auto& present = receiver->components();
+    if (std::any_of(present.begin(), present.end(),
+                    [](auto& component) { return dynamic_cast<TweenReceiver*>(component.get()) != nullptr; })) {
+        std::vector<engine::Ref<engine::Component>> components;
+        for (auto& component : present) components.emplace_back(component.get());
+        for (auto& component : components)
+            if (auto* typed = dynamic_cast<TweenReceiver*>(component.get()); typed && !component->IsDestroying())
+                CallScriptGuarded("TweenEngine", [&] { handled |= typed->OnTweenCallback(handlerName, argument); });
+    }
     if (!handled && receiver->activeInHierarchy())
         receiver->SendMessage(handlerName, argument.IsNil() ? std::string() : argument.ToString());
 }
 
 bool TweenEngine::ConflictCheck() {
-    for (auto* other : sceneObject().GetComponents<TweenEngine>()) {
-        if (other == this || other->m_disposed) continue;
+    // Disposing only queues a component's destruction, so the object's list stays as it is while it is walked.
+    for (auto& component : sceneObject().components()) {
+        auto* other = dynamic_cast<TweenEngine*>(component.get());
+        if (!other || component->IsDestroying() || other == this || other->m_disposed) continue;
         if (other->type == "value") return true;
         if (!other->isRunning || other->type != type) continue;
         if (other->method != method) return true;

@@ -32,7 +32,7 @@ struct ManifestChanges {
 };
 
 /// Compares in time linear in both lengths. Entries whose path contains "game_version.txt" are never downloaded;
-/// a path the server lists twice counts once, as first listed.
-ManifestChanges CompareManifests(std::string_view localText, const std::vector<UpdateFileInfo>& remote);
+/// a path the server lists twice counts once, as first listed. The entries to download are moved out of `remote`.
+ManifestChanges CompareManifests(std::string_view localText, std::vector<UpdateFileInfo> remote);
 
 }  // namespace kv

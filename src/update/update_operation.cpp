@@ -552,7 +552,7 @@ engine::Routine UpdateOperation::ContrastResource() {
     FillLocal(localText);
     FillRemote(request->text());
     DebugLog("版本对比文件不一致，需要对比");
-    auto changes = CompareManifests(_localFiles, m_lstRemote);
+    auto changes = CompareManifests(_localFiles, std::move(m_lstRemote));
     lstCurDownload = std::move(changes.download);
     _localFiles = std::move(changes.localText);
 

@@ -58,6 +58,27 @@ TEST(CompareManifests, ChangesOnlyTheLinesOfChangedPathsAndAppendsNewOnes) {
     }
 }
 
+TEST(CompareManifests, FindsEveryPathOfALargeManifest) {
+    // Enough paths that the table's slots collide: every third local path changes and a thousand are new.
+    std::string local, remote, localAfter, appended;
+    std::vector<std::string> download;
+    for (int i = 0; i < 4000; ++i) {
+        const std::string path = "bundles/p" + std::to_string(i % 7) + "/f" + std::to_string(i) + ".ab";
+        const bool isLocal = i < 3000, changed = !isLocal || i % 3 == 0;
+        const std::string line = path + "|" + (changed ? "new" : "old");
+        if (isLocal) local += path + "|old\n";
+        remote += line + "\n";
+        if (isLocal) localAfter += line + "\n";
+        if (!isLocal) appended += "\n" + line;
+        if (changed) download.push_back(path);
+    }
+    auto changes = CompareManifests(local, ReadManifest(remote));
+    EXPECT_EQ(changes.localText, localAfter + appended);
+    std::vector<std::string> paths;
+    for (auto& entry : changes.download) paths.push_back(*entry.m_strPath);
+    EXPECT_EQ(paths, download);
+}
+
 TEST(GameVersionInfo, WritesAllMembersInOrderAndReadsThemBack) {
     GameVersionInfo record;
     record.code_version = "1.0";

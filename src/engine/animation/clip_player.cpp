@@ -439,6 +439,10 @@ void ClipPlayer::Sample() {
     for (size_t i = 1; i < m_sampleOrder.size(); ++i)
         for (size_t j = i; j > 0 && m_sampleOrder[j - 1]->layer < m_sampleOrder[j]->layer; --j)
             std::swap(m_sampleOrder[j - 1], m_sampleOrder[j]);
+    // Sampling reads each bone's pose; ask for them all at once, so that with many skeletons the bones that have
+    // left the cache come back together rather than one curve at a time.
+    for (const auto& target : m_transformTargets)
+        if (const Transform* transform = target.transform.get()) __builtin_prefetch(&transform->localRotation());
     float remaining = 1;
     for (size_t first = 0; first < m_sampleOrder.size() && remaining > 0;) {
         size_t last = first;

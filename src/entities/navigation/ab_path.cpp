@@ -4,6 +4,7 @@
 #include "entities/navigation/path.h"
 #include "entities/navigation/path_handler.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 
@@ -94,10 +95,12 @@ void ABPath::Initialize() {
         CompleteState = PathCompleteState::Complete;
         return;
     }
+    m_plainCosts = !handler.anyPenalty() && enabledTags == -1 &&
+                   std::all_of(std::begin(m_tagPenalties), std::end(m_tagPenalties), [](uint32_t p) { return p == 0; });
     PathNode& start = handler.node(startNode);
     start.pathID = pathID;
     start.parent = PathNode::kNoParent;
-    start.g = GetTraversalCost(start);
+    start.g = GetTraversalCost(handler.cost(startNode));
     Open(startNode);
     if (!PopCurrent()) {
         Error();
@@ -144,8 +147,18 @@ void ABPath::CalculateStep(int64_t deadline) {
 }
 
 void ABPath::Open(int32_t index) {
+    if (m_plainCosts)
+        OpenWith<true>(index);
+    else
+        OpenWith<false>(index);
+}
+
+template <bool kPlainCosts>
+void ABPath::OpenWith(int32_t index) {
     const GridGraph& graph = *m_context.graph;
     PathHandler& handler = *m_context.handler;
+    const auto canEnter = [&](int32_t cell) { return kPlainCosts || CanTraverse(handler.cost(cell)); };
+    const auto entryCost = [&](int32_t cell) { return kPlainCosts ? 0u : GetTraversalCost(handler.cost(cell)); };
     PathNode& current = handler.node(index);
     current.parent |= PathNode::kHasChildren;
     const int32_t x = graph.CellX(index), z = graph.CellZ(index);
@@ -153,10 +166,10 @@ void ABPath::Open(int32_t index) {
     for (uint32_t bits = current.links; bits != 0; bits &= bits - 1) {
         const int i = std::countr_zero(bits);
         const int32_t other = index + graph.neighbourOffsets[i];
+        if (!canEnter(other)) continue;
         PathNode& record = handler.node(other);
-        if (!CanTraverse(record)) continue;
         const uint32_t stepCost = graph.neighbourCosts[i];
-        const uint32_t g = Saturated(uint64_t{current.g} + stepCost + GetTraversalCost(record));
+        const uint32_t g = Saturated(uint64_t{current.g} + stepCost + entryCost(other));
         if (record.pathID != pathID) {
             record.pathID = pathID;
             record.parent = static_cast<uint8_t>(i);
@@ -175,8 +188,8 @@ void ABPath::Open(int32_t index) {
             }
         } else if ((record.links >> Opposite(i)) & 1u) {
             // The neighbour may offer this cell a cheaper way in, over its link back.
-            const uint64_t back = uint64_t{record.g} + stepCost + GetTraversalCost(current);
-            if (back < current.g && CanTraverse(current)) {
+            const uint64_t back = uint64_t{record.g} + stepCost + entryCost(index);
+            if (back < current.g && canEnter(index)) {
                 current.parent = static_cast<uint8_t>(Opposite(i) | PathNode::kHasChildren);
                 record.parent |= PathNode::kHasChildren;
                 UpdateTree(index);
@@ -196,7 +209,8 @@ void ABPath::UpdateTree(int32_t root) {
         PathNode& record = handler.node(index);
         const int direction = record.ParentDirection();
         const PathNode& parent = handler.node(index - graph.neighbourOffsets[direction]);
-        record.g = Saturated(uint64_t{parent.g} + graph.neighbourCosts[direction] + GetTraversalCost(record));
+        record.g =
+            Saturated(uint64_t{parent.g} + graph.neighbourCosts[direction] + GetTraversalCost(handler.cost(index)));
         const uint32_t h = CalculateHScore(graph.CellX(index), graph.CellZ(index));
         handler.heap.Add({Saturated(uint64_t{record.g} + h), record.g, index});
         if ((record.parent & PathNode::kHasChildren) == 0) continue;

@@ -85,10 +85,10 @@ public:
     bool CanTraverse(const GridCell& cell) const { return cell.Walkable() && ((enabledTags >> cell.Tag()) & 1) != 0; }
     /// The cell's penalty plus the request's penalty for its tag, saturating.
     uint32_t GetTraversalCost(const GridCell& cell) const { return TraversalCost(cell.penalty, cell.Tag()); }
-    bool CanTraverse(const PathNode& node) const {
-        return node.walkTag != PathNode::kBlocked && ((enabledTags >> node.walkTag) & 1) != 0;
+    bool CanTraverse(const CellCost& cell) const {
+        return cell.walkTag != CellCost::kBlocked && ((enabledTags >> cell.walkTag) & 1) != 0;
     }
-    uint32_t GetTraversalCost(const PathNode& node) const { return TraversalCost(node.penalty, node.walkTag & 31u); }
+    uint32_t GetTraversalCost(const CellCost& cell) const { return TraversalCost(cell.penalty, cell.walkTag & 31u); }
     /// The estimate of the cost from the cell at (x, z) to the target cell. The straight-line kind is scaled by
     /// the diagonal step's cost over its length and rounded down, so that it never exceeds the cheapest cost.
     uint32_t CalculateHScore(int32_t x, int32_t z) const {
@@ -171,6 +171,9 @@ private:
     friend class AstarPath;
     void Recycle() override;
     void Open(int32_t index);
+    /// Without penalties and with every tag enabled, a linked cell can always be entered at no extra cost.
+    template <bool kPlainCosts>
+    void OpenWith(int32_t index);
     void UpdateTree(int32_t root);
     void Trace(int32_t from);
     bool PopCurrent();
@@ -178,6 +181,7 @@ private:
     std::weak_ptr<std::vector<std::shared_ptr<ABPath>>> m_pool;
     int32_t m_current = -1;
     int m_nodesSinceCheck = 0;
+    bool m_plainCosts = false;
 };
 
 }  // namespace kv

@@ -15,11 +15,14 @@ void BinaryHeapM::ThrowTooLarge() {
 void PathHandler::Reset(const GridGraph* graph) {
     m_nodes.assign(graph ? graph->nodes.size() : 0, PathNode{});
     m_nodes.shrink_to_fit();
+    m_costs.assign(m_nodes.size(), CellCost{});
+    m_costs.shrink_to_fit();
+    m_anyPenalty = false;
     for (size_t i = 0; i < m_nodes.size(); ++i) {
         const GridCell& cell = graph->nodes[i];
         PathNode& record = m_nodes[i];
-        record.penalty = cell.penalty;
-        record.walkTag = cell.Walkable() ? static_cast<uint8_t>(cell.Tag()) : PathNode::kBlocked;
+        m_costs[i] = {cell.penalty, cell.Walkable() ? static_cast<uint8_t>(cell.Tag()) : CellCost::kBlocked};
+        m_anyPenalty = m_anyPenalty || cell.penalty != 0;
         // A link into a cell that can never be entered is dropped here, so that the search does not look at it.
         for (uint32_t bits = cell.links; bits != 0; bits &= bits - 1) {
             const int direction = std::countr_zero(bits);

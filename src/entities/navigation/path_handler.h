@@ -16,27 +16,31 @@ public:
     using Error::Error;
 };
 
-/// A search's record of one cell, with a copy of what the search reads of the cell itself, so that a step touches
-/// one array of 16-byte records. The search's part belongs to the request whose path ID it carries, so records are
-/// reused by every request without clearing. The parent is kept as the direction of the step from it, which also
-/// gives the cost of that step.
+/// A search's record of one cell: 8 bytes, so that the cells around a step share few cache lines. It belongs to
+/// the request whose path ID it carries, so records are reused by every request without clearing. The parent is
+/// kept as the direction of the step from it, which also gives the cost of that step.
 struct PathNode {
     static constexpr uint8_t kDirectionMask = 0x07;
     static constexpr uint8_t kNoParent = 0x08;
     static constexpr uint8_t kHasChildren = 0x10;  // some touched cell has this one as its parent
-    static constexpr uint8_t kBlocked = 0xFF;      // walkTag of a cell that cannot be entered
 
-    uint32_t g = 0;        // cost so far
-    uint32_t penalty = 0;  // the cell's
+    uint32_t g = 0;  // cost so far
     uint16_t pathID = 0;
     uint8_t links = 0;           // the cell's links that stay on the grid and lead into walkable cells
-    uint8_t walkTag = kBlocked;  // the cell's tag when it is walkable
     uint8_t parent = kNoParent;  // direction of the step from the parent, or kNoParent; with kHasChildren
 
     bool HasParent() const { return (parent & kNoParent) == 0; }
     int ParentDirection() const { return parent & kDirectionMask; }
 };
-static_assert(sizeof(PathNode) == 16);
+static_assert(sizeof(PathNode) == 8);
+
+/// What entering a cell costs and who may: read only by requests that have penalties to add or tags to avoid.
+struct CellCost {
+    static constexpr uint8_t kBlocked = 0xFF;  // walkTag of a cell that cannot be entered
+
+    uint32_t penalty = 0;        // the cell's
+    uint8_t walkTag = kBlocked;  // the cell's tag when it is walkable
+};
 
 /// The open list: a 4-ary heap of (F, g, cell) entries, the lowest F first. On equal F, moving up favours the
 /// larger g and moving down the smaller g.
@@ -121,6 +125,9 @@ public:
     void Reset(const GridGraph* graph);
     size_t size() const { return m_nodes.size(); }
     PathNode& node(int32_t index) { return m_nodes[static_cast<size_t>(index)]; }
+    const CellCost& cost(int32_t index) const { return m_costs[static_cast<size_t>(index)]; }
+    /// Whether some cell of the map adds a penalty.
+    bool anyPenalty() const { return m_anyPenalty; }
     /// Asks the processor for the records around a cell that is likely to be opened soon.
     void Prefetch(int32_t index, int32_t width) const {
         const PathNode* base = m_nodes.data() + index;
@@ -134,6 +141,8 @@ public:
 
 private:
     std::vector<PathNode> m_nodes;
+    std::vector<CellCost> m_costs;
+    bool m_anyPenalty = false;
 };
 
 }  // namespace kv

@@ -245,8 +245,11 @@ TestMap RandomMap(uint32_t seed, int width, int depth) {
 
 TEST(GridSearch, FindsTheCheapestPathsOfAReferenceSearch) {
     int compared = 0, unreachable = 0;
-    for (uint32_t seed = 1; seed <= 6; ++seed) {
-        const TestMap map = RandomMap(seed, 40 + 7 * seed, 50);
+    for (uint32_t seed = 1; seed <= 8; ++seed) {
+        TestMap map = RandomMap(seed, 40 + 7 * seed, 50);
+        // The last two maps cost nothing extra anywhere, which the search takes a shorter road for.
+        if (seed >= 7)
+            for (TestMap::Cell& cell : map.cells) cell.penalty = 0;
         Rules rules;
         if (seed % 2 == 0) rules.enabledTags = ~(1 << 3);  // tag 3 closed
         if (seed % 3 == 0) rules.tagPenalties[2] = 2500;
