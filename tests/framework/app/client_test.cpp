@@ -155,6 +155,8 @@ TEST(ClientProgram, ExitsWithTwoForBadOptionsOneWhenStartUpFailsAndZeroWhenItsFr
                                (folder / "package").string());
     EXPECT_EQ(status, 0) << errors;
     EXPECT_NE(errors.find("update panel shown"), std::string::npos) << errors;
+    EXPECT_NE(errors.find("the run's 5 frames were over before the scripts started"), std::string::npos)
+        << "a run that ends inside the start-up says so: " << errors;
 }
 
 /// The sample game packed into an installed package, and a resource server that publishes it one resource version
@@ -221,6 +223,7 @@ TEST_F(ClientRun, AColdStartUpdatesTheChangedScriptAndRunsIt) {
         EXPECT_TRUE(run.Contains("update panel shown")) << "mobile " << mobile;
         EXPECT_TRUE(run.Contains("下载第0个文件,url=")) << "the changed code bundle is downloaded";
         EXPECT_TRUE(run.Contains("the new GameManager ran, resource version 2"));
+        EXPECT_FALSE(run.Contains("before the scripts started")) << "the scripts started and quit";
         EXPECT_TRUE(run.Contains("GameManager.OnDestroy")) << "quitting reaches the scripts";
         EXPECT_FALSE(run.Contains("GameManager.OnInitOK ran")) << "the installed script is replaced";
         EXPECT_EQ(BundleFile("luacode.ab"), content.Read("served/ANDROID/luacode.ab"));
