@@ -17,6 +17,8 @@
 
 #include <fmt/format.h>
 
+#include <filesystem>
+
 namespace kv {
 namespace {
 
@@ -100,6 +102,14 @@ void AssetManager::RequestBundle(const std::string& name,
                                               BundlePtr bundle, std::string_view message) {
         if (self) answer(std::move(bundle), message);
     });
+}
+
+std::string AssetManager::WhereBundleIsLookedFor(std::string_view name) {
+    auto* resources = Manager<ResourceManager>();
+    if (!resources) return "no bundle manager";
+    const auto& folders = resources->bundleFolders();
+    return fmt::format("looked for as {} and {}", (std::filesystem::path(folders.data) / name).string(),
+                       (std::filesystem::path(folders.packaged) / name).string());
 }
 
 engine::Transform* AssetManager::FindPlace(InterfacePlace place) const {
@@ -389,11 +399,15 @@ void AssetManager::LoadUIHUDItem(const std::string& subType, const std::string& 
     RequestBundle(name, [this, name, assetName, callback, isTalkUI](BundlePtr bundle, std::string_view message) {
         if (!bundle) {
             Util::LogError(message);
+            log::Warning("the interface item \"{}\" is not made: its bundle {} did not load ({})", assetName, name,
+                         WhereBundleIsLookedFor(name));
             return;
         }
         auto asset = TemplateOf(bundle, assetName);
         if (!asset) {
             Util::LogError(fmt::format("LoadUIHUDItem 没有从bundle中:{0} 找到资源:{1}", name, assetName));
+            log::Warning("the interface item \"{}\" is not made: its bundle {} holds no template of that name",
+                         assetName, name);
             return;
         }
         auto& item = asset->Instantiate();

@@ -122,6 +122,8 @@ private:
         script::LuaFunction callLuaFunc;
     };
 
+    /// The files a bundle is read from, for a report of one that did not load.
+    std::string WhereBundleIsLookedFor(std::string_view name);
     /// Asks the bundle manager for a bundle; answers only while this manager lives.
     void RequestBundle(const std::string& name, std::function<void(engine::BundlePtr, std::string_view)> answer);
     void LoadPanel(const std::string& subType, const std::string& assetName, script::LuaFunction func);

@@ -46,6 +46,7 @@ public:
     /// Where bundle files are read: the bundle folder, else the packaged copy. They are the
     /// configuration's paths when the manager is made; tools and tests may point elsewhere.
     void SetBundleFolders(BundleFolders folders) { m_folders = std::move(folders); }
+    const BundleFolders& bundleFolders() const { return m_folders; }
 
     // Synchronous loads.
     engine::BundlePtr LoadAssetBundle(std::string_view abname);

@@ -55,7 +55,16 @@ void QZSDK_Android::Init() {
     QZSDK_AndroidInterface::getInstance().Call("init");
 }
 
-void QZSDK_Android::onLogin() { QZSDK_AndroidInterface::getInstance().Call("login"); }
+void QZSDK_Android::onLogin() {
+    // The channel answers on the listener object, which only the set-up makes; without it the answer is lost and
+    // the game waits for a login that never comes.
+    if (!m_listener)
+        log::Warning(
+            "the channel is asked to log in before it was set up: its answer goes to the object \"QZSDKListener\", "
+            "which the command \"LOAD_LOGIN_FINISH\" makes; send \"LOAD_LOGIN_FINISH\" once the login screen is "
+            "loaded, then \"LOGIN_TO_PLATFORM\"");
+    QZSDK_AndroidInterface::getInstance().Call("login");
+}
 void QZSDK_Android::onLogout() { QZSDK_AndroidInterface::getInstance().Call("Logout"); }
 void QZSDK_Android::onExit() { CallRole("ExitGame", SDKRoleInfo{}); }
 void QZSDK_Android::onExitCancel() { QZSDK_AndroidInterface::getInstance().Call("Logout"); }

@@ -3,6 +3,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/input.h"
 #include "engine/gui/event_system.h"
+#include "engine/gui/input_module.h"
 
 namespace kv {
 namespace {
@@ -49,13 +50,22 @@ void UIManager::OnUpdate() {
     if (!events) return;
     auto& registry = Registry();
     const auto& input = engine::Engine::Current().input();
-    if (input.touchCount() == 0) {
-        registry.isTouchOnUI = false;
+    if (input.touchCount() > 0) {
+        const auto& touch = input.GetTouch(0);
+        if (touch.phase == engine::TouchPhase::Began)
+            registry.isTouchOnUI = events->IsPointerOverGameObject(touch.fingerId);
         return;
     }
-    const auto& touch = input.GetTouch(0);
-    if (touch.phase != engine::TouchPhase::Began) return;
-    registry.isTouchOnUI = events->IsPointerOverGameObject(touch.fingerId);
+    // On a desktop the mouse is the pointer: a press of its primary button counts as a touch that begins, and the
+    // flag describes it until the button is released. On a phone the mouse is a finger and makes touches itself.
+    if (!input.mouseIsFinger()) {
+        if (input.GetMouseButtonDown(0)) {
+            registry.isTouchOnUI = events->IsPointerOverGameObject(engine::PointerInputModule::kMouseLeftId);
+            return;
+        }
+        if (input.GetMouseButton(0) || input.GetMouseButtonUp(0)) return;
+    }
+    registry.isTouchOnUI = false;
 }
 
 bool UIManager::IsTouchOnUI() { return Registry().isTouchOnUI; }

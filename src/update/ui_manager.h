@@ -41,7 +41,8 @@ public:
     static void Clean();
 
     /// Refreshes the touch flag: false without touches; when touch 0 has just begun, whether it is over an
-    /// interface element. Without an event system the flag keeps its value.
+    /// interface element. Where the mouse is the pointer, a press of its primary button counts as touch 0 and
+    /// keeps the flag until its release. Without an event system the flag keeps its value.
     static void OnUpdate();
     static bool IsTouchOnUI();
 

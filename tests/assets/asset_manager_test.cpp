@@ -209,6 +209,8 @@ TEST_F(TypedLoads, NativeLoadersAnswerWithTheObjectAndAnEmptyText) {
     RunFrames(3);
     EXPECT_EQ(answers, (std::vector<std::string>{"Crate|", "Spark|", "ItemCell|", "hit|"}));
     EXPECT_TRUE(logs.Contains("LoadUIHUDItem 没有从bundle中:ui/bag 找到资源:Missing"));
+    EXPECT_TRUE(logs.Contains("the interface item \"Missing\" is not made: its bundle ui/bag holds no template"))
+        << "said whether or not the debug log is on";
     auto* item = hudText.transform().GetChild(0);
     ASSERT_TRUE(item);
     EXPECT_EQ(item->sceneObject().layer(), RenderLayers::UI);

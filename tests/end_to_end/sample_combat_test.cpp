@@ -125,5 +125,17 @@ TEST_F(SampleCombat, PlaysTheCutSceneAndHandsTheViewBack) {
     ExpectNoScriptError();
 }
 
+TEST_F(SampleCombat, AMouseClickOnASkillButtonCastsWithoutSendingTheHeroAway) {
+    // On a desktop the mouse is the pointer: the button takes the click, and the world behind it does not.
+    const auto click = fmt::format("{0:.2f} mouse move {1} {2}\n{0:.2f} mouse down 0\n{3:.2f} mouse up 0\n", kStart + 1,
+                                   kFireBolt.x, kFireBolt.y, kStart + 1.1);
+    const auto ground =
+        fmt::format("{0:.2f} mouse move 900 330\n{0:.2f} mouse down 0\n{1:.2f} mouse up 0\n", kStart + 3, kStart + 3.1);
+    EXPECT_EQ(Play(click + ground, 4, "sample_combat_mouse.png"), 0);
+    EXPECT_EQ(Count("the hero casts Fire Bolt"), 1u);
+    EXPECT_EQ(Count("the hero is sent to"), 1u) << "only the click on the ground sends the hero";
+    ExpectNoScriptError();
+}
+
 }  // namespace
 }  // namespace kv

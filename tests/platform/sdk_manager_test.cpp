@@ -47,6 +47,24 @@ TEST(SdkManager, LogsInThroughTheChannelAndHandsOverAtMostEveryThreeSeconds) {
     EXPECT_EQ(inits, 1);
 }
 
+TEST(SdkManager, ALoginAskedForBeforeTheSetUpSaysWhatIsMissing) {
+    PlatformClient client;
+    testing::LogCapture log;
+    client.manager->LoginPlatform();
+    client.Frames(2);
+    EXPECT_TRUE(log.Contains("development channel: no object \"QZSDKListener\" takes onLoginSuccess"));
+    EXPECT_TRUE(log.Contains("send \"LOAD_LOGIN_FINISH\" once the login screen is loaded, then \"LOGIN_TO_PLATFORM\""))
+        << "the line names the command that was missing";
+    EXPECT_TRUE(LastToken(client).empty()) << "the answer reached nobody";
+
+    testing::LogCapture afterSetUp;
+    client.manager->InitPlatform();
+    client.manager->LoginPlatform();
+    client.Frames(2);
+    EXPECT_EQ(LastToken(client).size(), 32u);
+    EXPECT_FALSE(afterSetUp.Contains("before it was set up"));
+}
+
 TEST(SdkManager, PaysThroughTheChannelAndReportsTheCharge) {
     PlatformClient client;
     client.manager->InitPlatform();

@@ -247,6 +247,30 @@ TEST_F(NamePlates, TheKindIsTheFieldAfterTheContentWhateverFollows) {
 namespace kv::testing {
 namespace {
 
+/// The texts' world without the name plates' bundle.
+class NamePlatesWithoutTheirBundle : public TextsWorld {
+protected:
+    NamePlatesWithoutTheirBundle() {
+        std::filesystem::remove_all(content / "game/bundles/ui/hud/hud.ab");
+        StartWorld();
+    }
+};
+
+TEST_F(NamePlatesWithoutTheirBundle, TheReportNamesThePlateAndWhereItsBundleWasLookedFor) {
+    Script(R"lua(
+        spawn("CREATE_MONSTER", "2_1", V(1, 0, 5))
+        send("ENTITY_ADD_HUD_NAME", {prefabName = "GoblinPlate", entityType = "",
+                                     onAddHudPartDone = function() answer("set up") end}, "2_1")
+    )lua");
+    RunFrames(3);
+    EXPECT_EQ(Answers(), "");
+    EXPECT_TRUE(
+        logs.Contains("the interface item \"GoblinPlate\" is not made: its bundle ui/hud/hud.ab did not load "
+                      "(looked for as " +
+                      PackagePath("ui/hud/hud.ab")))
+        << "the plate, the bundle and the first place it was looked for";
+}
+
 class Toasts : public TextsWorld {
 protected:
     Toasts() {

@@ -199,6 +199,41 @@ TEST_F(BootPanelsTest, ATouchKeepsTheFlagItBeganWithUntilEveryFingerIsLifted) {
     EXPECT_FALSE(UIManager::IsTouchOnUI());
 }
 
+TEST_F(BootPanelsTest, WhereTheMouseIsThePointerItsPressSetsTheFlagUntilItsRelease) {
+    auto& panel = Shown<UIMessageBox>();
+    auto& input = engine->input();
+    ASSERT_FALSE(input.mouseIsFinger());
+    const auto onBox = BootScene::CentreOf(*panel.objOk);
+    auto frame = [&] {
+        engine->RunFrame();
+        UIManager::OnUpdate();
+    };
+    input.MoveMouse(onBox);
+    frame();
+    EXPECT_FALSE(UIManager::IsTouchOnUI()) << "hovering is no press";
+    input.PressMouseButton(0);
+    frame();
+    EXPECT_TRUE(UIManager::IsTouchOnUI());
+    input.MoveMouse({5, 5});
+    frame();
+    input.ReleaseMouseButton(0);
+    frame();
+    EXPECT_TRUE(UIManager::IsTouchOnUI()) << "the frame of the release still sees where the press began";
+    frame();
+    EXPECT_FALSE(UIManager::IsTouchOnUI());
+
+    // A whole click between two frames, over the box and then once the box is gone.
+    input.MoveMouse(onBox);
+    for (bool boxShown : {true, false}) {
+        if (!boxShown) panel.Close();
+        frame();
+        input.PressMouseButton(0);
+        input.ReleaseMouseButton(0);
+        frame();
+        EXPECT_EQ(UIManager::IsTouchOnUI(), boxShown);
+    }
+}
+
 TEST_F(BootPanelsTest, APanelThatCannotBeLoadedSaysWhy) {
     std::vector<std::string> failures;
     bool shown = false;

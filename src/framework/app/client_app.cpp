@@ -16,6 +16,7 @@
 #include "engine/gui/event_system.h"
 #include "engine/gui/gui_system.h"
 #include "engine/gui/input_module.h"
+#include "engine/gui/text.h"
 #include "engine/physics/physics_world.h"
 #include "engine/render/render_system.h"
 #include "engine/render/render_types.h"
@@ -27,6 +28,7 @@
 #include "framework/app/interface_manager.h"
 #include "framework/core/core_component_types.h"
 #include "framework/core/game_entrance.h"
+#include "framework/core/lua_behaviour.h"
 #include "framework/toolkit/toolkit_bindings.h"
 #include "framework/toolkit/util_interface.h"
 #include "net/net_bindings.h"
@@ -39,6 +41,7 @@
 #include "ui/widget_bindings.h"
 #include "update/res_update.h"
 #include "update/ui_manager.h"
+#include "update/ui_updating.h"
 #include "update/update_operation.h"
 
 #include <filesystem>
@@ -131,6 +134,18 @@ void ReportUnfinishedPlayback(engine::Engine& engine) {
                      playback->waitingFor().empty() ? "" : ", waiting for " + playback->waitingFor());
 }
 
+// A run whose frames are over before the scripts started ends inside the start-up, which would otherwise look
+// like a game that does nothing: say so, with where the update panel had got to.
+void ReportFramesOverBeforeTheScripts(const engine::Engine& engine, int64_t frames) {
+    if (engine.quitRequested() || LuaBehaviour::initialize()) return;
+    auto* panel = UIManager::Get<UIUpdating>();
+    const std::string prompt = panel && panel->textPrompt ? panel->textPrompt->text() : std::string();
+    log::Warning(
+        "the run's {} frames were over before the scripts started: the client was still starting up{}; "
+        "give it more frames",
+        frames, prompt.empty() ? std::string() : " (the update panel read \"" + prompt + "\")");
+}
+
 }  // namespace
 
 int RunClient(const ClientOptions& options, const std::function<void()>& afterEachFrame) {
@@ -145,6 +160,7 @@ int RunClient(const ClientOptions& options, const std::function<void()>& afterEa
     if (afterEachFrame) engine.AddFrameHook(engine::Engine::FramePoint::EndFrame, afterEachFrame);
     engine.Run(options.frames);
     ReportUnfinishedPlayback(engine);
+    ReportFramesOverBeforeTheScripts(engine, options.frames);
 
     auto* gameManager = AppFacade::Instance().GetManager<GameManager>(GameManager::kManagerName);
     if (gameManager) gameManager->OnApplicationQuit();

@@ -45,6 +45,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <functional>
 
 namespace kv {
 
@@ -140,11 +141,22 @@ void GameManager::StartScripts() {
     auto* host = Manager<LuaManager>();
     if (!host) throw Error("the scripts cannot start without the script host");
     host->InitStart();
-    host->DoFile("Logic/Network");
-    host->DoFile("Logic/GameManager");
+    // A script that fails here is the game's error, and is reported as such; the start goes on with its next step,
+    // as the engine goes on after a failed handler.
+    const auto step = [](std::string_view what, const std::function<void()>& run) {
+        try {
+            run();
+        } catch (const Error& error) {
+            log::Error("the game's scripts failed to start, in {}: {}", what, error.what());
+        }
+    };
+    step("Logic/Network", [host] { host->DoFile("Logic/Network"); });
+    step("Logic/GameManager", [host] { host->DoFile("Logic/GameManager"); });
     SetInitialize(true);
-    if (auto* network = Manager<NetworkManager>()) network->OnInit();
-    CallMethod("OnInitOK");
+    step("Network.Start", [this] {
+        if (auto* network = Manager<NetworkManager>()) network->OnInit();
+    });
+    step("GameManager.OnInitOK", [this] { CallMethod("OnInitOK"); });
 }
 
 void GameManager::Quit() { TheEngine().Quit(); }

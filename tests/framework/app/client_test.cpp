@@ -155,6 +155,8 @@ TEST(ClientProgram, ExitsWithTwoForBadOptionsOneWhenStartUpFailsAndZeroWhenItsFr
                                (folder / "package").string());
     EXPECT_EQ(status, 0) << errors;
     EXPECT_NE(errors.find("update panel shown"), std::string::npos) << errors;
+    EXPECT_NE(errors.find("the run's 5 frames were over before the scripts started"), std::string::npos)
+        << "a run that ends inside the start-up says so: " << errors;
 }
 
 /// The sample game packed into an installed package, and a resource server that publishes it one resource version
@@ -221,6 +223,7 @@ TEST_F(ClientRun, AColdStartUpdatesTheChangedScriptAndRunsIt) {
         EXPECT_TRUE(run.Contains("update panel shown")) << "mobile " << mobile;
         EXPECT_TRUE(run.Contains("下载第0个文件,url=")) << "the changed code bundle is downloaded";
         EXPECT_TRUE(run.Contains("the new GameManager ran, resource version 2"));
+        EXPECT_FALSE(run.Contains("before the scripts started")) << "the scripts started and quit";
         EXPECT_TRUE(run.Contains("GameManager.OnDestroy")) << "quitting reaches the scripts";
         EXPECT_FALSE(run.Contains("GameManager.OnInitOK ran")) << "the installed script is replaced";
         EXPECT_EQ(BundleFile("luacode.ab"), content.Read("served/ANDROID/luacode.ab"));
@@ -238,6 +241,48 @@ TEST_F(ClientRun, AManifestThatCannotBeLoadedEndsTheStartWithOne) {
     EXPECT_EQ(Run(), 1);
     EXPECT_TRUE(logs.Contains("start-up cannot go on: the bundle manifest cannot be loaded"));
     EXPECT_FALSE(logs.Contains("OnInitOK"));
+}
+
+/// Packs content/base and the folder "game" of a content folder into its "package", and serves that.
+std::unique_ptr<devserver::DevServer> PackAndServe(const testing::ContentFolder& content) {
+    engine::ContentPackOptions pack;
+    pack.roots = {std::string(KV_CONTENT_ROOT) + "/base", (content / "game").string()};
+    pack.out = content / "package";
+    engine::PackContent(pack);
+    devserver::DevServerOptions options;
+    options.package = (content / "package").string();
+    return std::make_unique<devserver::DevServer>(options);
+}
+
+TEST(ClientScripts, AScriptThatFailsAtTheStartIsReportedAsTheGamesOwn) {
+    const struct {
+        std::string network, onInitOk, reported;
+    } cases[] = {
+        {"error('no network here')", "", "in Logic/Network: "},
+        {"function Network.Start() error('no server list') end", "", "in Network.Start: "},
+        {"", "error('no login screen')", "in GameManager.OnInitOK: "},
+    };
+    for (const auto& c : cases) {
+        testing::ContentFolder content;
+        content.Write("game/lua/Logic/Network.lua", "Network = {}\n" + c.network);
+        // The game ends its run on the next frame, whatever failed before.
+        content.Write("game/lua/Logic/GameManager.lua", R"lua(
+            GameManager = {}
+            function GameManager.OnInitOK()
+                UpdateBeat:Add(function() Engine.Application.Quit() end)
+                )lua" + c.onInitOk + R"lua(
+            end
+        )lua");
+        auto server = PackAndServe(content);
+        testing::LogCapture logs;
+        EXPECT_EQ(RunClient(Parse({"--headless", "--fixed-step", "--frames", "3000", "--package",
+                                   (content / "package").string(), "--data", (content / "data").string(),
+                                   "--version-url", server->VersionUrl()})),
+                  0);
+        EXPECT_TRUE(logs.Contains("the game's scripts failed to start, " + c.reported)) << c.reported;
+        EXPECT_FALSE(logs.Contains("a callback of bundle")) << c.reported;
+        EXPECT_FALSE(logs.Contains("before the scripts started")) << "the later steps still ran: " << c.reported;
+    }
 }
 
 /// A square two units wide at the origin, facing the camera, whose glTF material is named "Paint".
@@ -288,13 +333,7 @@ protected:
                       R"({"name": "Square", "children": [
                             {"name": "Eye", "position": [0, 0, -3], "components": [{"type": "Camera"}]},
                             {"name": "Shape", "model": {"asset": "square"}}]})");
-        engine::ContentPackOptions pack;
-        pack.roots = {std::string(KV_CONTENT_ROOT) + "/base", (content / "game").string()};
-        pack.out = content / "package";
-        engine::PackContent(pack);
-        devserver::DevServerOptions options;
-        options.package = (content / "package").string();
-        server = std::make_unique<devserver::DevServer>(options);
+        server = PackAndServe(content);
     }
     /// Runs the client headless with the fixed step for at most `frames` frames, and reads its last frame back.
     std::shared_ptr<engine::Texture2D> RunAndShoot(int frames, const std::string& picture) {

@@ -1,0 +1,4 @@
+-- This game talks to no server.
+Network = {}
+function Network.Start() end
+function Network.OnSocket(event, buffer) end
