@@ -1,0 +1,213 @@
+// The update against servers that drip or never end and texts that would grow without bound, and a start on a data
+// folder that a kill, a bad disk or a user spoilt: each ends on its failure road, or is mended by the next start.
+#include "fault_server.h"
+#include "update_fixture.h"
+
+#include "base/hash.h"
+#include "framework/core/cs_language.h"
+#include "update/game_version_info.h"
+
+#include <gmock/gmock.h>
+
+namespace kv::testing {
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::HasSubstr;
+
+class HostileUpdate : public UpdateFlow {
+public:
+    /// A finished first start with the fault server in front of the resources, then a published update.
+    void FirstStartThenPublish(FaultServer& faults, devserver::VersionRecordOptions record = {}) {
+        fs::remove_all(content / "data");
+        faults.Clear();
+        Pack({"v1"}, "server");
+        record.resWebUrl = faults.Url("/");
+        StartServers(record);
+        faults.SetTargets(fmt::format("http://127.0.0.1:{}", PortOf("version")),
+                          fmt::format("http://127.0.0.1:{}", PortOf("resources")));
+        StartClient();
+        ASSERT_EQ(gameManager->inited, 1) << Box().value_or("no box");
+        PublishUpdate();
+    }
+    /// Starts a client whose requests are held to short limits, and runs it until it rests.
+    void StartClientWithin(UpdateLimits limits, VersionEndpoints endpoints = {}) {
+        LaunchClient(std::move(endpoints));
+        engine->Service<UpdateLimits>() = limits;
+        RunUntilRest();
+    }
+};
+
+const UpdateLimits kShort{.requestTime = std::chrono::seconds(1), .slowestRate = 1024, .manifestBytes = 1 << 20};
+const std::string kManifestBox = std::string(CSLanguage::TIP_LOADVERSION_ERROR) + "|提示|重新加载|退出";
+const std::string kFileBox = fmt::format("{}\ndata/c/d.txt|提示|重新加载|退出", CSLanguage::LOAD_FILE_ERROR);
+
+TEST_F(HostileUpdate, AnAnswerThatDripsOrNeverEndsFailsItsRequestAndTheNextRoadIsTaken) {
+    FaultServer faults;
+    const std::string version = "/version/check_version.php";
+    const struct {
+        std::string_view name;
+        std::string path;
+        FaultServer::Kind kind;
+        std::optional<std::string> box;  // nothing: the second endpoint answered and the update went through
+    } cases[] = {
+        {"a dripping version record", version, FaultServer::Kind::Drip, std::nullopt},
+        {"an endless version record", version, FaultServer::Kind::Endless, std::nullopt},
+        {"a dripping manifest", "/files.txt", FaultServer::Kind::Drip, kManifestBox},
+        {"an endless manifest", "/files.txt", FaultServer::Kind::Endless, kManifestBox},
+        {"a dripping file", "/data/c/d.txt", FaultServer::Kind::Drip, kFileBox},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FirstStartThenPublish(faults);
+        const std::string manifestBefore = BundleFile("files.txt");
+        faults.Set(c.path, c.kind, std::string(4096, '{'));
+        StartClientWithin(kShort, {.strPubURL = faults.Url(version), .strInnerURL = VersionUrl()});
+
+        EXPECT_EQ(Box(), c.box);
+        if (c.box) {
+            EXPECT_EQ(gameManager->inited, 0);
+            EXPECT_EQ(BundleFile("files.txt"), manifestBefore);
+            EXPECT_FALSE(fs::exists(Bundle() / "data/c/d.txt"));
+        } else {
+            EXPECT_EQ(gameManager->inited, 1);
+            EXPECT_TRUE(logs.Contains("load url error! > " + faults.Url(version)));
+            ExpectTheServersFiles();
+        }
+    }
+    engine.reset();  // its connections go before the server does
+}
+
+TEST_F(HostileUpdate, AServersTextIsCutBeforeADialogShowsIt) {
+    // A record inside its bound whose question would be a quarter of a gigabyte.
+    auto record = GameVersionInfo::FromJson(
+        devserver::BuildVersionRecord(R"({"code_version":"1","res_version":"2"})", {.updateRes = true}));
+    ASSERT_TRUE(record);
+    record->info.clear();
+    for (int i = 0; i < 13'000; ++i) record->info += "{0}";
+    record->memory = std::string(12'000, 'm');
+    FaultServer faults;
+    FirstStartThenPublish(faults);
+    record->res_web_url = faults.Url("/");
+    record->filesMD5 = hash::Md5Hex(content.Read("server/ANDROID/files.txt"));
+    const std::string version = "/version/check_version.php";
+
+    network = engine::NetworkReachability::Carrier;
+    const struct {
+        std::string_view name;
+        std::function<void()> serve;
+        std::string_view starts;
+    } cases[] = {
+        {"the mobile-data question", [&] { faults.Set(version, FaultServer::Kind::Body, record->ToJson()); }, "mmm"},
+        {"the store dialog",
+         [&] {
+             auto bigVersion = *record;
+             bigVersion.code_version = "2";
+             bigVersion.info = bigVersion.memory = "";
+             bigVersion.describute = "新版本" + std::string(60'000, 'd');
+             faults.Set(version, FaultServer::Kind::Body, bigVersion.ToJson());
+         },
+         "新版本ddd"},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.serve();
+        StartClient({.strPubURL = faults.Url(version)});
+        ASSERT_TRUE(Box());
+        const std::string content = Box()->substr(0, Box()->find('|'));
+        EXPECT_TRUE(content.starts_with(c.starts)) << content.substr(0, 200);
+        EXPECT_LE(content.size(), UpdateLimits{}.dialogBytes + std::string_view("…").size());
+        EXPECT_TRUE(content.ends_with("…"));
+    }
+    engine.reset();  // its connections go before the server does
+}
+
+TEST_F(HostileUpdate, ASpoiltLocalVersionRecordCountsAsNoneAndTheStartGoesOn) {
+    StartServers();
+    StartClient();
+    ASSERT_EQ(gameManager->inited, 1);
+    const std::string saved = BundleFile("game_version.txt");
+    const struct {
+        std::string_view name;
+        std::string bytes;
+    } cases[] = {{"zero-filled", std::string(saved.size(), '\0')},
+                 {"cut", saved.substr(0, saved.size() / 2)},
+                 {"empty", ""},
+                 {"garbage", "{oops"},
+                 {"beyond any record", std::string(1 << 20, ' ') + saved}};
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        content.Write("data/korvalesta/ab/game_version.txt", c.bytes);
+        StartClient();
+        EXPECT_EQ(Box(), std::nullopt);
+        EXPECT_EQ(gameManager->inited, 1);
+        EXPECT_EQ(BundleFile("game_version.txt"), saved) << "the received record is saved again";
+    }
+}
+
+/// What a spoilt file of the bundle folder becomes.
+void Spoil(const fs::path& file, std::string_view how) {
+    if (how == "deleted") {
+        fs::remove(file);
+        return;
+    }
+    const auto size = fs::file_size(file);
+    if (how == "zero-filled") files::WriteReplacing(file, std::string(size, '\0'));
+    if (how == "cut") fs::resize_file(file, size / 2);
+    if (how == "garbage") files::WriteReplacing(file, "garbage");
+}
+
+TEST_F(HostileUpdate, AListedFileThatIsGoneOrDamagedIsFetchedAgainBeforeTheScriptsStart) {
+    content.Write("v2/lua/Logic/GameManager.lua", "GameManager = {version = 2}");
+    const struct {
+        std::string_view file;
+        std::string_view how;
+        bool updated;  // spoilt after an update, so that only the server holds it as listed
+    } cases[] = {
+        {"luacode.ab", "zero-filled", false}, {"luacode.ab", "cut", false},    {"luacode.ab", "zero-filled", true},
+        {"luacode.ab", "deleted", true},      {"data/a.txt", "garbage", true}, {"data/a.txt", "deleted", true},
+        {"data/c/d.txt", "cut", true},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(fmt::format("{} {} {} the update", c.file, c.how, c.updated ? "after" : "before"));
+        fs::remove_all(content / "data");
+        Pack({"v1"}, "server");
+        StartServers();
+        StartClient();
+        if (c.updated) {
+            PublishUpdate();
+            StartServers();
+            StartClient();
+        }
+        ASSERT_EQ(gameManager->inited, 1);
+        const std::string manifest = BundleFile("files.txt");
+        Spoil(Bundle() / c.file, c.how);
+
+        StartClient();
+        ASSERT_EQ(gameManager->inited, 1) << Box().value_or("no box");
+        ExpectTheServersFiles();
+        EXPECT_EQ(BundleFile("files.txt"), manifest);
+        const std::string source = c.updated ? "server" : "app";
+        EXPECT_EQ(BundleFile(c.file), content.Read(source + "/ANDROID/" + std::string(c.file)));
+    }
+}
+
+TEST_F(HostileUpdate, AFileOnlyTheServerCouldMendEndsTheStartWithItsName) {
+    content.Write("v2/lua/Logic/GameManager.lua", "GameManager = {version = 2}");
+    StartServers();
+    StartClient();
+    PublishUpdate();
+    StartServers();
+    StartClient();
+    ASSERT_EQ(gameManager->inited, 1);
+    fs::remove(Bundle() / "luacode.ab");
+
+    StartServers({.updateRes = false});
+    StartClient();
+    EXPECT_EQ(gameManager->inited, 0);
+    ASSERT_EQ(gameManager->bootFailures.size(), 1u);
+    EXPECT_THAT(gameManager->bootFailures[0], HasSubstr("luacode.ab cannot be read"));
+}
+
+}  // namespace
+}  // namespace kv::testing
