@@ -126,13 +126,15 @@ std::optional<fs::path> SafeJoin(const fs::path& folder, std::string_view relati
 
 void MakeWritableFolder(const fs::path& folder) {
     auto refuse = [&](std::string_view why) { throw Error("the folder {} cannot be used: {}", folder.string(), why); };
+    // "dir/" of a file would read as a missing folder
+    const fs::path plain = folder.has_filename() ? folder : folder.parent_path();
     std::error_code error;
-    if (!fs::exists(fs::symlink_status(folder, error))) {
-        fs::create_directories(folder, error);
+    if (!fs::exists(fs::symlink_status(plain, error))) {
+        fs::create_directories(plain, error);
         if (error) refuse(error.message());
     }
-    if (!fs::is_directory(folder, error)) refuse("it is a file");
-    const auto probe = TemporaryBeside(folder / ".probe");
+    if (!fs::is_directory(plain, error)) refuse("it is a file");
+    const auto probe = TemporaryBeside(plain / ".probe");
     int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0) refuse(std::strerror(errno));
     const bool written = ::write(fd, "x", 1) == 1;

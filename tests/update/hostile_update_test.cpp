@@ -9,6 +9,11 @@
 
 #include <gmock/gmock.h>
 
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
 namespace kv::testing {
 namespace {
 
@@ -207,6 +212,85 @@ TEST_F(HostileUpdate, AFileOnlyTheServerCouldMendEndsTheStartWithItsName) {
     EXPECT_EQ(gameManager->inited, 0);
     ASSERT_EQ(gameManager->bootFailures.size(), 1u);
     EXPECT_THAT(gameManager->bootFailures[0], HasSubstr("luacode.ab cannot be read"));
+}
+
+/// The client program, killed while it downloads.
+class KilledUpdate : public HostileUpdate {
+public:
+    KilledUpdate() {
+        bootPanels = true;
+        Pack({"v1"}, "app");
+        Pack({"v1"}, "server");
+    }
+    /// Starts the client program on the test's package and data folder; its process id.
+    pid_t Spawn(const std::string& versionUrl) {
+        const std::string log = (content / "client.log").string();
+        std::vector<std::string> arguments = {KV_CLIENT_PROGRAM,
+                                              "--headless",
+                                              "--fixed-step",
+                                              "--frames",
+                                              "1000000",
+                                              "--package",
+                                              (content / "app").string(),
+                                              "--data",
+                                              (content / "data").string(),
+                                              "--app-version",
+                                              appVersion,
+                                              "--version-url",
+                                              versionUrl};
+        std::vector<char*> argv;
+        for (auto& argument : arguments) argv.push_back(argument.data());
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 2, log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+        pid_t child = 0;
+        EXPECT_EQ(posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ), 0);
+        posix_spawn_file_actions_destroy(&actions);
+        return child;
+    }
+    /// The files below the data folder whose name holds ".part".
+    std::vector<std::string> HalfWritten() const {
+        std::vector<std::string> found;
+        for (auto& entry : fs::recursive_directory_iterator(content / "data"))
+            if (entry.path().filename().string().find(".part") != std::string::npos)
+                found.push_back(entry.path().filename().string());
+        return found;
+    }
+};
+
+TEST_F(KilledUpdate, WhatAKilledDownloadLeftIsRemovedByTheNextStart) {
+    FaultServer faults;
+    FirstStartThenPublish(faults);
+    engine.reset();
+    content.Write("v2/files/data/big.bin", std::string(1 << 20, 'b'));
+    Pack({"v1", "v2"}, "server");
+    faults.Set("/data/big.bin", FaultServer::Kind::Drip, std::string(1 << 20, 'b'));
+    const std::string version = faults.Url("/version/check_version.php");
+    pid_t child = 0;
+    auto leftBy = [&](pid_t process) {
+        auto found = HalfWritten();
+        return std::count_if(found.begin(), found.end(), [&](const std::string& name) {
+            return name.find(fmt::format(".part{}_", process)) != std::string::npos;
+        });
+    };
+    for (int kill = 0; kill < 3; ++kill) {
+        child = Spawn(version);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (leftBy(child) == 0 && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));  // waits for the file, not for time
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+        ASSERT_GT(leftBy(child), 0) << content.Read("client.log");
+        EXPECT_EQ(static_cast<size_t>(leftBy(child)), HalfWritten().size()) << "the start removed what the last left";
+    }
+
+    faults.Clear();
+    StartClient({.strPubURL = version});
+    ASSERT_EQ(gameManager->inited, 1) << Box().value_or("no box");
+    EXPECT_TRUE(HalfWritten().empty());
+    ExpectTheServersFiles();
+    engine.reset();  // its connections go before the server does
 }
 
 }  // namespace
