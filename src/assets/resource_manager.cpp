@@ -326,11 +326,9 @@ void ResourceManager::InitABManifestData(std::function<void()> callback,
                     self->FillCodeCache("luadata");
                     self->FillCodeCache("luacode");
                 } catch (const std::exception& e) {
-                    log::Error(e.what());
-                    if (failed) {
-                        failed(e.what());
-                        return;
-                    }
+                    if (!failed) throw;
+                    failed(e.what());
+                    return;
                 }
                 log::Error("load abundle over!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!");
                 if (callback) callback();
