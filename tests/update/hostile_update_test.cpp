@@ -6,6 +6,7 @@
 #include "base/hash.h"
 #include "framework/core/cs_language.h"
 #include "update/game_version_info.h"
+#include "update/local_files_check.h"
 
 #include <gmock/gmock.h>
 
@@ -212,6 +213,46 @@ TEST_F(HostileUpdate, AFileOnlyTheServerCouldMendEndsTheStartWithItsName) {
     EXPECT_EQ(gameManager->inited, 0);
     ASSERT_EQ(gameManager->bootFailures.size(), 1u);
     EXPECT_THAT(gameManager->bootFailures[0], HasSubstr("luacode.ab cannot be read"));
+}
+
+TEST(LocalFilesCheck, TrustsARememberedFileOnlyWhileItsSizeAndTimeStay) {
+    ContentFolder folder;
+    const auto bundle = folder / "ab", stamps = folder / "checked.txt";
+    std::string manifest;
+    for (std::string name : {"old.ab", "new.ab"}) {
+        folder.Write("ab/" + name, name + " bytes");
+        manifest += name + "|" + hash::Md5Hex(name + " bytes") + "\n";
+    }
+    // A file of an earlier start is remembered; one just written is not, since a change in the same tick of the
+    // clock would leave its time as it is.
+    fs::last_write_time(bundle / "old.ab", fs::file_time_type::clock::now() - std::chrono::hours(1));
+    LocalFilesCheck check(bundle, stamps);
+    EXPECT_TRUE(check.Check(manifest, {}).empty());
+    EXPECT_THAT(folder.Read("checked.txt"), HasSubstr("old.ab|"));
+    EXPECT_THAT(folder.Read("checked.txt"), ::testing::Not(HasSubstr("new.ab|")));
+
+    const struct {
+        std::string_view name;
+        std::function<void()> spoil;
+    } cases[] = {
+        {"overwritten with as many bytes", [&] { folder.Write("ab/old.ab", "OLD.AB BYTES"); }},
+        {"its time put back",
+         [&] {
+             folder.Write("ab/old.ab", "OLD.AB BYTES");
+             fs::last_write_time(bundle / "old.ab", fs::file_time_type::clock::now() - std::chrono::hours(2));
+         }},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        folder.Write("ab/old.ab", "old.ab bytes");
+        fs::last_write_time(bundle / "old.ab", fs::file_time_type::clock::now() - std::chrono::hours(1));
+        ASSERT_TRUE(check.Check(manifest, {}).empty());
+        c.spoil();
+        auto damaged = check.Check(manifest, {{"old.ab", hash::Md5Hex("old.ab bytes")}});
+        ASSERT_EQ(damaged.size(), 1u);
+        EXPECT_EQ(damaged[0].entry.m_strPath, "old.ab");
+        EXPECT_TRUE(damaged[0].packaged) << "the package holds it as listed";
+    }
 }
 
 /// The client program, killed while it downloads.
