@@ -3,11 +3,17 @@
 // BM_CompareManifests: a server's manifest of N lines, every one changed, against a local one of N / 10 lines. The
 // lines compared per second (items_per_second) should stay about flat as N grows to 50,000.
 //
+// BM_LocalFilesCheck: the start's check of a bundle folder of 1,000 listed files, 200 MiB in all: warm, where the
+// sizes and times of the last start are remembered and only the folder's entries are read, and cold, where every
+// file is hashed (its first start after an update, or with the remembered stamps gone). The files are in the page
+// cache, as on a start soon after the last.
+//
 // BM_UpdateAgainstCurl: a whole update of 16 files of 32 MiB from the development server on loopback (version check,
 // first-start copy, comparison, download with MD5 checks, renames, then sync), against
 // `curl --parallel --parallel-max 4` of the same files from the same server followed by `md5sum` and `sync`, in one
 // run. `ratio` is the update's time over curl's; `rss_growth_MiB` is how far the process's peak memory rose during
 // the update, which should not follow the file size.
+#include "update/local_files_check.h"
 #include "update/update_file_info.h"
 
 #include "base/files.h"
@@ -30,6 +36,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <string>
 #include <thread>
@@ -210,6 +217,30 @@ void BM_UpdateAgainstCurl(benchmark::State& state) {
     }
     fs::remove_all(root);
 }
+void BM_LocalFilesCheck(benchmark::State& state) {
+    const bool warm = state.range(0) == 1;
+    const fs::path root = fs::temp_directory_path() / fmt::format("kv-check-bench-{}", getpid());
+    const fs::path bundle = root / "ab", stamps = root / "files_checked.txt";
+    std::string manifest;
+    for (int i = 0; i < 1000; ++i) {
+        const std::string path = fmt::format("bundles/part{}/file{}.ab", i % 20, i);
+        WriteFile(bundle / path, 200 * 1024, static_cast<uint64_t>(i));
+        // An hour old, as files of an earlier start are, so that the check remembers them.
+        fs::last_write_time(bundle / path, fs::file_time_type::clock::now() - std::chrono::hours(1));
+        manifest += path + "|" + kv::MD5::md5file(bundle / path) + "\n";
+    }
+    const std::map<std::string, std::string, std::less<>> packaged;
+    kv::LocalFilesCheck check(bundle, stamps);
+    check.Check(manifest, packaged);
+    for (auto _ : state) {
+        if (!warm) fs::remove(stamps);
+        auto damaged = check.Check(manifest, packaged);
+        if (!damaged.empty()) state.SkipWithError("a file was found damaged");
+    }
+    fs::remove_all(root);
+}
+BENCHMARK(BM_LocalFilesCheck)->ArgName("warm")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
 BENCHMARK(BM_UpdateAgainstCurl)->Arg(32)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
 }  // namespace

@@ -315,25 +315,35 @@ void ResourceManager::InitABManifestWithoutLuaCode(std::function<void()> callbac
         std::move(failed));
 }
 
-void ResourceManager::InitABManifestData(std::function<void()> callback) {
-    LoadManifest([this, callback] {
-        auto fill = [self = engine::Ref<ResourceManager>(this), callback] {
-            if (!self) return;
-            self->luacache.emplace();
-            self->FillCodeCache("luadata");
-            self->FillCodeCache("luacode");
-            log::Error("load abundle over!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!");
-            if (callback) callback();
-        };
-        if (m_showUpdatePanel)
-            m_showUpdatePanel(fill);
-        else
-            fill();
-    });
+void ResourceManager::InitABManifestData(std::function<void()> callback,
+                                         std::function<void(const std::string&)> failed) {
+    LoadManifest(
+        [this, callback, failed] {
+            auto fill = [self = engine::Ref<ResourceManager>(this), callback, failed] {
+                if (!self) return;
+                self->luacache.emplace();
+                try {
+                    self->FillCodeCache("luadata");
+                    self->FillCodeCache("luacode");
+                } catch (const std::exception& e) {
+                    if (!failed) throw;
+                    failed(e.what());
+                    return;
+                }
+                log::Error("load abundle over!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!");
+                if (callback) callback();
+            };
+            if (m_showUpdatePanel)
+                m_showUpdatePanel(fill);
+            else
+                fill();
+        },
+        failed);
 }
 
 void ResourceManager::FillCodeCache(const std::string& name) {
-    if (auto bundle = LoadAssetBundle(name)) {
+    auto bundle = LoadAssetBundle(name);
+    if (bundle) {
         bundle->LoadAllAssets();
         for (auto& path : bundle->GetAllAssetNames()) {
             auto text = std::dynamic_pointer_cast<engine::TextAsset>(bundle->LoadAssetAtPath(path));
@@ -344,6 +354,7 @@ void ResourceManager::FillCodeCache(const std::string& name) {
         }
     }
     CleanAssetBundle(name);
+    if (!bundle) throw Error("the code bundle {}.ab cannot be read", name);
 }
 
 std::optional<std::string> ResourceManager::getLuaCode(const std::string& key) const {

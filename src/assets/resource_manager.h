@@ -87,7 +87,9 @@ public:
     /// Loads the manifest when it is not held yet; `failed` hears why when it cannot be loaded.
     void InitABManifestWithoutLuaCode(std::function<void()> callback,
                                       std::function<void(const std::string&)> failed = {});
-    void InitABManifestData(std::function<void()> callback);
+    /// Loads the manifest and fills the code cache from both code bundles; `failed` hears why when the manifest or
+    /// a code bundle cannot be read (without it, the error is raised and the callback never runs).
+    void InitABManifestData(std::function<void()> callback, std::function<void(const std::string&)> failed = {});
     std::optional<std::string> getLuaCode(const std::string& key) const;
     std::optional<std::string> getLuaCodeAndReleaseBytes(const std::string& key);
 

@@ -125,6 +125,11 @@ void MultithreadingDownload::Stop() {
     m_threads.clear();
 }
 
+void MultithreadingDownload::SetTimeLimit(std::chrono::milliseconds grace, int64_t slowestRate) {
+    m_grace = grace;
+    m_slowestRate = slowestRate;
+}
+
 bool MultithreadingDownload::DoDownload(int index, const std::string& url, const std::filesystem::path& fileName,
                                         std::string& strError) {
     strError.clear();
@@ -133,6 +138,8 @@ bool MultithreadingDownload::DoDownload(int index, const std::string& url, const
     engine::UrlCall call;
     call.url = url;
     call.target = fileName;
+    call.timeout = m_grace;
+    call.slowestRate = m_slowestRate;
     call.onBytes = [this](size_t size) {
         std::lock_guard lock(_lockObj);
         accumulateBytesReceived += static_cast<int64_t>(size);

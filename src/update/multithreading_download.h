@@ -50,6 +50,10 @@ public:
     bool running() const;
     size_t threadCount() const { return m_threads.size(); }
 
+    /// Holds each later transfer to a whole time: `grace`, and a second more for each `slowestRate` bytes it
+    /// received, so that a server that drips its answer cannot hold a worker for ever.
+    void SetTimeLimit(std::chrono::milliseconds grace, int64_t slowestRate);
+
     /// Blocking HTTP GET of url into fileName, for a worker thread: true on success; otherwise false and strError
     /// holds what went wrong. An existing file is deleted first; a failed transfer leaves no file.
     bool DoDownload(int index, const std::string& url, const std::filesystem::path& fileName, std::string& strError);
@@ -69,7 +73,9 @@ private:
     std::vector<std::shared_ptr<engine::UrlRequest>> m_transfers;  // in progress, cancelled by Stop
     std::vector<std::thread> m_threads;
     std::chrono::steady_clock::time_point lastCalcDownloadSpeedTime;
-    float downloadSpeed = 0;  // bytes of the last window; main thread only
+    float downloadSpeed = 0;               // bytes of the last window; main thread only
+    std::chrono::milliseconds m_grace{0};  // set before Run
+    int64_t m_slowestRate = 0;
 };
 
 }  // namespace kv

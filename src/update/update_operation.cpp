@@ -14,6 +14,7 @@
 #include "framework/core/facade.h"
 #include "framework/core/noti_const.h"
 #include "framework/core/thread_manager.h"
+#include "update/local_files_check.h"
 #include "update/md5.h"
 #include "update/multithreading_download.h"
 
@@ -30,6 +31,8 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::string_view kFileList = "files.txt";
+/// Beside the bundle folder: what the start found right in it, so that a warm start need not hash it again.
+constexpr std::string_view kCheckedFiles = "files_checked.txt";
 constexpr std::string_view kPlatform = "Android";
 constexpr std::string_view kLinkKey = "Android_Master";
 /// Copied on the first start as plain files; everything else is read from the package until a download replaces it.
@@ -72,14 +75,45 @@ std::string UrlPath(std::string_view path) {
 
 engine::Engine& TheEngine() { return engine::Engine::Current(); }
 engine::UrlReader& Reader() { return TheEngine().Service<engine::UrlReader>(); }
+const UpdateLimits& Limits() { return TheEngine().Service<UpdateLimits>(); }
 
 /// Copies a file beside the target and renames it over the target.
 void CopyReplacing(const fs::path& source, const fs::path& target) {
     fs::create_directories(target.parent_path());
-    fs::path beside = target;
-    beside += ".copy";
+    const fs::path beside = files::TemporaryBeside(target);
     fs::copy_file(source, beside, fs::copy_options::overwrite_existing);
     files::ReplaceWith(beside, target);
+}
+
+/// A server's text as a dialog shows it: at most `limit` bytes, cut before a character, "…" where it was cut.
+std::string DialogText(std::string_view text, size_t limit) {
+    if (text.size() <= limit) return std::string(text);
+    size_t end = limit;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+    return std::string(text.substr(0, end)) + "…";
+}
+
+/// `text` with each `from` replaced by `to`, made only until it is longer than `limit` bytes: the rest would not
+/// be shown, and a short text can stand for gigabytes.
+std::string ReplaceAllBounded(std::string_view text, std::string_view from, std::string_view to, size_t limit) {
+    std::string out;
+    size_t start = 0;
+    while (out.size() <= limit) {
+        auto found = text.find(from, start);
+        out += text.substr(start, found == std::string_view::npos ? std::string_view::npos : found - start);
+        if (found == std::string_view::npos) break;
+        out += to;
+        start = found + from.size();
+    }
+    return out;
+}
+
+/// The manifest's text as a map from path to MD5, the first line of a path winning.
+std::map<std::string, std::string, std::less<>> Md5ByPath(std::string_view manifest) {
+    std::map<std::string, std::string, std::less<>> md5s;
+    for (auto& entry : ReadManifest(manifest))
+        if (entry.IsComplete()) md5s.try_emplace(*entry.m_strPath, *entry.m_strMd5);
+    return md5s;
 }
 
 /// What a download's jobs share with its routine.
@@ -198,6 +232,12 @@ int32_t UpdateOperation::getVersionNumber(std::string_view version, int maxlen) 
     return static_cast<int32_t>(number);
 }
 
+std::shared_ptr<engine::UrlRequest> UpdateOperation::Fetch(std::string url, int64_t maxBytes) {
+    auto& limits = Limits();
+    return Reader().Start(engine::UrlCall{
+        .url = std::move(url), .timeout = limits.requestTime, .slowestRate = limits.slowestRate, .maxBytes = maxBytes});
+}
+
 std::vector<std::string> UpdateOperation::VersionQueryUrls() const {
     auto& device = TheEngine().device();
     std::vector<std::string> urls;
@@ -220,16 +260,29 @@ engine::Routine UpdateOperation::loadVersion() {
     }
     store.SetString(AppConst::GAME_VERSION, appVersion);
 
-    const std::string localUrl = getLocalVersionUrl();
-    auto localFetch = Reader().Get(localUrl);
+    std::string localUrl = getLocalVersionUrl();
+    auto localFetch = Fetch(localUrl, Limits().recordBytes);
     co_await localFetch;
+    std::optional<GameVersionInfo> local;
+    if (localFetch->succeeded()) local = GameVersionInfo::FromJson(localFetch->text());
+    if (!local && getPersistenVersionFile()) {
+        // A record that a kill or a bad disk spoilt counts as none, as on a first start: the packaged one is used.
+        const fs::path spoilt = BundleFolder() / AppConst::VERSION_FILE_NAME;
+        log::Error("{} cannot be read ({}); the packaged version record is used", spoilt.string(),
+                   localFetch->succeeded() ? "it holds no version record" : localFetch->error());
+        std::error_code ignored;
+        fs::remove(spoilt, ignored);
+        localUrl = getPackageVersionFile();
+        localFetch = Fetch(localUrl, Limits().recordBytes);
+        co_await localFetch;
+        if (localFetch->succeeded()) local = GameVersionInfo::FromJson(localFetch->text());
+    }
     if (!localFetch->succeeded()) {
         DebugError("localwww 加载错误:" + localFetch->error());
         ShowDownVersionError();
         co_return;
     }
     DebugLog("localversionUrl:" + localUrl + " Content :" + localFetch->text());
-    auto local = GameVersionInfo::FromJson(localFetch->text());
     localFetch.reset();
     if (!local) {
         DebugError("localwww 加载错误:" + localUrl + " holds no version record");
@@ -241,7 +294,7 @@ engine::Routine UpdateOperation::loadVersion() {
     for (auto& query : VersionQueryUrls()) {
         std::string address = fmt::format("{0}&v={1}", query, LocalClock(true));
         DebugLog("downurl:" + address);
-        auto request = Reader().Get(address);
+        auto request = Fetch(address, Limits().recordBytes);
         co_await request;
         std::string error = request->error();
         if (request->succeeded()) {
@@ -305,6 +358,7 @@ void UpdateOperation::clearFolder(const fs::path& dir) {
 
 void UpdateOperation::ShowBox(bool afterResourceInit, std::string content, std::string_view okay,
                               std::string_view cancel, std::function<void(int)> onResult) {
+    content = DialogText(content, Limits().dialogBytes);
     auto show = [this, content = std::move(content), okay, cancel, onResult = std::move(onResult)] {
         m_panels.ShowMessageBox(
             [this, content, okay, cancel, onResult] {
@@ -373,6 +427,22 @@ void UpdateOperation::DicUrlLocal(std::string_view table) {
 void UpdateOperation::saveVersionFile() {
     if (remoteVersionInfo)
         files::WriteReplacing(BundleFolder() / AppConst::VERSION_FILE_NAME, remoteVersionInfo->ToJson());
+}
+
+void UpdateOperation::RemoveHalfWritten() {
+    auto& root = AppConst::Instance().RESOURCES_DATA_ROOT_PATH();
+    if (!root) return;
+    uintmax_t removed = files::RemoveHalfWritten(*root);
+    // A listed file's download that was checked but never renamed into place is fetched again anyway.
+    const fs::path bundle = BundleFolder();
+    std::error_code error;
+    for (auto& entry : ReadManifest(files::TryRead(bundle / kFileList).value_or(""))) {
+        auto file = entry.IsComplete() ? files::SafeJoin(bundle, *entry.m_strPath + ".tmp") : std::nullopt;
+        if (!file || !fs::is_regular_file(*file, error)) continue;
+        const uintmax_t size = fs::file_size(*file, error);
+        if (fs::remove(*file, error)) removed += size;
+    }
+    if (removed > 0) log::Info("removed {} bytes that an earlier start left half-written", removed);
 }
 
 // ---- The first-start copy ----
@@ -514,47 +584,67 @@ void UpdateOperation::CleanTempResources() {
 
 engine::Routine UpdateOperation::ContrastResource() {
     log::Warning("ContrastResource ----");
+    const fs::path bundle = BundleFolder();
+    std::string localText = files::TryRead(bundle / kFileList).value_or("");
+    // Whatever the server says, a listed file that is gone or damaged would leave the scripts without their code.
+    auto damaged = std::make_shared<std::vector<UpdateFileInfo>>();
+    co_await RepairLocalFiles(localText, damaged);
     if (!remoteVersionInfo || !remoteVersionInfo->update_res) {
+        if (!damaged->empty()) {
+            m_gameManager.BootFailed(fmt::format("{} cannot be read, and no resource server may replace it",
+                                                 (bundle / *damaged->front().m_strPath).string()));
+            co_return;
+        }
         log::Warning("资源配置不更新,所以直接跑本地资源");
         CleanTempResources();
         m_gameManager.OnResourceInited();
         co_return;
     }
-    const fs::path bundle = BundleFolder();
     log::Error("dataPath:{}", bundle.string());
-    std::string localText = files::TryRead(bundle / kFileList).value_or("");
-    if (MD5::md5string(localText) == remoteVersionInfo->filesMD5) {
+    const bool manifestCurrent = MD5::md5string(localText) == remoteVersionInfo->filesMD5;
+    if (manifestCurrent && damaged->empty()) {
         DebugLog("11版本对比文件一致不需要对比");
         CleanTempResources();
         m_gameManager.OnResourceInited();
         co_return;
     }
 
-    std::string address = remoteVersionInfo->res_web_url + "files.txt?v=" + LocalClock(true);
-    DebugError("LoadUpdate---->>>" + address);
-    auto request = Reader().Get(address);
-    co_await request;
-    if (!request->succeeded()) {
-        log::Error("{}: {}", address, request->error());
-        ShowDownContrastFileError();
-        co_return;
-    }
-    // A manifest other than the one the record announces (a login page in between, a stale copy) is not used.
-    if (!remoteVersionInfo->filesMD5.empty() && MD5::md5string(request->text()) != remoteVersionInfo->filesMD5) {
-        log::Error("{}: the manifest does not have the MD5 of the version record", address);
-        ShowDownContrastFileError(true);
-        co_return;
+    std::shared_ptr<engine::UrlRequest> request;
+    if (!manifestCurrent) {
+        std::string address = remoteVersionInfo->res_web_url + "files.txt?v=" + LocalClock(true);
+        DebugError("LoadUpdate---->>>" + address);
+        request = Fetch(address, Limits().manifestBytes);
+        co_await request;
+        if (!request->succeeded()) {
+            log::Error("{}: {}", address, request->error());
+            ShowDownContrastFileError();
+            co_return;
+        }
+        // A manifest other than the one the record announces (a login page in between, a stale copy) is not used.
+        if (!remoteVersionInfo->filesMD5.empty() && MD5::md5string(request->text()) != remoteVersionInfo->filesMD5) {
+            log::Error("{}: the manifest does not have the MD5 of the version record", address);
+            ShowDownContrastFileError(true);
+            co_return;
+        }
     }
 
     fs::create_directories(bundle);
     DebugLog((bundle / kFileList).string());
     _localFiles = localText;
     FillLocal(localText);
-    FillRemote(request->text());
+    FillRemote(request ? request->text() : localText);
     DebugLog("版本对比文件不一致，需要对比");
     auto changes = CompareManifests(_localFiles, std::move(m_lstRemote));
     lstCurDownload = std::move(changes.download);
     _localFiles = std::move(changes.localText);
+    // A damaged file is fetched as the server lists it now, or as it was listed when the server no longer does.
+    for (auto& file : *damaged) {
+        auto fetched = [&](const UpdateFileInfo& entry) { return entry.m_strPath == file.m_strPath; };
+        if (std::any_of(lstCurDownload.begin(), lstCurDownload.end(), fetched)) continue;
+        auto listed = std::find_if(m_lstRemote.begin(), m_lstRemote.end(),
+                                   [&](const UpdateFileInfo& entry) { return fetched(entry) && entry.IsComplete(); });
+        lstCurDownload.push_back(listed != m_lstRemote.end() ? *listed : file);
+    }
 
     DebugLog(fmt::format("开始下载,总数:{}", lstCurDownload.size()));
     downloadTotalCount = static_cast<int32_t>(lstCurDownload.size());
@@ -568,14 +658,15 @@ engine::Routine UpdateOperation::ContrastResource() {
         ShowUpdateResource();
         co_return;
     }
-    tmpBytes = request->text();
+    tmpBytes = request ? request->text() : localText;
     if (TheEngine().device().reachability() != engine::NetworkReachability::Carrier) {
         startDownload();
         co_return;
     }
+    const size_t limit = Limits().dialogBytes;
     std::string question = remoteVersionInfo->info.empty()
                                ? std::string(CSLanguage::TIP_NOWIFI_LOAD_TIP)
-                               : text::ReplaceAll(remoteVersionInfo->info, "{0}", remoteVersionInfo->memory);
+                               : ReplaceAllBounded(remoteVersionInfo->info, "{0}", remoteVersionInfo->memory, limit);
     ShowBox(false, std::move(question), CSLanguage::TIP_SURE, CSLanguage::TIP_EXIT, [this](int result) {
         if (result != 0) {
             m_gameManager.Quit();
@@ -585,6 +676,47 @@ engine::Routine UpdateOperation::ContrastResource() {
         startDownload();
     });
     log::Error("显示提示面板");
+}
+
+engine::Routine UpdateOperation::ReadPackaged(std::string name, std::shared_ptr<std::optional<std::string>> text) {
+    if (!PackagedIsUrl()) {
+        *text = files::TryRead(PackagedFolder() / name);
+        co_return;
+    }
+    auto request = Reader().Get(PackagedFolder().string() + name);
+    co_await request;
+    if (request->succeeded()) *text = request->text();
+}
+
+engine::Routine UpdateOperation::RepairLocalFiles(std::string localText,
+                                                  std::shared_ptr<std::vector<UpdateFileInfo>> left) {
+    if (localText.empty()) co_return;
+    auto packagedManifest = std::make_shared<std::optional<std::string>>();
+    co_await ReadPackaged(std::string(kFileList), packagedManifest);
+    const fs::path bundle = BundleFolder();
+    LocalFilesCheck check(
+        bundle, AppConst::Instance().RESOURCES_DATA_ROOT_PATH().value_or(bundle.string()) + std::string(kCheckedFiles));
+    for (auto& file : check.Check(localText, Md5ByPath(packagedManifest->value_or("")))) {
+        const std::string& path = *file.entry.m_strPath;
+        log::Error("{}: {}", (bundle / path).string(), file.why);
+        if (file.packaged) {
+            auto bytes = std::make_shared<std::optional<std::string>>();
+            if (PackagedIsUrl()) co_await ReadPackaged(path, bytes);
+            try {
+                if (!PackagedIsUrl())
+                    CopyReplacing(PackagedFolder() / path, bundle / path);
+                else if (*bytes)
+                    files::WriteReplacing(bundle / path, **bytes);
+                if (MD5::md5file(bundle / path) != *file.entry.m_strMd5)
+                    throw Error("the package's {} is not the listed one", path);
+                log::Info("{} copied again from the package", path);
+                continue;
+            } catch (const std::exception& e) {
+                log::Error("{}", e.what());
+            }
+        }
+        left->push_back(file.entry);
+    }
 }
 
 void UpdateOperation::ShowRetryBox(std::string content, std::function<void()> retry) {
@@ -682,6 +814,7 @@ engine::Routine UpdateOperation::_startDownload() {
     auto state = std::make_shared<DownloadState>();
     state->reports = m_reports;
     auto downloader = std::make_unique<MultithreadingDownload>(Reader());
+    downloader->SetTimeLimit(Limits().requestTime, Limits().slowestRate);
     downloader->Run();
     m_panels.SetProgress(0, SetPrompt(DownloadPrompt(0, downloadTotalCount, 0)));
 

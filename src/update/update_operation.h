@@ -5,6 +5,8 @@
 #include "update/update_file_info.h"
 #include "update/update_host.h"
 
+#include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -17,7 +19,8 @@
 
 namespace kv::engine {
 class Component;
-}
+class UrlRequest;
+}  // namespace kv::engine
 
 namespace kv {
 
@@ -28,6 +31,17 @@ struct NotiData;
 struct VersionEndpoints {
     std::string strPubURL;
     std::string strInnerURL;
+};
+
+/// How long and how large the update's answers may be: enough for a slow honest line and a large game, and a
+/// bound on a server that drips or never ends. A service of the running engine, so that a test can shorten them.
+struct UpdateLimits {
+    /// Every request may take this long, and a second more for each `slowestRate` bytes it received.
+    std::chrono::seconds requestTime{60};
+    int64_t slowestRate = 4 * 1024;
+    int64_t recordBytes = 64 * 1024;           // a version record
+    int64_t manifestBytes = 16 * 1024 * 1024;  // the server's files.txt
+    size_t dialogBytes = 4 * 1024;             // a server's text as a dialog shows it
 };
 
 /// The hot update before any script runs: the version check and its store-update decision, the first-start copy
@@ -55,6 +69,9 @@ public:
     engine::Routine ContrastResource();
     /// Writes the received record to the bundle folder's "game_version.txt"; nothing without one.
     void saveVersionFile();
+    /// Removes what an earlier process left half-written in the data folder: its temporary files, and the
+    /// downloads of listed files that never reached their place.
+    void RemoveHalfWritten();
 
     // The steps, callable on their own.
     void StartCheckUpdateGame(bool checkUpdate);
@@ -125,6 +142,13 @@ private:
     /// The two roads of the first-start copy: packaged entries read through the URL reader, or plain files.
     engine::Routine CopyPackagedByUrl(std::shared_ptr<FirstStartCopy> copy);
     engine::Routine CopyPackagedFiles(std::shared_ptr<FirstStartCopy> copy);
+    /// Checks the files of the local manifest, copies again from the package those it holds as listed, and leaves
+    /// in `left` those only the resource server can mend.
+    engine::Routine RepairLocalFiles(std::string localText, std::shared_ptr<std::vector<UpdateFileInfo>> left);
+    /// The package's manifest into `text`; nothing when it cannot be read.
+    engine::Routine ReadPackaged(std::string name, std::shared_ptr<std::optional<std::string>> text);
+    /// A request of the update, held to the limits.
+    std::shared_ptr<engine::UrlRequest> Fetch(std::string url, int64_t maxBytes);
     bool PackagedIsUrl() const;
     /// Sets the progress line, which the worker road also writes, and gives it back.
     std::string SetPrompt(std::string prompt);

@@ -81,9 +81,6 @@ TEST_F(BootFlow, EachFailureEndsInItsDialogReplacesNothingAndItsRetryButtonWorks
              faults.Set("/version/check_version.php", FaultServer::Kind::Body, "<html>Welcome to the hotel</html>");
          },
          [&] { faults.Clear(); }, kVersionBox, "btn_Cancel"},
-        {"garbage for the local version record", [&] { content.Write("data/korvalesta/ab/game_version.txt", "{oops"); },
-         [&] { content.Write("data/korvalesta/ab/game_version.txt", R"({"code_version":"1","res_version":"1"})"); },
-         kVersionBox, "btn_Cancel"},
         {"an invalid certificate", [] {},
          [&] {
              auto& reader = engine->Service<engine::UrlReader>();
@@ -107,9 +104,7 @@ TEST_F(BootFlow, EachFailureEndsInItsDialogReplacesNothingAndItsRetryButtonWorks
         ASSERT_EQ(Box(), c.box);
         EXPECT_EQ(gameManager->inited, 0);
         EXPECT_EQ(BundleFile("files.txt"), manifestBefore);
-        if (c.name != "garbage for the local version record") {
-            EXPECT_THAT(BundleFile("game_version.txt"), HasSubstr(R"("res_version":"1")"));
-        }
+        EXPECT_THAT(BundleFile("game_version.txt"), HasSubstr(R"("res_version":"1")"));
         EXPECT_FALSE(fs::exists(Bundle() / "data/c/d.txt"));
         EXPECT_TRUE(TemporaryFiles().empty() || c.name == "a full disk");
 

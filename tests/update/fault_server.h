@@ -23,6 +23,8 @@ public:
         Cut,       // announces twice the bytes and stops after them
         Body,      // 200 with the bytes, whatever was asked
         Slow,      // the bytes in small blocks, a pause after each
+        Drip,      // announces the bytes and sends two of them every 100 ms
+        Endless,   // a chunked body that never ends, as fast as it is taken
     };
 
     explicit FaultServer(std::unique_ptr<httplib::Server> server = std::make_unique<httplib::Server>())
@@ -91,6 +93,24 @@ private:
                                                   std::this_thread::sleep_for(std::chrono::milliseconds(2));
                                                   return sink.write(fault->bytes.data() + offset, block);
                                               });
+                break;
+            case Kind::Drip:
+                response.set_content_provider(fault->bytes.size(), "application/octet-stream",
+                                              [fault](size_t offset, size_t, httplib::DataSink& sink) {
+                                                  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                                                  const size_t block =
+                                                      std::min<size_t>(2, fault->bytes.size() - offset);
+                                                  return sink.write(fault->bytes.data() + offset, block);
+                                              });
+                break;
+            case Kind::Endless:
+                response.set_chunked_content_provider(
+                    "application/octet-stream",
+                    [block = std::string(64 * 1024, 'x')](size_t offset, httplib::DataSink& sink) {
+                        // Bounded only so that a client that never stops
+                        // cannot hold the test up for good.
+                        return offset < (size_t{1} << 32) && sink.write(block.data(), block.size());
+                    });
                 break;
         }
     }

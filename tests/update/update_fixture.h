@@ -190,6 +190,7 @@ public:
         operation = std::make_unique<UpdateOperation>(*gameManager, *shown, *gameManager, endpoints);
         gameManager->operation = operation.get();
         panels = {};
+        operation->RemoveHalfWritten();
         operation->showLoadingUI([this] { gameManager->StartRoutine(operation->loadVersion()); });
     }
     /// Runs frames until the start-up is done or waits for the user, for at most a few seconds of real time.

@@ -28,6 +28,7 @@ Engine::Engine(EngineOptions options)
 
 Engine::~Engine() {
     m_scene.Clear();
+    m_routines.Clear();
     // Services go in reverse order of making; one may still reach an earlier one while it goes.
     while (!m_services.empty()) {
         auto service = std::move(m_services.back().service);

@@ -6,6 +6,7 @@
 #include "engine/core/scene_object.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace kv::engine {
 namespace {
@@ -55,9 +56,13 @@ bool RoutineHandle::IsRunning() const {
     return m_id != 0 && Engine::Running() && Engine::Current().routines().IsRunning(*this);
 }
 
-RoutineScheduler::~RoutineScheduler() {
-    for (auto* list : {&m_running, &m_started})
-        for (auto& running : *list) DestroyChain(running.handle);
+RoutineScheduler::~RoutineScheduler() { Clear(); }
+
+void RoutineScheduler::Clear() {
+    auto running = std::exchange(m_running, {});
+    auto started = std::exchange(m_started, {});
+    for (auto* list : {&running, &started})
+        for (auto& routine : *list) DestroyChain(routine.handle);
 }
 
 RoutineHandle RoutineScheduler::Start(Component& owner, Routine routine) {

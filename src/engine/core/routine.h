@@ -127,6 +127,9 @@ public:
     RoutineHandle Start(Component& owner, Routine routine);
     void Stop(RoutineHandle handle);
     void StopAll(const Component& owner);
+    /// Ends every routine now. The engine does so before its services go, since a routine's frame may hold what
+    /// uses them (a downloader's workers and the URL reader).
+    void Clear();
     bool IsRunning(RoutineHandle handle) const;
     /// Resumes the routines whose wait is over at this point of the frame.
     void Resume(Point point, float scaledDelta, float unscaledDelta);

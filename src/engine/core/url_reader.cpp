@@ -52,8 +52,8 @@ void UrlRequest::Finish(int status, std::string error) {
 /// One request on the transfer thread: its easy handle, its file and what it has received.
 class UrlTransfer {
 public:
-    UrlTransfer(std::shared_ptr<UrlRequest> request, UrlCall call, UrlReader::Callback done, uint64_t number)
-        : request(std::move(request)), call(std::move(call)), done(std::move(done)), m_number(number) {}
+    UrlTransfer(std::shared_ptr<UrlRequest> request, UrlCall call, UrlReader::Callback done)
+        : request(std::move(request)), call(std::move(call)), done(std::move(done)) {}
     ~UrlTransfer() {
         DropTemporary();
         if (m_easy) curl_easy_cleanup(m_easy);
@@ -81,8 +81,11 @@ public:
         curl_easy_setopt(m_easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(settings.connectTimeout.count()));
         curl_easy_setopt(m_easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
         curl_easy_setopt(m_easy, CURLOPT_LOW_SPEED_TIME, static_cast<long>(settings.idleTimeout.count()));
-        if (call.timeout.count() > 0)
+        m_started = std::chrono::steady_clock::now();
+        if (call.timeout.count() > 0 && call.slowestRate <= 0)
             curl_easy_setopt(m_easy, CURLOPT_TIMEOUT_MS, static_cast<long>(call.timeout.count()));
+        if (call.maxBytes > 0 && call.target.empty())
+            curl_easy_setopt(m_easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(call.maxBytes));
         curl_easy_setopt(m_easy, CURLOPT_ERRORBUFFER, m_errorText);
         curl_easy_setopt(m_easy, CURLOPT_WRITEFUNCTION, &UrlTransfer::OnData);
         curl_easy_setopt(m_easy, CURLOPT_WRITEDATA, this);
@@ -103,6 +106,7 @@ public:
         long status = 0;
         curl_easy_getinfo(m_easy, CURLINFO_RESPONSE_CODE, &status);
         std::string error;
+        if (code == CURLE_FILESIZE_EXCEEDED) m_writeError = TooLong();
         if (code != CURLE_OK)
             error = m_writeError.empty() ? TransportError(code) : m_writeError;
         else if (status >= 400)
@@ -140,8 +144,7 @@ private:
     void OpenTemporary() {
         std::error_code ignored;
         if (call.target.has_parent_path()) std::filesystem::create_directories(call.target.parent_path(), ignored);
-        m_temporary = call.target;
-        m_temporary += fmt::format(".{}-{}.part", getpid(), m_number);
+        m_temporary = files::TemporaryBeside(call.target);
         m_file = std::fopen(m_temporary.c_str(), "wb");
         if (!m_file) {
             m_temporary.clear();
@@ -191,7 +194,12 @@ private:
                 return 0;
             }
         } else {
-            transfer.request->m_text.append(data, size);
+            auto& text = transfer.request->m_text;
+            if (transfer.call.maxBytes > 0 && static_cast<int64_t>(text.size() + size) > transfer.call.maxBytes) {
+                transfer.m_writeError = transfer.TooLong();
+                return 0;
+            }
+            text.append(data, size);
         }
         transfer.request->m_received.fetch_add(static_cast<int64_t>(size), std::memory_order_relaxed);
         if (transfer.call.onBytes) transfer.call.onBytes(size);
@@ -202,10 +210,26 @@ private:
         auto& transfer = *static_cast<UrlTransfer*>(self);
         if (expected > 0) transfer.request->m_expected.store(expected, std::memory_order_relaxed);
         const bool stop = transfer.request->cancelled() || (transfer.stopping && transfer.stopping->load());
+        if (!stop && transfer.OutOfTime()) {
+            transfer.m_writeError = fmt::format("{} took longer than its time allows", transfer.call.url);
+            return 1;
+        }
         return stop ? 1 : 0;
     }
 
-    uint64_t m_number;
+    // The limit of a transfer held to its slowest rate: the grace, and a second for each `slowestRate` bytes.
+    bool OutOfTime() const {
+        if (call.slowestRate <= 0 || call.timeout.count() <= 0) return false;
+        const auto elapsed = std::chrono::steady_clock::now() - m_started;
+        const auto earned = std::chrono::milliseconds(request->bytesReceived() * 1000 / call.slowestRate);
+        return elapsed > call.timeout + earned;
+    }
+
+    std::string TooLong() const {
+        return fmt::format("the answer of {} is longer than {} bytes", call.url, call.maxBytes);
+    }
+
+    std::chrono::steady_clock::time_point m_started;
     CURL* m_easy = nullptr;
     std::string m_caFile;
     std::filesystem::path m_temporary;
@@ -397,9 +421,8 @@ std::shared_ptr<UrlRequest> UrlReader::Download(std::string url, std::filesystem
 }
 
 std::shared_ptr<UrlRequest> UrlReader::Start(UrlCall call, Callback done) {
-    static std::atomic<uint64_t> counter{0};
     auto request = std::shared_ptr<UrlRequest>(new UrlRequest(call.url));
-    m_worker->Submit(std::make_unique<UrlTransfer>(request, std::move(call), std::move(done), ++counter));
+    m_worker->Submit(std::make_unique<UrlTransfer>(request, std::move(call), std::move(done)));
     return request;
 }
 

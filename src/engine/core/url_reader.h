@@ -26,7 +26,11 @@ struct UrlCall {
     std::vector<FormField> form;           // the fields of a POST, in this order
     std::filesystem::path target;          // stream the body into this file when set
     std::chrono::milliseconds timeout{0};  // the whole transfer; 0 for none beyond the reader's time-outs
-    std::function<void(size_t)> onBytes;   // called with each block received, on the transfer thread
+    /// When set, the whole-transfer limit grows by a second for each this many bytes received: a transfer may
+    /// then take `timeout` plus its length at this rate, and one that falls below it for longer fails.
+    int64_t slowestRate = 0;
+    int64_t maxBytes = 0;                 // a body read into memory that grows beyond this fails; 0 for no bound
+    std::function<void(size_t)> onBytes;  // called with each block received, on the transfer thread
 };
 
 /// One request to the URL reader, shared by whoever started it, the transfer thread and the main thread. Its

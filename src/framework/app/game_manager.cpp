@@ -5,6 +5,7 @@
 #include "assets/interface_root.h"
 #include "assets/resource_manager.h"
 #include "assets/scene_mgr.h"
+#include "base/error.h"
 #include "base/files.h"
 #include "base/log.h"
 #include "base/number_cast.h"
@@ -59,9 +60,9 @@ struct UpdatePanelClosed {
 };
 
 void MakeFolder(const std::optional<std::string>& folder) {
-    if (!folder || std::filesystem::exists(*folder)) return;
-    log::Error("创建文件夹----" + *folder);
-    std::filesystem::create_directories(*folder);
+    if (!folder) return;
+    if (!std::filesystem::exists(*folder)) log::Error("创建文件夹----" + *folder);
+    files::MakeWritableFolder(*folder);
 }
 
 /// A size in pixels from screen points, which carry the rounding of the camera's projection.
@@ -100,8 +101,15 @@ void GameManager::OnCreate() {
         std::make_unique<UpdateOperation>(*this, *m_panels, *this, TheEngine().Service<VersionEndpoints>());
     resUpdate = std::make_unique<ResUpdate>();
     auto& config = AppConst::Instance();
-    MakeFolder(config.RESOURCES_DATA_ROOT_PATH());
-    MakeFolder(config.RESOURCES_DATA_BUNDLE_PATH());
+    try {
+        MakeFolder(config.RESOURCES_DATA_ROOT_PATH());
+        MakeFolder(config.RESOURCES_DATA_BUNDLE_PATH());
+    } catch (const Error& e) {
+        // Without its folders the update can neither keep nor read what it fetched.
+        BootFailed(e.what());
+        return;
+    }
+    m_updateOperation->RemoveHalfWritten();
     m_updateOperation->showLoadingUI([self = engine::Ref<GameManager>(this)] {
         if (self) self->StartRoutine(self->m_updateOperation->loadVersion());
     });
@@ -126,9 +134,13 @@ void GameManager::OnResourceInited() {
     m_updateOperation->saveVersionFile();
     if (auto* resources = Manager<ResourceManager>()) {
         resources->CleanCacheData();
-        resources->InitABManifestData([self = engine::Ref<GameManager>(this)] {
-            if (self) self->StartScripts();
-        });
+        resources->InitABManifestData(
+            [self = engine::Ref<GameManager>(this)] {
+                if (self) self->StartScripts();
+            },
+            [self = engine::Ref<GameManager>(this)](const std::string& why) {
+                if (self) self->BootFailed(why);
+            });
     }
     if (!m_secondTickScheduled) {
         m_secondTickScheduled = true;

@@ -3,15 +3,18 @@
 
 #include "base/files.h"
 #include "base/hash.h"
+#include "base/text.h"
 #include "devserver/dev_server.h"
 #include "engine/bundles/content_packer.h"
 #include "engine/render/texture.h"
 #include "support/content_folder.h"
 #include "support/log_capture.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -184,9 +187,10 @@ protected:
         pack.out = content / out;
         engine::PackContent(pack);
     }
-    void StartServer() {
+    void StartServer(devserver::VersionRecordOptions record = {}) {
         devserver::DevServerOptions options;
         options.package = (content / "served").string();
+        options.record = std::move(record);
         server = std::make_unique<devserver::DevServer>(options);
     }
     std::string VersionUrl() const {
@@ -197,11 +201,10 @@ protected:
     }
     /// Runs the client headless with the fixed step; the frames only bound a run that would not end.
     int Run(std::vector<std::string> more = {}) {
-        std::vector<std::string> arguments = {"--headless",    "--fixed-step",
-                                              "--frames",      "100000",
-                                              "--package",     (content / "installed").string(),
-                                              "--data",        (content / "data").string(),
-                                              "--version-url", VersionUrl()};
+        std::vector<std::string> arguments = {"--headless", "--fixed-step",      "--frames",
+                                              "100000",     "--package",         (content / "installed").string(),
+                                              "--data",     dataFolder.string(), "--version-url",
+                                              VersionUrl()};
         arguments.insert(arguments.end(), more.begin(), more.end());
         return RunClient(Parse(arguments));
     }
@@ -210,6 +213,7 @@ protected:
     }
 
     testing::ContentFolder content;
+    std::filesystem::path dataFolder = content / "data";
     testing::LogCapture logs;
     std::unique_ptr<devserver::DevServer> server;
 };
@@ -283,6 +287,62 @@ TEST(ClientScripts, AScriptThatFailsAtTheStartIsReportedAsTheGamesOwn) {
         EXPECT_FALSE(logs.Contains("a callback of bundle")) << c.reported;
         EXPECT_FALSE(logs.Contains("before the scripts started")) << "the later steps still ran: " << c.reported;
     }
+}
+
+/// Makes a folder that nothing may be written in, also for a privileged user; false when the system cannot.
+bool LockFolder(const std::filesystem::path& folder, bool locked) {
+    std::filesystem::create_directories(folder);
+    if (geteuid() != 0) {
+        std::filesystem::permissions(folder,
+                                     locked ? std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec
+                                            : std::filesystem::perms::owner_all);
+        return true;
+    }
+    const std::string command = fmt::format("chattr {}i '{}' 2>/dev/null", locked ? '+' : '-', folder.string());
+    return std::system(command.c_str()) == 0;
+}
+
+TEST_F(ClientRun, AFolderItCannotUseEndsTheStartWithItsNameAndOne) {
+    StartServer();
+    content.Write("a file", "not a folder");
+    content.Write("bundle folder a file/korvalesta/ab", "not a folder");
+    const bool locked = LockFolder(content / "unwritable", true);
+    const struct {
+        std::string data;
+        std::string folder;  // the one named, below the data folder
+        std::string why;
+    } cases[] = {
+        {"a file", "korvalesta/", "Not a directory"},
+        {"bundle folder a file", "korvalesta/ab/", "it is a file"},
+        {"unwritable", "korvalesta/", geteuid() == 0 ? "Operation not permitted" : "Permission denied"},
+    };
+    for (auto& c : cases) {
+        if (c.data == "unwritable" && !locked) continue;
+        SCOPED_TRACE(c.data);
+        testing::LogCapture run;
+        dataFolder = content / c.data;
+        EXPECT_EQ(Run(), 1);
+        EXPECT_TRUE(run.Contains(fmt::format("start-up cannot go on: the folder {}/{} cannot be used: {}",
+                                             dataFolder.string(), c.folder, c.why)));
+        EXPECT_FALSE(run.Contains("OnCreate of GameManager failed"));
+    }
+    if (locked) LockFolder(content / "unwritable", false);
+}
+
+TEST_F(ClientRun, ACodeBundleThatCannotBeReadEndsTheStartWithItsNameAndOne) {
+    // A package whose manifest lists a broken code bundle as it is, and a server that allows no update.
+    const auto package = content / "installed/ANDROID";
+    const std::string broken(4096, '\0');
+    std::string manifest;
+    for (auto& line : text::Split(content.Read("installed/ANDROID/files.txt"), '\n')) {
+        if (!manifest.empty()) manifest += '\n';
+        manifest += line.starts_with("luacode.ab|") ? "luacode.ab|" + hash::Md5Hex(broken) : line;
+    }
+    files::WriteReplacing(package / "files.txt", manifest);
+    files::WriteReplacing(package / "luacode.ab", broken);
+    StartServer({.updateRes = false});
+    EXPECT_EQ(Run(), 1);
+    EXPECT_TRUE(logs.Contains("start-up cannot go on: the code bundle luacode.ab cannot be read"));
 }
 
 /// A square two units wide at the origin, facing the camera, whose glTF material is named "Paint".
