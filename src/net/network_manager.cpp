@@ -115,6 +115,8 @@ void NetworkManager::UpdateEvent() {
     auto* manager = Instance();
     if (!manager) return;
     manager->m_netEvents.Deliver([](int32_t eventId, const std::shared_ptr<ByteBuffer>& buffer) {
+        // A body the scripts drop is freed by their collector, which would otherwise see only its small handle.
+        if (buffer && buffer->iServerDataLength > 0) Util::CountNativeBytes(buffer->iServerDataLength);
         Util::CallMethodV2With("Network.OnSocket", eventId, buffer);
     });
 }

@@ -107,6 +107,7 @@ struct StateCore {
     ObjectSlots instances;
     std::unordered_map<std::string, LuaFunction, detail::StringHash, std::equal_to<>> functionCache;
     engine::Ref<engine::Component> routineDriver;  // owner of the script routines
+    size_t nativeBytes = 0;                        // counted native memory the collector has not yet paid for
 
     lua_State* running() const { return current ? current : L; }
     const ClassInfo* ClassById(int typeId) const {

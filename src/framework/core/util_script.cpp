@@ -25,6 +25,10 @@ std::optional<script::ValueList> CallMethodV2(std::string_view fullFuncName, std
     return host->CallFunction(fullFuncName, args);
 }
 
+void CountNativeBytes(size_t bytes) {
+    if (auto* host = Host(); host && host->lua()) host->lua()->CountNativeBytes(bytes);
+}
+
 void ClearMemory() { ClearLuaMemory(); }
 
 void ClearLuaMemory() {

@@ -2,6 +2,7 @@
 
 #include "script/value.h"
 
+#include <cstddef>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -21,6 +22,9 @@ std::optional<script::ValueList> CallMethodV2With(std::string_view fullFuncName,
     const script::Value values[] = {script::Value(std::forward<Args>(args))..., script::Value()};
     return CallMethodV2(fullFuncName, std::span<const script::Value>(values, sizeof...(Args)));
 }
+
+/// Counts native memory that a value handed to the scripts keeps alive, for the collector (State::CountNativeBytes).
+void CountNativeBytes(size_t bytes);
 
 /// Frees what is no longer referenced: a full collection of the script state.
 void ClearMemory();
