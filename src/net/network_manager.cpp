@@ -114,11 +114,13 @@ std::optional<script::ValueList> NetworkManager::CallMethod(std::string_view fun
 void NetworkManager::UpdateEvent() {
     auto* manager = Instance();
     if (!manager) return;
-    manager->m_netEvents.Deliver([](int32_t eventId, const std::shared_ptr<ByteBuffer>& buffer) {
-        // A body the scripts drop is freed by their collector, which would otherwise see only its small handle.
-        if (buffer && buffer->iServerDataLength > 0) Util::CountNativeBytes(buffer->iServerDataLength);
+    size_t bodyBytes = 0;
+    manager->m_netEvents.Deliver([&bodyBytes](int32_t eventId, const std::shared_ptr<ByteBuffer>& buffer) {
+        if (buffer && buffer->iServerDataLength > 0) bodyBytes += static_cast<size_t>(buffer->iServerDataLength);
         Util::CallMethodV2With("Network.OnSocket", eventId, buffer);
     });
+    // A body the scripts drop is freed by their collector, which would otherwise see only its small handle.
+    Util::CountNativeBytes(bodyBytes);
 }
 
 }  // namespace kv

@@ -22,6 +22,7 @@ void SocketEventQueue::AddEvent(int32_t eventId, std::shared_ptr<ByteBuffer> buf
     size_t bytes = BodyBytes(event);
     std::lock_guard lock(m_mutex);
     m_events.push_back({std::move(event), bytes});
+    m_anyQueued.store(true, std::memory_order_release);
     ++m_heldEvents;
     m_heldBytes += bytes;
 }
@@ -34,6 +35,7 @@ bool SocketEventQueue::AddReceived(std::vector<NetworkEvent>& received, Resume r
         m_events.push_back({std::move(event), bytes});
     }
     m_heldEvents += received.size();
+    m_anyQueued.store(!m_events.empty(), std::memory_order_release);
     received.clear();
     if (WithinBoundsLocked()) return true;
     m_stopped.push_back(std::move(resume));
@@ -58,6 +60,7 @@ void SocketEventQueue::Clear() {
     {
         std::lock_guard lock(m_mutex);
         dropped.swap(m_events);
+        m_anyQueued.store(false, std::memory_order_relaxed);
     }
     size_t bytes = 0;
     for (auto& queued : dropped) bytes += queued.bytes;
@@ -80,11 +83,12 @@ size_t SocketEventQueue::HeldBytes() const {
 }
 
 void SocketEventQueue::Deliver(const Handler& handler) {
+    if (!m_anyQueued.load(std::memory_order_acquire)) return;
     std::deque<Queued> batch;
     {
         std::lock_guard lock(m_mutex);
-        if (m_events.empty()) return;
         batch.swap(m_events);
+        m_anyQueued.store(false, std::memory_order_relaxed);
     }
     // Room is given back as delivery goes, so that the readers refill the queue while the handler works.
     constexpr size_t kReleaseEvery = 256;

@@ -2,6 +2,7 @@
 
 #include "net/byte_buffer.h"
 
+#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -71,6 +72,7 @@ private:
     const EventQueueBounds m_bounds;
     mutable std::mutex m_mutex;
     std::deque<Queued> m_events;
+    std::atomic<bool> m_anyQueued = false;  // lets a delivery with nothing to do pass without the lock
     size_t m_heldEvents = 0;
     size_t m_heldBytes = 0;
     std::vector<Resume> m_stopped;  // readers waiting for room
