@@ -17,6 +17,10 @@ std::optional<script::ValueList> CallMethod(std::string_view module, std::string
 /// Calls the script function of the dotted name exactly as passed.
 std::optional<script::ValueList> CallMethodV2(std::string_view fullFuncName, std::span<const script::Value> args = {});
 
+/// The script function of the dotted name, for a caller that calls it many times in a row; an empty handle when there
+/// is no script host or no such function (nothing is logged then).
+script::LuaFunction FindMethodV2(std::string_view fullFuncName);
+
 template <class... Args>
 std::optional<script::ValueList> CallMethodV2With(std::string_view fullFuncName, Args&&... args) {
     const script::Value values[] = {script::Value(std::forward<Args>(args))..., script::Value()};
