@@ -26,6 +26,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <fstream>
 #include <thread>
@@ -100,6 +102,12 @@ public:
         )");
     }
 
+    /// Connects the scripts' login connection to a server on loopback at port.
+    void Connect(uint16_t port) {
+        kv::AppConst::Instance().SocketPort = port;
+        m_network->SendConnect();
+    }
+
     double Seconds(kv::devserver::FrameServer& server, const std::string& stream) {
         m_network->SendConnect();
         auto session = server.WaitForSession();
@@ -113,10 +121,10 @@ public:
         return std::chrono::duration<double>(Clock::now() - start).count();
     }
     void Collect() { m_lua->Collect(); }
-
-private:
+    void Run(std::string_view code) { m_lua->DoString(code); }
     int64_t Frames() const { return static_cast<int64_t>(m_lua->Get("Network.frames").ToNumber()); }
 
+private:
     kv::engine::Engine m_engine{kv::engine::EngineOptions{.fixedStep = true}};
     kv::script::State* m_lua = nullptr;
     kv::NetworkManager* m_network = nullptr;
@@ -186,5 +194,97 @@ void BM_ReceivedFramesAgainstABlockingReader(benchmark::State& state) {
     kv::log::SetQuiet(false);
 }
 BENCHMARK(BM_ReceivedFramesAgainstABlockingReader)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+/// Resident memory now, as the kernel counts it.
+long ResidentMiB() {
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0, resident = 0;
+    statm >> pages >> resident;
+    return resident * sysconf(_SC_PAGESIZE) / (1 << 20);
+}
+
+/// A hostile server: it accepts one client and writes empty frames at it as fast as TCP lets it, until told to stop.
+class FloodingServer {
+public:
+    FloodingServer() {
+        m_listener = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        bind(m_listener, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        listen(m_listener, 1);
+        socklen_t length = sizeof address;
+        getsockname(m_listener, reinterpret_cast<sockaddr*>(&address), &length);
+        m_port = ntohs(address.sin_port);
+        m_thread = std::thread([this] { Flood(); });
+    }
+    ~FloodingServer() {
+        m_stop = true;
+        shutdown(m_listener, SHUT_RDWR);
+        if (m_client >= 0) shutdown(m_client, SHUT_RDWR);
+        m_thread.join();
+        close(m_listener);
+        if (m_client >= 0) close(m_client);
+    }
+    uint16_t Port() const { return m_port; }
+    int64_t FramesSent() const { return m_sent; }
+
+private:
+    void Flood() {
+        m_client = accept(m_listener, nullptr, nullptr);
+        if (m_client < 0) return;
+        constexpr int kChunkFrames = 4096;
+        std::string chunk;
+        for (int i = 0; i < kChunkFrames; ++i) chunk += kv::devserver::ServerFrame(1, "");
+        while (!m_stop &&
+               send(m_client, chunk.data(), chunk.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(chunk.size()))
+            m_sent += kChunkFrames;
+    }
+
+    int m_listener = -1;
+    int m_client = -1;
+    uint16_t m_port = 0;
+    std::atomic<bool> m_stop = false;
+    std::atomic<int64_t> m_sent = 0;
+    std::thread m_thread;
+};
+
+// Ten seconds of a flood while the game runs its frames at 30 a second of real time: the share of its frames the game
+// keeps, what reaches its scripts, and the memory it holds.
+void BM_GameFramesUnderAFlood(benchmark::State& state) {
+    kv::log::SetQuiet(true);
+    kv::devserver::FrameServer unused("127.0.0.1", 0);
+    ScriptClient client(unused.Port());
+    client.Run("function Network.OnSocket(id, buffer) Network.frames = Network.frames + 1 end");
+    constexpr auto kFrame = std::chrono::microseconds(33333);
+    constexpr int kFrames = 300;
+    int kept = 0;
+    long peakMiB = 0;
+    int64_t delivered = 0, sent = 0;
+    for (auto _ : state) {
+        FloodingServer server;
+        client.Connect(server.Port());
+        int64_t first = client.Frames();
+        auto start = Clock::now();
+        auto next = start;
+        while (Clock::now() - start < kFrames * kFrame) {
+            kv::NetworkManager::UpdateEvent();
+            ++kept;
+            peakMiB = std::max(peakMiB, ResidentMiB());
+            next += kFrame;
+            std::this_thread::sleep_until(next);  // a frame that ran late is not made up for
+            if (Clock::now() > next) next = Clock::now();
+        }
+        delivered += client.Frames() - first;
+        sent += server.FramesSent();
+    }
+    double runs = static_cast<double>(state.iterations());
+    state.counters["frames_kept"] = kept / (runs * kFrames);
+    state.counters["delivered_per_s"] = delivered / (runs * 10);
+    state.counters["sent_per_s"] = sent / (runs * 10);
+    state.counters["peak_resident_mib"] = static_cast<double>(peakMiB);
+    kv::log::SetQuiet(false);
+}
+BENCHMARK(BM_GameFramesUnderAFlood)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "net/http_manager.h"
 
+#include "base/credentials.h"
 #include "base/error.h"
 #include "base/log.h"
 #include "engine/core/engine.h"
@@ -71,7 +72,8 @@ engine::Routine HttpManager::Get(std::string key) {
 engine::Routine HttpManager::Post(std::string url, std::vector<engine::FormField> keyValues) {
     auto request = engine::Engine::Current().Service<engine::UrlReader>().PostForm(url, std::move(keyValues));
     co_await request;
-    log::Info(request->error().empty() ? request->text() : request->error());
+    // An answer may hand the scripts a session token: the log gets it with such members masked.
+    log::Info(request->error().empty() ? WithoutCredentials(request->text()) : request->error());
     Answer(url, request->text());
 }
 

@@ -19,6 +19,7 @@
 #include <deque>
 #include <mutex>
 #include <regex>
+#include <vector>
 
 namespace kv {
 namespace {
@@ -46,6 +47,9 @@ struct Link {
     ProtoMsg protoMsg;
     size_t offset = 0;  // bytes of the head or body filled so far
     size_t size = 0;    // bytes the current read expects
+    // Frames read and not yet queued: they go to the queue together, a lock for many frames.
+    std::vector<NetworkEvent> received;
+    size_t receivedBytes = 0;
 };
 
 /// One frame of the send list.
@@ -85,6 +89,7 @@ struct NetSocket::Impl : std::enable_shared_from_this<Impl> {
     void OnConnect(const std::shared_ptr<Link>& attempt, const std::error_code& error);
     void ReadHeadLocked(const std::shared_ptr<Link>& current);
     void ContinueReadLocked(const std::shared_ptr<Link>& current);
+    bool QueueReceivedLocked(const std::shared_ptr<Link>& current);
     void WaitReadableLocked(const std::shared_ptr<Link>& current);
     enum class Received { Stopped, Part, Frame };
     Received ReceivedLocked(const std::shared_ptr<Link>& current, const std::error_code& error, size_t count);
@@ -165,9 +170,11 @@ void NetSocket::Impl::ReadHeadLocked(const std::shared_ptr<Link>& current) {
 }
 
 // Each read asks for exactly the bytes the head or the body still misses. What the socket holds already is read at
-// once, and only an empty socket waits for the next completion; a long burst yields the strand now and then.
+// once, and only an empty socket waits for the next completion; a long burst yields the strand now and then. While
+// the event queue is over its bounds, nothing more is read until delivery has made room.
 void NetSocket::Impl::ContinueReadLocked(const std::shared_ptr<Link>& current) {
     constexpr int kFramesPerTurn = 64;
+    constexpr size_t kBytesPerQueueing = 64u << 10;
     for (int frames = 0; frames < kFramesPerTurn;) {
         if (link != current || !connected) return;
         auto* target = current->isReadHead ? current->head.data()
@@ -175,16 +182,35 @@ void NetSocket::Impl::ContinueReadLocked(const std::shared_ptr<Link>& current) {
         std::error_code error;
         size_t count =
             current->socket.read_some(asio::buffer(target + current->offset, current->size - current->offset), error);
-        if (error == asio::error::would_block || error == asio::error::try_again) return WaitReadableLocked(current);
+        if (error == asio::error::would_block || error == asio::error::try_again) {
+            if (QueueReceivedLocked(current)) WaitReadableLocked(current);
+            return;
+        }
         switch (ReceivedLocked(current, error, count)) {
-            case Received::Stopped: return;
+            case Received::Stopped: QueueReceivedLocked(current); return;
             case Received::Part: break;
-            case Received::Frame: ++frames; break;
+            case Received::Frame:
+                ++frames;
+                if (current->receivedBytes >= kBytesPerQueueing && !QueueReceivedLocked(current)) return;
+                break;
         }
     }
+    if (!QueueReceivedLocked(current)) return;
     asio::post(current->strand, [self = shared_from_this(), current] {
         std::lock_guard lock(self->stateMutex);
         self->ContinueReadLocked(current);
+    });
+}
+
+// False when the queue is over its bounds: reading stops, and the queue resumes it once there is room.
+bool NetSocket::Impl::QueueReceivedLocked(const std::shared_ptr<Link>& current) {
+    if (current->received.empty()) return true;
+    current->receivedBytes = 0;
+    return events.AddReceived(current->received, [self = shared_from_this(), current] {
+        asio::post(current->strand, [self, current] {
+            std::lock_guard lock(self->stateMutex);
+            self->ContinueReadLocked(current);
+        });
     });
 }
 
@@ -246,7 +272,8 @@ void NetSocket::Impl::FailReadLocked(std::string_view description) {
 void NetSocket::Impl::CompleteBodyLocked(const std::shared_ptr<Link>& current) {
     auto buffer = std::make_shared<ByteBuffer>(std::exchange(current->protoMsg.msgBody, {}));
     buffer->iServerDataLength = static_cast<int32_t>(current->size);
-    events.AddEvent(current->protoMsg.msgHead.cmdID, std::move(buffer));
+    current->received.push_back({current->protoMsg.msgHead.cmdID, std::move(buffer)});
+    current->receivedBytes += current->size;
     ReadHeadLocked(current);
 }
 

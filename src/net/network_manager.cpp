@@ -114,9 +114,20 @@ std::optional<script::ValueList> NetworkManager::CallMethod(std::string_view fun
 void NetworkManager::UpdateEvent() {
     auto* manager = Instance();
     if (!manager) return;
-    manager->m_netEvents.Deliver([](int32_t eventId, const std::shared_ptr<ByteBuffer>& buffer) {
-        Util::CallMethodV2With("Network.OnSocket", eventId, buffer);
+    // The handler is looked up once a frame; while there is none, each event is still tried by name and logged.
+    const script::LuaFunction onSocket = Util::FindMethodV2("Network.OnSocket");
+    size_t bodyBytes = 0;
+    manager->m_netEvents.Deliver([&](int32_t eventId, const std::shared_ptr<ByteBuffer>& buffer) {
+        if (buffer && buffer->iServerDataLength > 0) bodyBytes += static_cast<size_t>(buffer->iServerDataLength);
+        if (!onSocket) {
+            Util::CallMethodV2With("Network.OnSocket", eventId, buffer);
+            return;
+        }
+        const script::Value args[] = {script::Value(eventId), script::Value(buffer)};
+        onSocket.Call(args);
     });
+    // A body the scripts drop is freed by their collector, which would otherwise see only its small handle.
+    Util::CountNativeBytes(bodyBytes);
 }
 
 }  // namespace kv

@@ -11,11 +11,6 @@
 
 namespace kv {
 
-/// A JSON text from the platform side made fit for a log line: the values of members that carry credentials
-/// (tokens, authorisations, passwords, tickets, signatures), at any depth, are replaced by "***". A text that is not
-/// JSON is not shown at all, since nothing tells where a credential in it would be.
-std::string WithoutCredentials(std::string_view json);
-
 /// The members of a JSON object as texts: strings as they are, other values in their JSON form; null members are
 /// left out. Nothing when the text is not a JSON object.
 using JsonTexts = std::map<std::string, std::string, std::less<>>;

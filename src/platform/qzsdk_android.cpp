@@ -1,5 +1,6 @@
 #include "platform/qzsdk_android.h"
 
+#include "base/credentials.h"
 #include "base/log.h"
 #include "base/text.h"
 #include "engine/core/engine.h"

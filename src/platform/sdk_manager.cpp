@@ -1,5 +1,6 @@
 #include "platform/sdk_manager.h"
 
+#include "base/credentials.h"
 #include "base/error.h"
 #include "base/files.h"
 #include "base/log.h"

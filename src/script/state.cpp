@@ -4,6 +4,7 @@
 #include "script/codecs/codecs.h"
 #include "script/state_core.h"
 
+#include <algorithm>
 #include <cstring>
 
 extern "C" {
@@ -489,6 +490,17 @@ Value State::Get(std::string_view dottedPath) const {
 }
 
 void State::Collect() { lua_gc(m_core->L, LUA_GCCOLLECT, 0); }
+
+void State::CountNativeBytes(size_t bytes) {
+    // A step of the collector given n kilobytes does the work n kilobytes of allocation would have paid for. It is
+    // taken in runs of 64 KiB, so that small bodies cost one addition each.
+    constexpr size_t kStepBytes = 64u << 10;
+    m_core->nativeBytes += bytes;
+    if (m_core->nativeBytes < kStepBytes || !m_core->L) return;
+    int kilobytes = static_cast<int>(std::min<size_t>(m_core->nativeBytes >> 10, 1u << 20));
+    m_core->nativeBytes = 0;
+    lua_gc(m_core->L, LUA_GCSTEP, kilobytes);
+}
 
 double State::MemoryKilobytes() const {
     return lua_gc(m_core->L, LUA_GCCOUNT, 0) + lua_gc(m_core->L, LUA_GCCOUNTB, 0) / 1024.0;

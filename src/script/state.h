@@ -87,6 +87,10 @@ public:
     void Collect();
     /// Kilobytes the state uses.
     double MemoryKilobytes() const;
+    /// Counts native memory that script values now keep alive (a received body, say) as if the scripts had
+    /// allocated it, so that the collector's pace follows it: what the scripts drop is freed as soon as what they
+    /// allocate themselves would be.
+    void CountNativeBytes(size_t bytes);
 
     /// The object table's counters: native objects handed to scripts and still referenced by them, and of those
     /// the entries whose object's text form is "null" (destroyed engine objects).

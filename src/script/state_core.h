@@ -118,6 +118,7 @@ struct StateCore {
     engine::Ref<engine::Component> routineDriver;   // owner of the script routines
     detail::Callable* lastCallable = nullptr;       // the one a binding's Doc describes
     std::map<std::string, std::string> moduleDocs;  // by module path
+    size_t nativeBytes = 0;                         // counted native memory the collector has not yet paid for
 
     lua_State* running() const { return current ? current : L; }
     const ClassInfo* ClassById(int typeId) const {

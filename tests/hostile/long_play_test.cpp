@@ -46,18 +46,21 @@ std::string Describe(const Figures& f) {
 // After the first ten minutes, which fill the caches, nothing may grow beyond a small allowance.
 TEST(LongPlay, AnHourOfPlayKeepsObjectsReferencesThreadsFilesAndMemoryFlat) {
     testing::ProbeClient client("return {script = \"LongPlay\", login = LOGIN_SERVER}");
-    constexpr int64_t kMinute = 30 * 60;
+    constexpr int64_t kMinute = 30 * 60, kHour = 60 * kMinute;
+    constexpr std::string_view kLastCycle = "long play: 360 cycles, 1800 entities spawned";
     std::vector<Figures> figures;
     auto quitNow = [&](int64_t frame) {
-        if (frame > 0 && frame % (10 * kMinute) == 0) {
+        if (frame > 0 && frame <= kHour && frame % (10 * kMinute) == 0) {
             figures.push_back(Measure());
             std::cout << "after " << frame / kMinute << " minutes: " << Describe(figures.back()) << "\n";
         }
-        return frame >= 60 * kMinute;
+        // Loads and reconnects keep real time while the fixed step runs ahead, so a loaded machine may end the last
+        // cycle after the hour's last frame: the game plays on until it has, within the run's bound of real time.
+        return frame >= kHour && client.logs.Contains(kLastCycle);
     };
     EXPECT_EQ(client.RunStepped(quitNow, 5), 0);
     ASSERT_EQ(figures.size(), 6u) << "the hour was played";
-    EXPECT_TRUE(client.logs.Contains("long play: 360 cycles, 1800 entities spawned")) << "every cycle was played";
+    EXPECT_TRUE(client.logs.Contains(kLastCycle)) << "every cycle was played";
     EXPECT_FALSE(client.logs.Contains(".lua:")) << "no script error on the way";
     const auto& first = figures.front();
     const auto& last = figures.back();

@@ -3,6 +3,7 @@
 #include "hostile_copies.h"
 #include "hostile_package.h"
 
+#include "base/credentials.h"
 #include "base/text.h"
 #include "combat/combat_bindings.h"
 #include "combat/skill_info.h"

@@ -22,9 +22,12 @@ namespace {
 
 using namespace std::chrono_literals;
 
-/// Answers GET /hello, POST /echo with the form it got, and POST /refuse with 403 and a body.
+/// Answers GET /hello, POST /echo with the form it got, POST /session with a session token, and POST /refuse with
+/// 403 and a body.
 class FormServer {
 public:
+    static constexpr const char* kSessionAnswer = R"({"uid":7,"sessionToken":"s3cr3t-77","role":{"authKey":"k3y"}})";
+
     FormServer() {
         m_server.Get("/hello", [this](const httplib::Request& request, httplib::Response& response) {
             std::lock_guard lock(m_mutex);
@@ -33,6 +36,9 @@ public:
         });
         m_server.Post("/echo", [](const httplib::Request& request, httplib::Response& response) {
             response.set_content(request.body, "text/plain");
+        });
+        m_server.Post("/session", [](const httplib::Request&, httplib::Response& response) {
+            response.set_content(kSessionAnswer, "application/json");
         });
         m_server.Post("/refuse", [](const httplib::Request&, httplib::Response& response) {
             response.status = 403;
@@ -180,6 +186,17 @@ TEST_F(HttpManagerTest, AFailingCallbackLeavesNothingPendingAndAnErrorReplyIsLog
     EXPECT_TRUE(log.Contains("403"));
     http.HttpPost(server.Url("/refuse"), {}, [&](const std::string&) { ++calls; });
     ASSERT_TRUE(RunUntil([&] { return calls == 2; }));
+}
+
+TEST_F(HttpManagerTest, AnAnswerReachesTheCallbackWholeAndTheLogWithItsCredentialsMasked) {
+    std::optional<std::string> answer;
+    http.HttpPost(server.Url("/session"), {{"uid", "7"}}, [&](const std::string& text) { answer = text; });
+    ASSERT_TRUE(RunUntil([&] { return answer.has_value(); }));
+    EXPECT_EQ(*answer, FormServer::kSessionAnswer);
+    EXPECT_TRUE(log.Contains(R"("sessionToken":"***")")) << "the answer is logged";
+    EXPECT_TRUE(log.Contains(R"("uid":7)"));
+    EXPECT_FALSE(log.Contains("s3cr3t-77"));
+    EXPECT_FALSE(log.Contains("k3y"));
 }
 
 TEST_F(HttpManagerTest, CallsNothingOnceDestroyed) {

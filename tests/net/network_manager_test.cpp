@@ -84,7 +84,7 @@ TEST_F(NetworkManagerTest, ScriptsConnectSendAndReceiveEveryFrameInOrder) {
     EXPECT_EQ(client.Lua("return unpack(Network.calls)"), ValueList{"Start"});
 }
 
-TEST_F(NetworkManagerTest, DeliversScriptEventsInTheSamePassAndGoesOnAfterAScriptError) {
+TEST_F(NetworkManagerTest, DeliversScriptEventsAtTheNextFrameAndGoesOnAfterAScriptError) {
     NetworkManager::AddEvent(1, std::make_shared<ByteBuffer>());  // before the scripts start: never delivered
     network->OnInit();
     client.Lua(R"(
@@ -95,8 +95,10 @@ TEST_F(NetworkManagerTest, DeliversScriptEventsInTheSamePassAndGoesOnAfterAScrip
     )");
     for (int id : {2, 3, 4}) NetworkManager::AddEvent(id, std::make_shared<ByteBuffer>(std::string()));
     NetworkManager::UpdateEvent();
-    EXPECT_EQ(Seen(), (ValueList{"2:", "4:", "9:"}));
+    EXPECT_EQ(Seen(), (ValueList{"2:", "4:"}));
     EXPECT_TRUE(log.Contains("broken handler"));
+    NetworkManager::UpdateEvent();
+    EXPECT_EQ(Seen(), (ValueList{"2:", "4:", "9:"})) << "posted during delivery: the next frame's";
     NetworkManager::UpdateEvent();
     EXPECT_EQ(Seen().size(), 3u);
 }

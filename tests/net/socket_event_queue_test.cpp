@@ -10,17 +10,21 @@
 namespace kv {
 namespace {
 
-TEST(SocketEventQueue, DeliversOnceEachInArrivalOrderWithLaterPostsInTheSamePass) {
+TEST(SocketEventQueue, DeliversOnceEachInArrivalOrderAndLaterPostsAtTheNextCall) {
     SocketEventQueue queue;
     for (int id : {1, 2, 3}) queue.AddEvent(id, std::make_shared<ByteBuffer>());
     std::vector<int32_t> seen;
-    queue.Deliver([&](int32_t id, const std::shared_ptr<ByteBuffer>& buffer) {
+    auto handler = [&](int32_t id, const std::shared_ptr<ByteBuffer>& buffer) {
         ASSERT_TRUE(buffer);
         seen.push_back(id);
         if (id == 2) queue.AddEvent(9, std::make_shared<ByteBuffer>());
-    });
+    };
+    queue.Deliver(handler);
+    EXPECT_EQ(seen, (std::vector<int32_t>{1, 2, 3}));
+    EXPECT_EQ(queue.Size(), 1u);
+    queue.Deliver(handler);
     EXPECT_EQ(seen, (std::vector<int32_t>{1, 2, 3, 9}));
-    EXPECT_EQ(queue.Size(), 0u);
+    EXPECT_EQ(queue.HeldEvents(), 0u);
 }
 
 TEST(SocketEventQueue, AFailingHandlerIsLoggedAndTheEventsBehindItStillArrive) {
@@ -37,6 +41,42 @@ TEST(SocketEventQueue, AFailingHandlerIsLoggedAndTheEventsBehindItStillArrive) {
     log::SetQuiet(false);
     EXPECT_EQ(seen, (std::vector<int32_t>{1, 2, 3}));
     EXPECT_TRUE(log.Contains("script error in handler"));
+}
+
+TEST(SocketEventQueue, AReaderOverTheBoundsStopsUntilDeliveryOrClearingHalvesThem) {
+    auto body = [](size_t bytes) {
+        auto buffer = std::make_shared<ByteBuffer>(std::string(bytes, 'x'));
+        buffer->iServerDataLength = static_cast<int32_t>(bytes);
+        return buffer;
+    };
+    const struct {
+        const char* what;
+        size_t events, bytes;  // of each read
+    } reads[] = {{"events", 1, 0}, {"bytes", 1, 40}};
+    for (bool clearing : {false, true})
+        for (const auto& read : reads) {
+            SCOPED_TRACE(std::string(read.what) + (clearing ? ", cleared" : ", delivered"));
+            SocketEventQueue queue(EventQueueBounds{.events = 4, .bytes = 100});
+            int resumed = 0;
+            auto add = [&] {
+                std::vector<NetworkEvent> received;
+                for (size_t i = 0; i < read.events; ++i) received.push_back({1, body(read.bytes)});
+                return queue.AddReceived(received, [&] { ++resumed; });
+            };
+            int accepted = 0;
+            while (add()) ++accepted;
+            EXPECT_EQ(accepted, read.bytes ? 2 : 4) << "within the bounds";
+            queue.AddEvent(2, body(read.bytes));  // what the scripts post is never held back
+            EXPECT_EQ(queue.Size(), static_cast<size_t>(accepted) + 2);
+            EXPECT_EQ(resumed, 0);
+            if (clearing)
+                queue.Clear();
+            else
+                queue.Deliver([](int32_t, const std::shared_ptr<ByteBuffer>&) {});
+            EXPECT_EQ(resumed, 1);
+            EXPECT_EQ(queue.HeldEvents(), 0u);
+            EXPECT_EQ(queue.HeldBytes(), 0u);
+        }
 }
 
 TEST(SocketEventQueue, ClearDropsWhatWasQueued) {

@@ -25,6 +25,15 @@ std::optional<script::ValueList> CallMethodV2(std::string_view fullFuncName, std
     return host->CallFunction(fullFuncName, args);
 }
 
+script::LuaFunction FindMethodV2(std::string_view fullFuncName) {
+    auto* host = Host();
+    return host && host->lua() ? host->lua()->GetFunction(fullFuncName, false) : script::LuaFunction();
+}
+
+void CountNativeBytes(size_t bytes) {
+    if (auto* host = Host(); host && host->lua()) host->lua()->CountNativeBytes(bytes);
+}
+
 void ClearMemory() { ClearLuaMemory(); }
 
 void ClearLuaMemory() {

@@ -49,8 +49,9 @@ function LongPlay.Run(mode)
         local step = frame % kCycleFrames
         if step == 0 then
             LongPlay.cycles = LongPlay.cycles + 1
-            local scene = LongPlay.cycles % 2 == 0 and "MeadowA" or "MeadowB"
-            LuaHelper.GetAssetManager():Load(20, "", scene, function() Populate(LongPlay.cycles) end)
+            local cycle = LongPlay.cycles  -- a load may end after the next cycle has begun
+            local scene = cycle % 2 == 0 and "MeadowA" or "MeadowB"
+            LuaHelper.GetAssetManager():Load(20, "", scene, function() Populate(cycle) end)
             Reconnect(mode)
         elseif step == kCycleFrames / 2 then
             Depopulate()
