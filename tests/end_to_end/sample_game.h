@@ -2,10 +2,12 @@
 
 #include "devserver/dev_server.h"
 #include "engine/bundles/content_packer.h"
+#include "engine/core/engine.h"
 #include "framework/app/client_app.h"
 #include "framework/app/client_options.h"
 #include "support/content_folder.h"
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -41,6 +43,18 @@ public:
         for (auto& argument : arguments) argv.push_back(argument.c_str());
         auto parsed = ParseClientOptions(static_cast<int>(argv.size()), argv.data());
         return RunClient(std::get<ClientOptions>(parsed), afterEachFrame);
+    }
+
+    /// Runs the client as RunGame does with no frame limit, for a playback that ends the run itself. Its waits are
+    /// on servers that keep real time, so a frame budget would fail a slow machine: only a hang, `bound` of real
+    /// time, ends the run early (the playback is then reported unfinished).
+    int RunGameToItsEnd(std::vector<std::string> more, const std::function<void()>& afterEachFrame = {},
+                        std::chrono::minutes bound = std::chrono::minutes(3)) {
+        const auto deadline = std::chrono::steady_clock::now() + bound;
+        return RunGame(std::move(more), [&afterEachFrame, deadline] {
+            if (afterEachFrame) afterEachFrame();
+            if (std::chrono::steady_clock::now() > deadline) engine::Engine::Current().Quit();
+        });
     }
 
     ContentFolder folder;

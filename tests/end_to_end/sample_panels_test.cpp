@@ -98,8 +98,9 @@ protected:
         folder.Write("panels.txt", tour.Lines());
         std::filesystem::create_directories(kPictures);
         const std::string orders = withOrderServer ? server->Platform().BaseUrl() : "http://127.0.0.1:1";
-        return RunGame({"--headless", "--fixed-step", "--frames", "30000", "--order-url", orders, "--input",
-                        (folder / "panels.txt").string(), "--screenshot", (kPictures / "sample-last.png").string()});
+        return RunGameToItsEnd({"--headless", "--fixed-step", "--order-url", orders, "--input",
+                                (folder / "panels.txt").string(), "--screenshot",
+                                (kPictures / "sample-last.png").string()});
     }
 
     /// The deepest row of the ranking that the log says was shown; 0 when it says none.

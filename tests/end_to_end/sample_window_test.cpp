@@ -2,28 +2,33 @@
 // sends (xdotool), as a player at a desktop would: click the account field, write a new account, press ENTER.
 #include "sample_game.h"
 
+#include "engine/gui/event_system.h"
+#include "engine/gui/input_field.h"
 #include "engine/render/virtual_display.h"
 #include "support/log_capture.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <mutex>
 #include <thread>
 
 namespace kv {
 namespace {
 
 // The player's moves in X's coordinates (from the top left of the 1280x720 window): the account field and the
-// ENTER button of the login screen.
-const char* const kPlayerMoves[] = {
+// ENTER button of the login screen. The account is typed a key at a time, each once the field shows the one before,
+// since a loaded X server may drop keys that a tool sends faster than the client takes them.
+const char* const kOpenTheField[] = {
     "xdotool search --name Korvalesta mousemove --window %1 --sync 640 375 click 1",
     "xdotool search --name Korvalesta windowfocus --sync %1",
     "xdotool key --delay 40 --repeat 12 BackSpace",
-    "xdotool type --delay 40 deskhero",
-    "xdotool search --name Korvalesta mousemove --window %1 --sync 640 470 click 1",
 };
+const char* const kAccount = "deskhero";
+const char* const kPressEnter = "xdotool search --name Korvalesta mousemove --window %1 --sync 640 470 click 1";
 
 class SampleWindow : public ::testing::Test, public testing::SampleGame {
 protected:
@@ -42,30 +47,70 @@ TEST_F(SampleWindow, LogsInWithRealMouseAndKeys) {
                  "0.0 wait log entered the game as\n"
                  "0.5 screenshot window-entered.png\n"
                  "0.5 quit\n");
-    std::atomic<bool> clientEnded = false;
+    std::atomic<bool> clientEnded = false, playerGaveUp = false;
     std::string failedMove;
+    // The text of the field being edited, as the client's last frame left it.
+    std::mutex fieldLock;
+    std::string fieldText;
+    auto readField = [&] {
+        auto* events = engine::EventSystem::current();
+        auto* selected = events ? events->currentSelectedGameObject() : nullptr;
+        auto* field = selected ? selected->GetComponent<engine::InputField>() : nullptr;
+        std::lock_guard lock(fieldLock);
+        fieldText = field ? field->text() : "";
+        if (playerGaveUp) engine::Engine::Current().Quit();
+    };
+    auto fieldShows = [&](const std::string& text) {
+        std::lock_guard lock(fieldLock);
+        return fieldText == text;
+    };
+    // Waits, for at most a minute of real time, until `done` holds or the client has ended.
+    auto waitUntil = [&](const std::function<bool()>& done) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+        while (!clientEnded && !done()) {
+            if (std::chrono::steady_clock::now() > until) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return !clientEnded;
+    };
+    auto giveUp = [&](const std::string& why) {
+        failedMove = why;
+        playerGaveUp = true;
+        return false;
+    };
+    auto play = [&](const std::string& move) {
+        return std::system((move + " >/dev/null 2>&1").c_str()) == 0 || giveUp(move);
+    };
     std::thread player([&] {
         // The login screen is there once the playback waits for the login.
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (!clientEnded && !logs.Contains("the input playback waits for log entered the game as")) {
-            if (std::chrono::steady_clock::now() > until) return;
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        if (!waitUntil([&] { return logs.Contains("the input playback waits for log entered the game as"); })) {
+            giveUp("the login screen did not come");
+            return;
         }
-        for (auto* move : kPlayerMoves) {
-            if (clientEnded) return;
-            if (std::system((std::string(move) + " >/dev/null 2>&1").c_str()) != 0) {
-                failedMove = move;
+        for (auto* move : kOpenTheField)
+            if (!play(move)) return;
+        if (!waitUntil([&] { return fieldShows(""); })) {
+            giveUp("the account field was not emptied");
+            return;
+        }
+        std::string typed;
+        for (const char* key = kAccount; *key; ++key) {
+            if (!play(fmt::format("xdotool type {}", *key))) return;
+            typed += *key;
+            if (!waitUntil([&] { return fieldShows(typed); })) {
+                giveUp("the account field did not show " + typed);
                 return;
             }
         }
+        play(kPressEnter);
     });
-    const int status = RunGame({"--frames", "1800", "--input", (folder / "desk.txt").string(), "--screenshot",
-                                (folder / "last.png").string()});
+    const int status = RunGameToItsEnd(
+        {"--input", (folder / "desk.txt").string(), "--screenshot", (folder / "last.png").string()}, readField);
     clientEnded = true;
     player.join();
 
     EXPECT_EQ(status, 0);
-    EXPECT_EQ(failedMove, "") << "xdotool could not play a move";
+    EXPECT_EQ(failedMove, "") << "a move of the player failed";
     EXPECT_FALSE(logs.Contains("the input playback ended unfinished")) << "the login went through";
     const auto received = server->Sample().Log();
     EXPECT_EQ(received.logins, std::vector<std::string>{"deskhero"}) << "the typed account reached the server";

@@ -35,8 +35,10 @@ TEST(StartupQuit, QuittingInEveryPhaseEndsWellAndTheNextStartGoesOn) {
         EXPECT_EQ(client.RunStepped(quitNow), 0);
         EXPECT_FALSE(client.logs.Contains("start-up cannot go on"));
 
+        // The next start downloads what the quit one left, in real time while the fixed step runs ahead, so it
+        // runs until its scripts quit it, bounded only against a hang.
         testing::LogCapture next;
-        EXPECT_EQ(client.Run(20000), 0) << "the next start";
+        EXPECT_EQ(client.RunStepped([](int64_t) { return false; }, 2), 0) << "the next start";
         EXPECT_TRUE(next.Contains("probe game started")) << "the next start reaches the scripts";
         EXPECT_FALSE(next.Contains("start-up cannot go on"));
     }

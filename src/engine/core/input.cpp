@@ -80,6 +80,7 @@ void Input::EndLastFrame() {
     m_buttonDown.fill(false);
     m_buttonUp.fill(false);
     m_text.clear();
+    m_keystrokes.clear();
     std::erase_if(m_touches, Lifted);
     for (auto& touch : m_touches) {
         touch.phase = TouchPhase::Stationary;
@@ -118,6 +119,7 @@ bool Input::Apply(const Event& event) {
             auto key = static_cast<Key>(event.code);
             if (!Known(key)) return true;
             const bool down = event.kind == EventKind::KeyDown;
+            if (down) m_keystrokes.push_back({key, {}});
             if (down != m_held[Index(key)]) (down ? m_down : m_up)[Index(key)] = true;
             m_held[Index(key)] = down;
             return true;
@@ -142,7 +144,10 @@ bool Input::Apply(const Event& event) {
             m_mouseFingerDown = down;
             return true;
         }
-        case EventKind::Text: m_text += event.text; return true;
+        case EventKind::Text:
+            m_text += event.text;
+            m_keystrokes.push_back({Key::None, event.text});
+            return true;
         case EventKind::Focus: m_focused = event.code != 0; return true;
         case EventKind::Pause: m_paused = event.code != 0; return true;
         default: return ApplyTouch(event);

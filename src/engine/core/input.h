@@ -48,6 +48,12 @@ struct Touch {
 
 class Input;
 
+/// A key that went down, or text that was typed (`key` is None), as one step of a frame's typing.
+struct Keystroke {
+    Key key = Key::None;
+    std::string text;
+};
+
 /// Whatever feeds input: the window, a playback file, a test. The input polls each source at the start of every
 /// frame; the source calls the feeding members of Input. `time` is the engine's unscaled time in seconds.
 class InputSource {
@@ -83,6 +89,9 @@ public:
     const std::vector<Touch>& touches() const { return m_touches; }
     /// The text typed this frame, UTF-8.
     const std::string& inputString() const { return m_text; }
+    /// Every key press and typed text of this frame in the order they came: a fast typist's text and editing keys
+    /// share a frame, and a key pressed twice in it is there twice.
+    const std::vector<Keystroke>& keystrokes() const { return m_keystrokes; }
     bool mouseIsFinger() const { return m_mouseIsFinger; }
     /// Whether the application has the input focus (a window in front); true until told otherwise.
     bool focused() const { return m_focused; }
@@ -153,6 +162,7 @@ private:
     std::optional<int> m_pointerFinger;  // the finger acting as mouse button 0
     bool m_mouseFingerDown = false;
     std::string m_text;
+    std::vector<Keystroke> m_keystrokes;
     bool m_focused = true;
     bool m_paused = false;
 };

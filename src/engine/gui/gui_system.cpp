@@ -70,16 +70,21 @@ void GuiSystem::ReadEngineInput() {
     m_input.touches.clear();
     for (const Touch& touch : input.touches())
         m_input.touches.push_back({touch.fingerId, touch.position, PhaseOf(touch.phase)});
-    m_input.typedText = input.inputString();
-    m_input.keysDown.clear();
+    m_input.typing.clear();
     static const std::pair<Key, GuiKey> kEditingKeys[] = {
         {Key::Backspace, GuiKey::Backspace}, {Key::Delete, GuiKey::Delete},  {Key::LeftArrow, GuiKey::Left},
         {Key::RightArrow, GuiKey::Right},    {Key::Home, GuiKey::Home},      {Key::End, GuiKey::End},
         {Key::Return, GuiKey::Return},       {Key::Escape, GuiKey::Escape},  {Key::Tab, GuiKey::Tab},
         {Key::UpArrow, GuiKey::Up},          {Key::DownArrow, GuiKey::Down},
     };
-    for (auto [key, guiKey] : kEditingKeys)
-        if (input.GetKeyDown(key)) m_input.keysDown.push_back(guiKey);
+    for (const Keystroke& stroke : input.keystrokes()) {
+        if (stroke.key == Key::None) {
+            m_input.typing.emplace_back(stroke.text);
+            continue;
+        }
+        auto editing = std::ranges::find(kEditingKeys, stroke.key, &std::pair<Key, GuiKey>::first);
+        if (editing != std::end(kEditingKeys)) m_input.typing.emplace_back(editing->second);
+    }
 }
 
 GuiSystem& GuiSystem::Current() { return Engine::Current().Service<GuiSystem>(); }

@@ -164,32 +164,38 @@ void InputField::Delete() {
     ReplaceText(current, true);
 }
 
+void InputField::Edit(GuiKey key) {
+    const int length = static_cast<int>(kv::text::CodePointCount(m_text));
+    switch (key) {
+        case GuiKey::Backspace:
+            if (!m_readOnly) Backspace();
+            break;
+        case GuiKey::Delete:
+            if (!m_readOnly) Delete();
+            break;
+        case GuiKey::Left: m_caret = std::max(0, m_caret - 1); break;
+        case GuiKey::Right: m_caret = std::min(length, m_caret + 1); break;
+        case GuiKey::Home: m_caret = 0; break;
+        case GuiKey::End: m_caret = length; break;
+        case GuiKey::Return:
+            if (m_lineType == LineType::MultiLineNewline) {
+                if (!m_readOnly) Insert("\n");
+            } else {
+                DeactivateInputField();
+            }
+            break;
+        case GuiKey::Escape: DeactivateInputField(); break;
+        default: break;
+    }
+}
+
 void InputField::OnUpdateSelected(BaseEventData& data) {
     if (!m_focused) return;
-    const PointerInput& input = GuiSystem::Current().pointerInput();
-    if (!m_readOnly && !input.typedText.empty()) Insert(input.typedText);
-    const int length = static_cast<int>(kv::text::CodePointCount(m_text));
-    for (GuiKey key : input.keysDown) {
-        switch (key) {
-            case GuiKey::Backspace:
-                if (!m_readOnly) Backspace();
-                break;
-            case GuiKey::Delete:
-                if (!m_readOnly) Delete();
-                break;
-            case GuiKey::Left: m_caret = std::max(0, m_caret - 1); break;
-            case GuiKey::Right: m_caret = std::min(length, m_caret + 1); break;
-            case GuiKey::Home: m_caret = 0; break;
-            case GuiKey::End: m_caret = length; break;
-            case GuiKey::Return:
-                if (m_lineType == LineType::MultiLineNewline) {
-                    if (!m_readOnly) Insert("\n");
-                } else {
-                    DeactivateInputField();
-                }
-                break;
-            case GuiKey::Escape: DeactivateInputField(); break;
-            default: break;
+    for (const auto& step : GuiSystem::Current().pointerInput().typing) {
+        if (auto* typed = std::get_if<std::string>(&step)) {
+            if (!m_readOnly) Insert(*typed);
+        } else {
+            Edit(std::get<GuiKey>(step));
         }
         if (!m_focused) break;
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/enum_names.h"
+#include "engine/gui/pointer_input.h"
 #include "engine/gui/selectable.h"
 #include "engine/gui/text.h"
 #include "engine/gui/ui_event.h"
@@ -58,6 +59,8 @@ public:
 
 private:
     void Insert(std::string_view typed);
+    /// An editing key: the caret, deleting, or the end of the edit.
+    void Edit(GuiKey key);
     void Backspace();
     void Delete();
     bool Accepts(char32_t c, const std::u32string& before) const;

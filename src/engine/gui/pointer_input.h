@@ -3,6 +3,7 @@
 #include "engine/core/math.h"
 
 #include <string>
+#include <variant>
 #include <vector>
 
 namespace kv::engine {
@@ -27,9 +28,10 @@ struct PointerInput {
     bool mouseButtonsPressed[3] = {false, false, false};
     Vector2 mouseScrollDelta{0};
     std::vector<Touch> touches;
-    /// Text the system's text input produced this frame (UTF-8), and editing keys that went down.
-    std::string typedText;
-    std::vector<GuiKey> keysDown;
+    /// One step of typing: text the system's text input produced (UTF-8), or an editing key that went down.
+    using Typing = std::variant<std::string, GuiKey>;
+    /// This frame's typing in the order it came, so that a fast typist's text and editing keys keep their order.
+    std::vector<Typing> typing;
 };
 
 }  // namespace kv::engine

@@ -37,6 +37,24 @@ TEST(Input, KeyEdgesLastOneFrame) {
     EXPECT_EQ(KeyFromName("nokey"), std::nullopt);
 }
 
+TEST(Input, AFramesKeystrokesKeepTheirOrderAndEveryPress) {
+    Input input;
+    input.PressKey(Key::Backspace);
+    input.ReleaseKey(Key::Backspace);
+    input.PressKey(Key::Backspace);
+    input.PressKey(Key::D);
+    input.AddText("d");
+    input.ReleaseKey(Key::D);
+    input.BeginFrame(0);
+    std::vector<std::pair<Key, std::string>> strokes;
+    for (auto& stroke : input.keystrokes()) strokes.emplace_back(stroke.key, stroke.text);
+    EXPECT_EQ(strokes, (std::vector<std::pair<Key, std::string>>{
+                           {Key::Backspace, ""}, {Key::Backspace, ""}, {Key::D, ""}, {Key::None, "d"}}));
+    EXPECT_TRUE(input.GetKey(Key::Backspace)) << "held after its second press";
+    input.BeginFrame(0);
+    EXPECT_TRUE(input.keystrokes().empty());
+}
+
 TEST(Input, TheFocusChangesWithTheNextFrame) {
     Input input;
     EXPECT_TRUE(input.focused());

@@ -112,6 +112,16 @@ TEST_F(Widgets, TheEngineInputDrivesWidgetsByMouseFingerAndKeyboard) {
     input.PressKey(Key::Backspace);
     engine.RunFrame();
     EXPECT_EQ(field.text(), "战");
+    // A fast typist: two presses of one key and the text typed after them, all between two frames.
+    input.ReleaseKey(Key::Backspace);
+    for (int press = 0; press < 2; ++press) {
+        input.PressKey(Key::Backspace);
+        input.ReleaseKey(Key::Backspace);
+    }
+    input.AddText("d");
+    input.AddText("e");
+    engine.RunFrame();
+    EXPECT_EQ(field.text(), "de");
 }
 
 TEST_F(Widgets, ACopiedPanelKeepsItsRectanglesTextsAndWidgets) {
@@ -408,32 +418,33 @@ TEST_F(Widgets, AnInputFieldTakesTypedTextWhileFocused) {
     GuiSystem::Current().SetTextInputHook([&](bool active, Rect) { keyboard = active; });
     Frame();
 
-    auto type = [&](std::string typed, std::vector<GuiKey> keys = {}) {
+    auto type = [&](std::vector<PointerInput::Typing> typing) {
         PointerInput input;
         input.mousePosition = Screen({0, 0});
-        input.typedText = std::move(typed);
-        input.keysDown = std::move(keys);
+        input.typing = std::move(typing);
         Frame(input);
     };
-    type("ignored");  // not focused yet
+    type({"ignored"});  // not focused yet
     EXPECT_EQ(field.text(), "");
     Click({0, 0});
     EXPECT_TRUE(field.isFocused());
     EXPECT_TRUE(keyboard);
-    type("你好");
-    type("ab", {GuiKey::Left, GuiKey::Backspace});
+    type({"你好"});
+    type({"ab", GuiKey::Left, GuiKey::Backspace});
     EXPECT_EQ(field.text(), "你好b");
     EXPECT_EQ(text.text(), "你好b");
-    type("123456789");  // cut at eight characters
+    type({"123456789"});  // cut at eight characters
     EXPECT_EQ(field.text(), "你好12345b");
-    type("", {GuiKey::Return});
+    type({GuiKey::End, GuiKey::Backspace, GuiKey::Backspace, "xy"});  // in the order typed
+    EXPECT_EQ(field.text(), "你好1234xy");
+    type({GuiKey::Return, "after the end"});
     EXPECT_FALSE(field.isFocused());
     EXPECT_FALSE(keyboard);
-    EXPECT_EQ(ends, (std::vector<std::string>{"你好12345b"}));
+    EXPECT_EQ(ends, (std::vector<std::string>{"你好1234xy"}));
     EXPECT_EQ(changes.front(), "你好");
 
     field.SetContentType(InputField::ContentType::IntegerNumber);
-    EXPECT_EQ(field.text(), "12345");
+    EXPECT_EQ(field.text(), "1234");
     field.SetContentType(InputField::ContentType::Password);
     field.SetText("abc");
     EXPECT_EQ(text.text(), "***");
