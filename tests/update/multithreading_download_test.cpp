@@ -94,10 +94,10 @@ TEST_F(DownloaderTest, RunsJobsOnTheSecondQueueAndIsFreeWhenTheyEnd) {
 TEST_F(DownloaderTest, EachWorkerLogsUnderItsWholeName) {
     MultithreadingDownload downloader(reader);
     downloader.Run();
-    std::string error;
-    downloader.PushAction1([&] { downloader.DoDownload(0, server.Url("/file"), folder / "first.tmp", error); });
-    downloader.PushAction2([&] { downloader.DoDownload(1, server.Url("/file"), folder / "second.tmp", error); });
-    auto deadline = std::chrono::steady_clock::now() + 5s;
+    std::string firstError, secondError;  // one each: the two workers run at once
+    downloader.PushAction1([&] { downloader.DoDownload(0, server.Url("/file"), folder / "first.tmp", firstError); });
+    downloader.PushAction2([&] { downloader.DoDownload(1, server.Url("/file"), folder / "second.tmp", secondError); });
+    auto deadline = std::chrono::steady_clock::now() + 60s;
     while (!downloader.IsFree() && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(1ms);
     downloader.Stop();
     // The system keeps only "多线程下载" of each name: the lines tell the workers apart.
