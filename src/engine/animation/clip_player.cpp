@@ -510,7 +510,17 @@ float BlendWithCurrent(float sum, float weight, float current) {
 }
 }  // namespace
 
+// The poses are written first and marked afterwards in one walk of the object's subtree, so that each bone and
+// everything listening below it hears of the move once a frame, not once for every posed bone above it.
+void ClipPlayer::MarkPosed() {
+    transform().MarkPosedBelow();
+    // A bound bone that was moved out from under the object since is marked on its own.
+    for (const auto& target : m_transformTargets)
+        if (Transform* bone = target.transform.get(); bone && bone->posePending()) bone->MarkPosedBelow();
+}
+
 void ClipPlayer::Apply() {
+    bool posed = false;
     for (auto& target : m_transformTargets) {
         Transform* transform = target.transform.get();
         if (transform) {
@@ -537,13 +547,16 @@ void ClipPlayer::Apply() {
                     rotation += (1 - target.rotationWeight) * current;
                 }
             }
-            // One change of the pose, so that the bones below are marked once a frame, not once a value.
-            if (moved || scaled || target.rotationWeight > 0) transform->SetLocalPose(position, rotation, scale);
+            if (moved || scaled || target.rotationWeight > 0) {
+                transform->SetLocalPoseUnmarked(position, rotation, scale);
+                posed = true;
+            }
         }
         target.position = target.positionWeight = target.scale = target.scaleWeight = Vector3(0);
         target.rotation = Quaternion{0, 0, 0, 0};
         target.rotationWeight = 0;
     }
+    if (posed) MarkPosed();
     for (auto& target : m_fieldTargets) {
         Component* component = target.component.get();
         if (component && target.weight > 0) {

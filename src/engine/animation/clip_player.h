@@ -121,6 +121,7 @@ private:
     void CollectPass(const ClipState& state, float from, float to, bool reversed, bool inclusiveEnd);
     void Accumulate(ClipState& state, float weight);
     void Apply();
+    void MarkPosed();
     void StartQueued();
     void FireEvents();
 
