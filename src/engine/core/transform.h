@@ -84,14 +84,16 @@ private:
     void MarkPosedBelow(bool aboveMoved);
     void DetachFromParent();
 
+    // What marking a subtree reads and writes comes first, next to the local pose that animation writes, so that
+    // walking many bones touches as few cache lines of each as it can; the world matrix is read far less often.
     Transform* m_parent = nullptr;  // engine-owned; both ends are unlinked before either is destroyed
     std::vector<Transform*> m_children;
+    mutable bool m_worldDirty = true;
+    bool m_posePending = false;
     Vector3 m_localPosition{0, 0, 0};
     Quaternion m_localRotation{1, 0, 0, 0};
     Vector3 m_localScale{1, 1, 1};
     mutable Matrix4 m_worldMatrix{1};
-    mutable bool m_worldDirty = true;
-    bool m_posePending = false;
 };
 
 }  // namespace kv::engine
