@@ -440,9 +440,14 @@ void ClipPlayer::Sample() {
         for (size_t j = i; j > 0 && m_sampleOrder[j - 1]->layer < m_sampleOrder[j]->layer; --j)
             std::swap(m_sampleOrder[j - 1], m_sampleOrder[j]);
     // Sampling reads each bone's pose; ask for them all at once, so that with many skeletons the bones that have
-    // left the cache come back together rather than one curve at a time.
-    for (const auto& target : m_transformTargets)
-        if (const Transform* transform = target.transform.get()) __builtin_prefetch(&transform->localRotation());
+    // left the cache come back together rather than one curve at a time. Nothing below destroys an object at once,
+    // so each is looked up once here rather than for every curve that drives it.
+    for (auto& target : m_transformTargets) {
+        target.live = target.transform.get();
+        if (!target.live) continue;
+        __builtin_prefetch(target.live);  // what marking the bones below reads
+        __builtin_prefetch(&target.live->localRotation());
+    }
     float remaining = 1;
     for (size_t first = 0; first < m_sampleOrder.size() && remaining > 0;) {
         size_t last = first;
@@ -480,7 +485,7 @@ void ClipPlayer::Accumulate(ClipState& state, float weight) {
             target.positionWeight[index] += weight;
         } else if (property <= ClipProperty::RotationW) {
             if (!target.touched) {
-                target.pendingRotation = target.transform ? target.transform->localRotation() : Quaternion{1, 0, 0, 0};
+                target.pendingRotation = target.live ? target.live->localRotation() : Quaternion{1, 0, 0, 0};
                 target.touched = true;
             }
             // Quaternion's storage order is x, y, z, w.
@@ -510,10 +515,19 @@ float BlendWithCurrent(float sum, float weight, float current) {
 }
 }  // namespace
 
+// The poses are written first and marked afterwards in one walk of the object's subtree, so that each bone and
+// everything listening below it hears of the move once a frame, not once for every posed bone above it.
+void ClipPlayer::MarkPosed() {
+    transform().MarkPosedBelow();
+    // A bound bone that was moved out from under the object since is marked on its own.
+    for (const auto& target : m_transformTargets)
+        if (target.live && target.live->posePending()) target.live->MarkPosedBelow();
+}
+
 void ClipPlayer::Apply() {
+    bool posed = false;
     for (auto& target : m_transformTargets) {
-        Transform* transform = target.transform.get();
-        if (transform) {
+        if (Transform* transform = target.live) {
             Vector3 position = transform->localPosition();
             Vector3 scale = transform->localScale();
             bool moved = false, scaled = false;
@@ -537,13 +551,16 @@ void ClipPlayer::Apply() {
                     rotation += (1 - target.rotationWeight) * current;
                 }
             }
-            // One change of the pose, so that the bones below are marked once a frame, not once a value.
-            if (moved || scaled || target.rotationWeight > 0) transform->SetLocalPose(position, rotation, scale);
+            if (moved || scaled || target.rotationWeight > 0) {
+                transform->SetLocalPoseUnmarked(position, rotation, scale);
+                posed = true;
+            }
         }
         target.position = target.positionWeight = target.scale = target.scaleWeight = Vector3(0);
         target.rotation = Quaternion{0, 0, 0, 0};
         target.rotationWeight = 0;
     }
+    if (posed) MarkPosed();
     for (auto& target : m_fieldTargets) {
         Component* component = target.component.get();
         if (component && target.weight > 0) {

@@ -82,6 +82,7 @@ public:
 private:
     struct TransformTarget {
         Ref<Transform> transform;
+        Transform* live = nullptr;  // the transform, looked up once a frame before sampling; null once destroyed
         Vector3 position{0}, positionWeight{0};
         Vector3 scale{0}, scaleWeight{0};
         Quaternion rotation{0, 0, 0, 0};
@@ -121,6 +122,7 @@ private:
     void CollectPass(const ClipState& state, float from, float to, bool reversed, bool inclusiveEnd);
     void Accumulate(ClipState& state, float weight);
     void Apply();
+    void MarkPosed();
     void StartQueued();
     void FireEvents();
 

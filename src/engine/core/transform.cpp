@@ -97,10 +97,25 @@ void Transform::SetLocalScale(const Vector3& scale) {
 }
 
 void Transform::SetLocalPose(const Vector3& position, const Quaternion& rotation, const Vector3& scale) {
+    SetLocalPoseUnmarked(position, rotation, scale);
+    MarkPosedBelow();
+}
+
+void Transform::SetLocalPoseUnmarked(const Vector3& position, const Quaternion& rotation, const Vector3& scale) {
     m_localPosition = position;
     m_localRotation = glm::normalize(rotation);
     m_localScale = scale;
-    MarkDirty();
+    m_posePending = true;
+}
+
+void Transform::MarkPosedBelow(bool aboveMoved) {
+    const bool moved = aboveMoved || m_posePending;
+    m_posePending = false;
+    if (moved) {
+        m_worldDirty = true;
+        OnTransformChanged();
+    }
+    for (auto* child : m_children) child->MarkPosedBelow(moved);
 }
 
 void Transform::MarkDirty() {

@@ -36,6 +36,15 @@ public:
     void SetLocalScale(const Vector3& scale);
     /// All three local values at once, so that the children are marked for a new world matrix once.
     void SetLocalPose(const Vector3& position, const Quaternion& rotation, const Vector3& scale);
+    /// Writes all three local values and leaves the marking to MarkPosedBelow(), for a writer of many poses below one
+    /// transform (a clip player posing a skeleton): marking each pose at once would visit the bones below every
+    /// posed bone again for each posed bone above them.
+    void SetLocalPoseUnmarked(const Vector3& position, const Quaternion& rotation, const Vector3& scale);
+    /// Whether a pose written with SetLocalPoseUnmarked() still waits to be marked.
+    bool posePending() const { return m_posePending; }
+    /// Marks, in one walk in order, each transform at or below this one whose pose waits to be marked, and all below
+    /// it, for a new world matrix; each of them hears of the move once.
+    void MarkPosedBelow() { MarkPosedBelow(false); }
     Vector3 localEulerAngles() const { return QuaternionToEuler(m_localRotation); }
     void SetLocalEulerAngles(const Vector3& degrees) { SetLocalRotation(EulerToQuaternion(degrees)); }
 
@@ -72,15 +81,19 @@ private:
     friend class Scene;
     friend class Cloner;
     void MarkDirty();
+    void MarkPosedBelow(bool aboveMoved);
     void DetachFromParent();
 
+    // What marking a subtree reads and writes comes first, next to the local pose that animation writes, so that
+    // walking many bones touches as few cache lines of each as it can; the world matrix is read far less often.
     Transform* m_parent = nullptr;  // engine-owned; both ends are unlinked before either is destroyed
     std::vector<Transform*> m_children;
+    mutable bool m_worldDirty = true;
+    bool m_posePending = false;
     Vector3 m_localPosition{0, 0, 0};
     Quaternion m_localRotation{1, 0, 0, 0};
     Vector3 m_localScale{1, 1, 1};
     mutable Matrix4 m_worldMatrix{1};
-    mutable bool m_worldDirty = true;
 };
 
 }  // namespace kv::engine

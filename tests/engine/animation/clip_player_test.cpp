@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace kv::engine {
@@ -235,6 +236,51 @@ TEST_F(ClipPlayerTest, DrivesChildrenByPathAndDeclaredFields) {
     EXPECT_NEAR(arm.transform().localEulerAngles().y, 90, 1e-3f);
     EXPECT_NEAR(glow.intensity, 4, 1e-5f);
     EXPECT_NEAR(glow.tint.g, 1, 1e-5f);
+}
+
+/// A transform that counts the move notices it hears, as interface elements lay out on them.
+class Listening : public Transform {
+public:
+    int heard = 0;
+
+protected:
+    void OnTransformChanged() override { ++heard; }
+};
+
+TEST_F(ClipPlayerTest, EveryTransformBelowAPosedBoneHearsTheMoveOnceAndGetsItsNewMatrix) {
+    auto& arm = SceneObject::Create<Listening>("Arm", &object.transform());
+    auto& hand = SceneObject::Create<Listening>("Hand", &arm.transform());
+    auto& ring = SceneObject::Create<Listening>("Ring", &hand.transform());
+    auto& shield = SceneObject::Create<Listening>("Shield", &object.transform());
+    ring.transform().SetLocalPosition({0, 0, 1});
+    std::vector<Listening*> listeners;
+    for (auto* bone : {&arm, &hand, &ring, &shield}) listeners.push_back(&dynamic_cast<Listening&>(bone->transform()));
+    auto clip = std::make_shared<AnimationClip>("Reach");
+    clip->AddCurve(CurveOf("Arm", "localPosition.y", Curve::Linear(0, 0, 1, 1)));
+    clip->AddCurve(CurveOf("Arm/Hand", "localPosition.x", Curve::Linear(0, 0, 1, 2)));
+    player.AddClip(clip);
+    player.Play("Reach");
+    auto heard = [&] {
+        std::vector<int> counts;
+        for (auto* listener : listeners) counts.push_back(std::exchange(listener->heard, 0));
+        return counts;
+    };
+    heard();
+
+    // Arm, Hand and Ring once each, however many posed bones lie above them; Shield, beside them, not at all.
+    player.Advance(0.5f);
+    EXPECT_EQ(heard(), (std::vector<int>{1, 1, 1, 0}));
+    EXPECT_NEAR(glm::distance(ring.transform().position(), Vector3(1, 0.5f, 1)), 0, 1e-5f);
+    player.Advance(0.25f);
+    EXPECT_EQ(heard(), (std::vector<int>{1, 1, 1, 0}));
+    EXPECT_NEAR(glm::distance(ring.transform().position(), Vector3(1.5f, 0.75f, 1)), 0, 1e-5f);
+
+    // A bound bone moved out from under the player is still posed, and what lies below it still hears.
+    hand.transform().SetParent(nullptr);
+    heard();
+    player.Advance(0.125f);
+    EXPECT_EQ(heard(), (std::vector<int>{1, 1, 1, 0}));
+    EXPECT_NEAR(ring.transform().position().x, 1.75f, 1e-5f);
 }
 
 TEST_F(ClipPlayerTest, MissingTargetsAndHandlersLogAndCrashNothing) {
