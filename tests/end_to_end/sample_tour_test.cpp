@@ -141,13 +141,16 @@ protected:
                                             "--input",
                                             kTour.string(),
                                             "--screenshot",
-                                            (pictures / "tour-last.png").string(),
+                                            (shots / "tour-last.png").string(),
                                             "--order-url",
                                             server->Platform().BaseUrl()};
         options.insert(options.end(), GetParam().options.begin(), GetParam().options.end());
         return RunGame(options, noteHero);
     }
 
+    // The run saves its pictures in its own folder; they are kept in the build's picture folder for people to
+    // look at, each replaced whole, so that two runs of the suite at once do not trip over each other's.
+    const std::filesystem::path shots = folder / "tour";
     const std::filesystem::path pictures = std::filesystem::path(KV_PICTURES) / "tour" / GetParam().name;
     testing::LogCapture logs;
     std::map<std::string, std::optional<engine::Vector3>> heroAt;
@@ -158,8 +161,7 @@ private:
 };
 
 TEST_P(SampleTour, VisitsTheWholeGame) {
-    std::filesystem::remove_all(pictures);
-    std::filesystem::create_directories(pictures);
+    std::filesystem::create_directories(shots);
     ASSERT_EQ(PlayTour(), 0);
     EXPECT_FALSE(logs.Contains("the input playback ended unfinished")) << "the tour reached its end";
 
@@ -177,8 +179,12 @@ TEST_P(SampleTour, VisitsTheWholeGame) {
         EXPECT_NEAR(at->second->x, row.x, row.tolerance) << row.screenshot;
         EXPECT_NEAR(at->second->z, row.z, row.tolerance) << row.screenshot;
     }
+    std::filesystem::create_directories(pictures);
     for (auto* name : kPictures) {
-        auto picture = engine::Texture2D::FromImage(name, files::Read(pictures / name));
+        ASSERT_TRUE(std::filesystem::exists(shots / name)) << name << " was saved";
+        const std::string bytes = files::Read(shots / name);
+        files::WriteReplacing(pictures / name, bytes);
+        auto picture = engine::Texture2D::FromImage(name, bytes);
         ASSERT_TRUE(picture) << name << " was saved";
         EXPECT_EQ(picture->width(), 1280) << name;
         EXPECT_LT(ShareOfCommonestColour(*picture), 0.9) << name << " shows a picture";
