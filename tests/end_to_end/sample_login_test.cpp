@@ -3,6 +3,7 @@
 
 #include "devserver/dev_server.h"
 #include "engine/bundles/content_packer.h"
+#include "engine/core/engine.h"
 #include "support/content_folder.h"
 #include "support/log_capture.h"
 
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -32,7 +34,7 @@ protected:
         server = std::make_unique<devserver::DevServer>(options);
     }
 
-    int Run(int frames, std::vector<std::string> more = {}) {
+    int Run(int frames, std::vector<std::string> more = {}, const std::function<void()>& afterEachFrame = {}) {
         std::vector<std::string> arguments = {"korvalesta",
                                               "--headless",
                                               "--fixed-step",
@@ -48,7 +50,7 @@ protected:
         std::vector<const char*> argv;
         for (auto& argument : arguments) argv.push_back(argument.c_str());
         auto parsed = ParseClientOptions(static_cast<int>(argv.size()), argv.data());
-        return RunClient(std::get<ClientOptions>(parsed));
+        return RunClient(std::get<ClientOptions>(parsed), afterEachFrame);
     }
 
     testing::ContentFolder folder;
@@ -68,13 +70,16 @@ TEST_F(SampleRun, ShowsTheLoginScreenOverTheClosedUpdatePanel) {
 
 TEST_F(SampleRun, LogsInThroughTheChannelAndBothServers) {
     // The start-up and the servers keep real time while the fixed step runs ahead, so the player taps the login
-    // button until the screen is there; once pressed it takes no more taps, and the run ends after a second or so
-    // of real time whatever happened.
+    // button until the screen is there; once pressed it takes no more taps. The run ends once the other player's
+    // moves have arrived; the frame limit only stops a run that never gets there.
     std::string taps;
     for (int step = 2; step < 400; ++step)
         taps += fmt::format("{:.1f} touch down 0 640 250\n{:.1f} touch up 0 640 250\n", step / 2.0, step / 2.0 + 0.2);
     folder.Write("taps.txt", taps);
-    EXPECT_EQ(Run(30000, {"--input", (folder / "taps.txt").string()}), 0);
+    const auto endOnceInTheGame = [this] {
+        if (logs.Contains("another player is here: Wanderer")) engine::Engine::Current().Quit();
+    };
+    EXPECT_EQ(Run(30000, {"--input", (folder / "taps.txt").string()}, endOnceInTheGame), 0);
     auto received = server->Sample().Log();
     EXPECT_EQ(received.logins, std::vector<std::string>{"traveller"});
     EXPECT_EQ(received.roles, std::vector<std::string>{"traveller"});
