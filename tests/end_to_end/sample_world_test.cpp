@@ -92,10 +92,12 @@ float Distance(std::pair<float, float> a, std::pair<float, float> b) {
 }
 
 TEST_F(SampleWorld, TheHeroWalksByKeysByStickAndAlongATappedPath) {
-    // The world is in after about five seconds (the channel's second server login comes a second after the first);
-    // the steps leave a slower build a few seconds more.
+    // The world is in after about five seconds (the channel's second server login comes a second after the first):
+    // the steps wait for it, and leave the world a few seconds more before the first key. The run ends with its
+    // steps; the frame limit only stops one that hangs.
     std::string input = LoginTaps();
     input +=
+        "3.80 wait log the meadow is ready\n"
         "# W held for a second and a half\n"
         "9.50 key down w\n"
         "11.00 key up w\n"
@@ -109,10 +111,12 @@ TEST_F(SampleWorld, TheHeroWalksByKeysByStickAndAlongATappedPath) {
         "14.60 touch up 0 900 330\n"
         "# the left arrow held for a second, once the path is walked\n"
         "17.00 key down leftarrow\n"
-        "18.00 key up leftarrow\n";
+        "18.00 key up leftarrow\n"
+        "19.50 quit\n";
     const auto shot = std::filesystem::path(KV_PICTURES) / "sample_world.png";
     std::filesystem::create_directories(shot.parent_path());
-    ASSERT_EQ(Run(20, input, {"--screenshot", shot.string()}), 0);
+    ASSERT_EQ(Run(180, input, {"--screenshot", shot.string()}), 0);
+    EXPECT_FALSE(logs.Contains("the input playback ended unfinished")) << "every step was played";
     ASSERT_TRUE(logs.Contains("the meadow is ready")) << "the world is in";
     EXPECT_FALSE(logs.Contains(".lua:")) << "no script error on the way";
 
