@@ -309,17 +309,18 @@ TEST_F(KilledUpdate, WhatAKilledDownloadLeftIsRemovedByTheNextStart) {
     faults.Set("/data/big.bin", FaultServer::Kind::Drip, std::string(1 << 20, 'b'));
     const std::string version = faults.Url("/version/check_version.php");
     pid_t child = 0;
-    auto leftBy = [&](pid_t process) {
+    auto leftBy = [&](pid_t process, std::string_view name = "") {
         auto found = HalfWritten();
-        return std::count_if(found.begin(), found.end(), [&](const std::string& name) {
-            return name.find(fmt::format(".part{}_", process)) != std::string::npos;
+        return std::count_if(found.begin(), found.end(), [&](const std::string& file) {
+            return file.starts_with(name) && file.find(fmt::format(".part{}_", process)) != std::string::npos;
         });
     };
     for (int kill = 0; kill < 3; ++kill) {
         child = Spawn(version);
+        // Waits for the dripping file's part, which cannot finish; the small files' parts come and go at once.
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (leftBy(child) == 0 && std::chrono::steady_clock::now() < deadline)
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));  // waits for the file, not for time
+        while (leftBy(child, "big.bin") == 0 && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
         ::kill(child, SIGKILL);
         ::waitpid(child, nullptr, 0);
         ASSERT_GT(leftBy(child), 0) << content.Read("client.log");
