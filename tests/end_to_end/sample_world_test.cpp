@@ -11,7 +11,6 @@
 #include "support/content_folder.h"
 #include "support/log_capture.h"
 
-#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -77,14 +76,12 @@ protected:
     std::unique_ptr<devserver::DevServer> server;
 };
 
-/// The player presses the login button every quarter second while the login screen may be there; the presses
-/// end before the world can be in (the channel lets a second server login through only after a second), so none
-/// of them lands on the meadow as a tap.
+/// The player presses the login button once it is there. One press is enough: the login script asks the channel
+/// again until it answers, and a press after the world is in would land on the meadow as a tap.
 std::string LoginTaps() {
-    std::string taps;
-    for (int step = 2; step < 14; ++step)
-        taps += fmt::format("{:.2f} touch down 0 640 250\n{:.2f} touch up 0 640 250\n", step / 4.0, step / 4.0 + 0.1);
-    return taps;
+    return "0.00 wait object UI_Root/NormalRoot/LoginPanel/card/_btn_login\n"
+           "0.50 touch down 0 640 250\n"
+           "0.60 touch up 0 640 250\n";
 }
 
 float Distance(std::pair<float, float> a, std::pair<float, float> b) {
