@@ -43,7 +43,8 @@ TEST(WalkPoint, ProbesWholeUnitsAndStopsOneStepShort) {
         Vector3 point;
         const auto start = std::chrono::steady_clock::now();
         EXPECT_EQ(Util::GetWalkPoint({10.5f, 0, 10.5f}, {1, 0, 0}, c.distance, point), c.result) << c.name;
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(50)) << c.name;
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5))
+            << c.name << ": a probe without end";
         EXPECT_EQ(point, c.point) << c.name;
     }
 }

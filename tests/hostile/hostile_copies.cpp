@@ -167,8 +167,8 @@ size_t FeedHostileCopies(const std::vector<HostileCopy>& copies, const std::func
             ADD_FAILURE() << "raised something other than kv::Error: " << e.what();
         }
         const auto spent = std::chrono::steady_clock::now() - start;
-        EXPECT_LT(spent, kCaseBound) << "took " << std::chrono::duration_cast<std::chrono::milliseconds>(spent).count()
-                                     << " ms";
+        EXPECT_LT(spent, kCaseBound) << "hung for " << std::chrono::duration_cast<std::chrono::seconds>(spent).count()
+                                     << " s";
         const long peak = PeakMemoryBytes();
         if (peak > kPeakMemoryBytes) {
             ADD_FAILURE() << "peak memory reached " << (peak >> 20) << " MB";

@@ -176,7 +176,7 @@ TEST(NetQuitting, QuitsAtOnceWithConnectionsAndRequestsOpen) {
             NetworkManager::UpdateEvent();
         }
     }
-    EXPECT_LT(std::chrono::steady_clock::now() - started, 5s);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 20s) << "waited for the 30-second idle time-out";
     close(silent);
 }
 

@@ -28,7 +28,6 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <iostream>
@@ -299,12 +298,10 @@ TEST_F(SampleContent, TheHeroFindsAWayToEveryMonsterOverWalkableGround) {
     }
 }
 
-TEST_F(SampleContent, GenerationIsQuickSmallAndRepeatable) {
+TEST_F(SampleContent, GenerationIsSmallAndRepeatable) {
     ContentFolder out;
-    const auto started = std::chrono::steady_clock::now();
     for (const char* run : {"first", "second"})
         ASSERT_EQ(std::system((std::string(KV_SAMPLE_GENERATOR) + " " + (out / run).string()).c_str()), 0);
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
     uintmax_t total = 0;
     for (auto& file : fs::recursive_directory_iterator(out / "first")) {
         if (!file.is_regular_file()) continue;

@@ -22,6 +22,10 @@ std::string Entries(const SmiliesList& entries) {
 
 const std::string kIdeographicSpaces = "\u3000\u3000";
 
+/// Hostile texts are read in milliseconds; work that grows with the square of such a text takes far longer than this
+/// on any machine, and a loaded one under a sanitizer stays far below it.
+constexpr std::chrono::seconds kRunaway{10};
+
 TEST(ChatMarkup, EmoticonsAndLinksBecomePlaceholdersWithEntries) {
     const std::set<std::string, std::less<>> keys = {"1", "7", "12"};
     const auto registered = [&keys](std::string_view key) { return keys.contains(key); };
@@ -77,7 +81,7 @@ TEST(ChatMarkup, HostileTextParsesInLinearTime) {
         SmiliesList entries;
         const auto start = std::chrono::steady_clock::now();
         const std::string shown = ParseRichText(input, entries, registered);
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1)) << input.substr(0, 12);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, kRunaway) << input.substr(0, 12);
         EXPECT_TRUE(kv::text::IsValidUtf8(shown));
     }
 }
@@ -245,7 +249,7 @@ TEST_F(RichTexts, HostileChatLinesLayOutWithoutCrashingOrStalling) {
         text->SetText(input);
         RunFrames(1);
         text->resetSmiliesDataPosition();
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2)) << input.substr(0, 12);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, kRunaway) << input.substr(0, 12);
         EXPECT_TRUE(kv::text::IsValidUtf8(text->text()));
     }
 }

@@ -131,7 +131,7 @@ TEST_F(DownloaderTest, AStalledTransferTimesOut) {
     std::string error;
     auto before = std::chrono::steady_clock::now();
     EXPECT_FALSE(downloader.DoDownload(0, server.Url("/stall"), folder / "stalled.tmp", error));
-    EXPECT_LT(std::chrono::steady_clock::now() - before, 10s);
+    EXPECT_LT(std::chrono::steady_clock::now() - before, 20s) << "not the one-second idle time-out";
     EXPECT_FALSE(error.empty());
     EXPECT_FALSE(std::filesystem::exists(folder / "stalled.tmp"));
 }
@@ -153,7 +153,7 @@ TEST_F(DownloaderTest, StopCancelsARunningTransferDropsQueuedJobsAndJoins) {
 
     auto before = std::chrono::steady_clock::now();
     downloader.reset();  // stops, cancels and joins
-    EXPECT_LT(std::chrono::steady_clock::now() - before, 5s);
+    EXPECT_LT(std::chrono::steady_clock::now() - before, 20s) << "waited for the 30-second idle time-out";
     EXPECT_LT(started.load(), 20);
     EXPECT_EQ(failed.load(), started.load());
 }

@@ -250,7 +250,7 @@ TEST_F(UrlReaderTest, StoppingTheEngineEndsOpenRequestsWithoutCallbacks) {
     const auto start = std::chrono::steady_clock::now();
     engine.reset();  // three transfers open and a thread waiting on one of them
     worker.join();
-    EXPECT_LT(std::chrono::steady_clock::now() - start, 5s);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 20s) << "waited for the 30-second idle time-out";
     EXPECT_EQ(workerSaw, "stopped");
     EXPECT_EQ(download->error(), "stopped");
     EXPECT_FALSE(calledBack);

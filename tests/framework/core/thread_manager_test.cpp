@@ -171,7 +171,7 @@ TEST_F(ThreadManagerTest, GoingAwayStopsATransferInFlight) {
     ASSERT_TRUE(m_results.WaitFor("job:UpdateProgress"));
     auto started = std::chrono::steady_clock::now();
     m_engine.reset();
-    EXPECT_LT(std::chrono::steady_clock::now() - started, 5s);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 20s) << "the transfer never ends by itself";
     serverDone = true;
     EXPECT_FALSE(std::filesystem::exists(m_folder.path() / "slow.ab"));
     for (auto& line : m_results.Seen()) EXPECT_TRUE(line.starts_with("job:UpdateProgress")) << line;

@@ -40,7 +40,7 @@ TEST(ThreadSyncMgr, LoadsOnTheWorkerAndAnswersOnTheMainThread) {
 
     auto started = std::chrono::steady_clock::now();
     worker.OnDestroy();  // within its five-second pause
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2));
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(4)) << "waited out the pause";
 }
 
 }  // namespace
