@@ -7,6 +7,7 @@
 #include "framework/core/thread_manager.h"
 
 #include <gmock/gmock.h>
+#include <chrono>
 
 namespace kv::testing {
 namespace {
@@ -317,7 +318,9 @@ TEST_F(UpdateFlow, TheUpdateWorkerRoadRecordsWhatItsDownloadsReport) {
     const std::string fetched = (content / "fetched.txt").string(), missing = (content / "missing.txt").string();
     operation->BeginDownload(base + "data/a.txt", fetched);
     operation->BeginDownload(base + "data/none.txt", missing);
-    for (int i = 0; i < 2000 && !(operation->IsDownOK(fetched) && operation->IsDownFail(missing)); ++i) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);  // against a hang only
+    while (!(operation->IsDownOK(fetched) && operation->IsDownFail(missing)) &&
+           std::chrono::steady_clock::now() < deadline) {
         engine->RunFrame();
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }

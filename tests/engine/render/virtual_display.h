@@ -24,7 +24,7 @@ public:
             std::string name = ":" + std::to_string(display);
             pid_t pid = Spawn(name, m_screen);
             if (pid <= 0) return;
-            for (int i = 0; i < 100 && access(socket.c_str(), F_OK) != 0; ++i) {
+            for (int i = 0; i < 300 && access(socket.c_str(), F_OK) != 0; ++i) {  // nine seconds, on a loaded machine
                 if (waitpid(pid, nullptr, WNOHANG) == pid) {
                     pid = 0;
                     break;

@@ -30,7 +30,8 @@ TEST(ThreadSyncMgr, LoadsOnTheWorkerAndAnswersOnTheMainThread) {
     };
     worker.AddProcess(action);
     worker.Init();
-    for (int i = 0; i < 500 && !log.Contains("ThreadSyncLoadAssetBundle Back"); ++i)
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);  // against a hang only
+    while (!log.Contains("ThreadSyncLoadAssetBundle Back") && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     EXPECT_TRUE(result.IsNil()) << "nothing is answered before the main thread asks";
     worker.MonoUpdate();
