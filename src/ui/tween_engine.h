@@ -179,9 +179,8 @@ private:
     bool ConflictCheck();
     void Dispose();
 
+    // What the frame step reads comes first, so that a running tween's step touches few cache lines.
     TweenArgsPtr m_args;
-    TweenList::Entries::iterator m_entry;
-    bool m_listed = false;
     bool m_disposed = false;
     Kind m_kind = Kind::none;
     engine::EasingFunction m_ease = nullptr;
@@ -198,12 +197,19 @@ private:
     bool m_hasOnUpdate = false;
     bool m_physics = false;
     bool m_useRealTime = false;
-    double m_lastRealTime = 0;
     Space m_space = Space::self;
-    NamedValueColor m_namedColorValue = NamedValueColor::_Color;
-    ValueKind m_valueKind = ValueKind::floatValue;
+    double m_lastRealTime = 0;
     // value buffers: start, end, current, previous
     engine::Vector3 m_vectors[4]{};
+
+public:
+    std::string type, method;
+
+private:
+    TweenList::Entries::iterator m_entry;
+    bool m_listed = false;
+    NamedValueColor m_namedColorValue = NamedValueColor::_Color;
+    ValueKind m_valueKind = ValueKind::floatValue;
     engine::Vector4 m_values[3]{};
     struct ColorRow {
         engine::Color start, end, current;
@@ -217,7 +223,7 @@ private:
     engine::Ref<engine::Component> m_lateStep, m_fixedStep;
 
 public:
-    std::string id, type, method, _name;
+    std::string id, _name;
 };
 
 /// Runs one tween's step in the physics pass (a tween on a rigid body).
