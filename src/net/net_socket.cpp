@@ -15,7 +15,7 @@
 #include <asio/strand.hpp>
 #include <asio/write.hpp>
 
-#include <array>
+#include <cstring>
 #include <deque>
 #include <mutex>
 #include <regex>
@@ -35,22 +35,37 @@ bool ContainsDottedQuad(const std::string& text) {
     return std::regex_search(text, pattern);
 }
 
-/// One TCP socket of a connection with the frame it is reading. After it is set up, only its strand touches it,
-/// so a closed socket's late completions and its replacement's never meet.
+/// Bytes a connection takes from its socket in one read. Frames that fit are cut out of these bytes, so that a run of
+/// small frames costs one read rather than two reads each.
+constexpr size_t kInboxBytes = 16u << 10;
+
+/// One TCP socket of a connection with what it has read. After it is set up, only its strand touches it, so a closed
+/// socket's late completions and its replacement's never meet.
 struct Link {
     explicit Link(asio::io_context& io) : strand(asio::make_strand(io)), socket(strand) {}
 
     asio::strand<asio::io_context::executor_type> strand;
     tcp::socket socket;
-    bool isReadHead = false;
-    std::array<unsigned char, ProtoHead::getHeadLen()> head{};
-    ProtoMsg protoMsg;
-    size_t offset = 0;  // bytes of the head or body filled so far
-    size_t size = 0;    // bytes the current read expects
+    std::vector<char> inbox = std::vector<char>(kInboxBytes);
+    size_t inboxBegin = 0;  // the bytes read and not yet cut into frames are inbox[inboxBegin, inboxEnd)
+    size_t inboxEnd = 0;
+    // A frame too long for the inbox is read straight into its own body.
+    bool readingLongBody = false;
+    ProtoMsg longFrame;
+    size_t longBodyFilled = 0;
     // Frames read and not yet queued: they go to the queue together, a lock for many frames.
     std::vector<NetworkEvent> received;
     size_t receivedBytes = 0;
 };
+
+/// Adds a received frame to what the link passes to the queue: a read-mode buffer over its body.
+void AddReceivedFrame(Link& link, uint16_t command, std::string body) {
+    size_t length = body.size();
+    auto buffer = std::make_shared<ByteBuffer>(std::move(body));
+    buffer->iServerDataLength = static_cast<int32_t>(length);
+    link.received.push_back({command, std::move(buffer)});
+    link.receivedBytes += length;
+}
 
 /// One frame of the send list.
 struct PacketOut {
@@ -87,14 +102,17 @@ struct NetSocket::Impl : std::enable_shared_from_this<Impl> {
     void CloseLocked();
     void RealConnectLocked();
     void OnConnect(const std::shared_ptr<Link>& attempt, const std::error_code& error);
-    void ReadHeadLocked(const std::shared_ptr<Link>& current);
     void ContinueReadLocked(const std::shared_ptr<Link>& current);
     bool QueueReceivedLocked(const std::shared_ptr<Link>& current);
     void WaitReadableLocked(const std::shared_ptr<Link>& current);
-    enum class Received { Stopped, Part, Frame };
-    Received ReceivedLocked(const std::shared_ptr<Link>& current, const std::error_code& error, size_t count);
+    /// What one step of reading came to: the connection stopped, the socket is empty, bytes were taken but no
+    /// frame is whole yet, or a frame was added to what the link has received.
+    enum class Step { Stopped, Waiting, Part, Frame };
+    Step NextStepLocked(Link& current);
+    Step CutFrameLocked(Link& current);
+    Step StartLongBodyLocked(Link& current, const ProtoHead& head);
+    Step ReadSomeLocked(Link& current);
     void FailReadLocked(std::string_view description);
-    void CompleteBodyLocked(const std::shared_ptr<Link>& current);
     bool Send(std::string frame);
     void StartNextSend();
     void OnSent(const std::shared_ptr<Link>& target, const std::shared_ptr<const std::string>& frame,
@@ -158,38 +176,25 @@ void NetSocket::Impl::OnConnect(const std::shared_ptr<Link>& attempt, const std:
         log::Error("Unknown Socket Type");
     std::error_code ignored;
     attempt->socket.non_blocking(true, ignored);  // reads take what is there and wait only when nothing is
-    ReadHeadLocked(attempt);
     ContinueReadLocked(attempt);
 }
 
-void NetSocket::Impl::ReadHeadLocked(const std::shared_ptr<Link>& current) {
-    current->isReadHead = true;
-    current->offset = 0;
-    current->size = ProtoHead::getHeadLen();
-    current->protoMsg.msgHead.clear();
-}
-
-// Each read asks for exactly the bytes the head or the body still misses. What the socket holds already is read at
-// once, and only an empty socket waits for the next completion; a long burst yields the strand now and then. While
-// the event queue is over its bounds, nothing more is read until delivery has made room.
+// Frames are cut out of what the inbox holds, and the socket is read only when no whole frame is left there; a
+// read takes what the socket has, up to the inbox's room. Only an empty socket waits for the next completion; a
+// long burst yields the strand now and then. While the event queue is over its bounds, nothing more is cut or read
+// until delivery has made room.
 void NetSocket::Impl::ContinueReadLocked(const std::shared_ptr<Link>& current) {
     constexpr int kFramesPerTurn = 64;
     constexpr size_t kBytesPerQueueing = 64u << 10;
     for (int frames = 0; frames < kFramesPerTurn;) {
         if (link != current || !connected) return;
-        auto* target = current->isReadHead ? current->head.data()
-                                           : reinterpret_cast<unsigned char*>(current->protoMsg.msgBody.data());
-        std::error_code error;
-        size_t count =
-            current->socket.read_some(asio::buffer(target + current->offset, current->size - current->offset), error);
-        if (error == asio::error::would_block || error == asio::error::try_again) {
-            if (QueueReceivedLocked(current)) WaitReadableLocked(current);
-            return;
-        }
-        switch (ReceivedLocked(current, error, count)) {
-            case Received::Stopped: QueueReceivedLocked(current); return;
-            case Received::Part: break;
-            case Received::Frame:
+        switch (NextStepLocked(*current)) {
+            case Step::Waiting:
+                if (QueueReceivedLocked(current)) WaitReadableLocked(current);
+                return;
+            case Step::Stopped: QueueReceivedLocked(current); return;
+            case Step::Part: break;
+            case Step::Frame:
                 ++frames;
                 if (current->receivedBytes >= kBytesPerQueueing && !QueueReceivedLocked(current)) return;
                 break;
@@ -229,52 +234,93 @@ void NetSocket::Impl::WaitReadableLocked(const std::shared_ptr<Link>& current) {
     }
 }
 
-NetSocket::Impl::Received NetSocket::Impl::ReceivedLocked(const std::shared_ptr<Link>& current,
-                                                          const std::error_code& error, size_t count) {
-    if (error == asio::error::eof || (!error && count == 0)) {  // the server closed
-        CloseLocked();
-        return Received::Stopped;
+NetSocket::Impl::Step NetSocket::Impl::NextStepLocked(Link& current) {
+    if (!current.readingLongBody) {
+        Step cut = CutFrameLocked(current);
+        if (cut != Step::Part) return cut;
     }
-    if (error) {
-        FailReadLocked(error.message());
-        return Received::Stopped;
-    }
-    current->offset += count;
-    if (current->offset < current->size) return Received::Part;
-    if (current->isReadHead) {
-        auto& head = current->protoMsg.msgHead;
-        head.setBuffer(current->head.data());
+    return ReadSomeLocked(current);
+}
+
+// Cuts the first frame out of the inbox, or, while it is not whole, moves its start to the front so that the rest
+// fits behind. A head is checked as soon as it is there, before anything is allocated for its body.
+NetSocket::Impl::Step NetSocket::Impl::CutFrameLocked(Link& current) {
+    constexpr size_t kHeadBytes = ProtoHead::getHeadLen();
+    const char* frame = current.inbox.data() + current.inboxBegin;
+    size_t held = current.inboxEnd - current.inboxBegin;
+    if (held >= kHeadBytes) {
+        ProtoHead head;
+        head.setBuffer(frame);
         if (head.dataLen < 2 || head.dataLen > settings.maxFrameLength) {
             FailReadLocked(
                 fmt::format("the length field {} is outside 2 to {}", head.dataLen, settings.maxFrameLength));
-            return Received::Stopped;
+            return Step::Stopped;
         }
-        try {
-            current->protoMsg.msgBody.assign(head.dataLen - 2, '\0');
-        } catch (const std::bad_alloc&) {
-            FailReadLocked(fmt::format("no memory for a body of {} bytes", head.dataLen - 2));
-            return Received::Stopped;
+        size_t bodyBytes = head.dataLen - 2;
+        if (held >= kHeadBytes + bodyBytes) {
+            AddReceivedFrame(current, head.cmdID, std::string(frame + kHeadBytes, bodyBytes));
+            current.inboxBegin += kHeadBytes + bodyBytes;
+            return Step::Frame;
         }
-        current->isReadHead = false;
-        current->offset = 0;
-        current->size = head.dataLen - 2;
-        if (current->size > 0) return Received::Part;
+        if (kHeadBytes + bodyBytes > current.inbox.size()) return StartLongBodyLocked(current, head);
     }
-    CompleteBodyLocked(current);
-    return Received::Frame;
+    std::memmove(current.inbox.data(), frame, held);
+    current.inboxBegin = 0;
+    current.inboxEnd = held;
+    return Step::Part;
+}
+
+// A frame longer than the inbox gets its body at once, with what the inbox holds of it; the socket then reads
+// straight into the body.
+NetSocket::Impl::Step NetSocket::Impl::StartLongBodyLocked(Link& current, const ProtoHead& head) {
+    constexpr size_t kHeadBytes = ProtoHead::getHeadLen();
+    auto& body = current.longFrame.msgBody;
+    try {
+        body.assign(head.dataLen - 2, '\0');
+    } catch (const std::bad_alloc&) {
+        FailReadLocked(fmt::format("no memory for a body of {} bytes", head.dataLen - 2));
+        return Step::Stopped;
+    }
+    current.longFrame.msgHead = head;
+    current.longBodyFilled = current.inboxEnd - current.inboxBegin - kHeadBytes;
+    std::memcpy(body.data(), current.inbox.data() + current.inboxBegin + kHeadBytes, current.longBodyFilled);
+    current.inboxBegin = current.inboxEnd = 0;
+    current.readingLongBody = true;
+    return Step::Part;
+}
+
+// Reads what the socket holds into the room there is: the rest of a long body, or the free end of the inbox. The
+// room is never empty, so a read of nothing means that the server closed.
+NetSocket::Impl::Step NetSocket::Impl::ReadSomeLocked(Link& current) {
+    auto& body = current.longFrame.msgBody;
+    auto room = current.readingLongBody
+                    ? asio::buffer(body.data() + current.longBodyFilled, body.size() - current.longBodyFilled)
+                    : asio::buffer(current.inbox.data() + current.inboxEnd, current.inbox.size() - current.inboxEnd);
+    std::error_code error;
+    size_t count = current.socket.read_some(room, error);
+    if (error == asio::error::would_block || error == asio::error::try_again) return Step::Waiting;
+    if (error == asio::error::eof || (!error && count == 0)) {  // the server closed
+        CloseLocked();
+        return Step::Stopped;
+    }
+    if (error) {
+        FailReadLocked(error.message());
+        return Step::Stopped;
+    }
+    if (!current.readingLongBody) {
+        current.inboxEnd += count;
+        return Step::Part;
+    }
+    current.longBodyFilled += count;
+    if (current.longBodyFilled < body.size()) return Step::Part;
+    current.readingLongBody = false;
+    AddReceivedFrame(current, current.longFrame.msgHead.cmdID, std::exchange(body, {}));
+    return Step::Frame;
 }
 
 void NetSocket::Impl::FailReadLocked(std::string_view description) {
     CloseLocked();
     log::Error("[network] NetRecvSocket.OnRead() failed. {}", description);
-}
-
-void NetSocket::Impl::CompleteBodyLocked(const std::shared_ptr<Link>& current) {
-    auto buffer = std::make_shared<ByteBuffer>(std::exchange(current->protoMsg.msgBody, {}));
-    buffer->iServerDataLength = static_cast<int32_t>(current->size);
-    current->received.push_back({current->protoMsg.msgHead.cmdID, std::move(buffer)});
-    current->receivedBytes += current->size;
-    ReadHeadLocked(current);
 }
 
 bool NetSocket::Impl::Send(std::string frame) {

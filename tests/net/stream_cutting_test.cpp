@@ -54,6 +54,31 @@ TEST_F(StreamCutting, EveryFrameArrivesOnceAndInOrderHoweverTheStreamIsCut) {
     EXPECT_TRUE(client->IsConnected());
 }
 
+TEST_F(StreamCutting, FramesAroundTheSizeOfOneReadArriveWhole) {
+    // A read takes up to 16 KiB: frames just within it, filling it, and just past it, each after a small frame so
+    // that it starts part of the way into a read.
+    const size_t bodies[] = {16377, 16378, 16379, 70000, 16378, 0, 16372};
+    std::vector<Frame> frames;
+    std::string stream;
+    for (size_t body : bodies)
+        for (std::string bytes : {std::string(3, 's'), std::string(body, static_cast<char>('a' + frames.size()))}) {
+            frames.push_back({static_cast<uint16_t>(frames.size()), bytes});
+            stream += devserver::ServerFrame(frames.back().command, bytes);
+        }
+    for (size_t piece : {stream.size(), size_t{4093}, size_t{16384}}) {
+        SCOPED_TRACE(piece);
+        auto session = Connect();
+        for (size_t at = 0; at < stream.size(); at += piece) session->SendRaw(stream.substr(at, piece));
+        WaitForEvents(frames.size());
+        ASSERT_EQ(seen.size(), frames.size());
+        for (size_t i = 0; i < frames.size(); ++i) {
+            ASSERT_EQ(seen[i].id, frames[i].command) << "frame " << i;
+            ASSERT_EQ(seen[i].body, frames[i].body) << "frame " << i;
+        }
+        seen.clear();
+    }
+}
+
 TEST_F(StreamCutting, GarbageNeverCrashesOrHangs) {
     std::mt19937 random(7);
     std::uniform_int_distribution<int> byte(0, 255);
