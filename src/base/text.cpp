@@ -114,8 +114,11 @@ std::string FormatComposite(std::string_view format, std::span<const FormatArg> 
     return out;
 }
 
-std::vector<std::string> Split(std::string_view text, char separator) {
-    std::vector<std::string> fields;
+namespace {
+
+template <class Field>
+std::vector<Field> SplitInto(std::string_view text, char separator) {
+    std::vector<Field> fields;
     size_t start = 0;
     while (true) {
         auto at = text.find(separator, start);
@@ -124,6 +127,16 @@ std::vector<std::string> Split(std::string_view text, char separator) {
         start = at + 1;
     }
     return fields;
+}
+
+}  // namespace
+
+std::vector<std::string> Split(std::string_view text, char separator) {
+    return SplitInto<std::string>(text, separator);
+}
+
+std::vector<std::string_view> SplitViews(std::string_view text, char separator) {
+    return SplitInto<std::string_view>(text, separator);
 }
 
 std::string ToLowerAscii(std::string_view text) {

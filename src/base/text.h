@@ -30,6 +30,8 @@ std::string FormatComposite(std::string_view format, std::span<const FormatArg> 
 
 /// Splits at every separator; "a||b" gives three fields, "" gives one empty field.
 std::vector<std::string> Split(std::string_view text, char separator = '|');
+/// The same fields as views into the text, which must outlive them.
+std::vector<std::string_view> SplitViews(std::string_view text, char separator = '|');
 
 std::string ToLowerAscii(std::string_view text);
 std::string ReplaceAll(std::string_view text, std::string_view from, std::string_view to);

@@ -6,6 +6,7 @@
 #include <bit>
 #include <cstdint>
 #include <functional>
+#include <list>
 #include <optional>
 #include <utility>
 
@@ -30,104 +31,158 @@ std::vector<UpdateFileInfo> ReadManifest(std::string_view text) {
 
 namespace {
 
-/// What the comparison knows of one path: its first local line and MD5, and whether the server has listed it.
-struct PathState {
-    std::optional<size_t> localLine;
-    std::string_view localMd5;
-    bool listed = false;
+/// A local manifest line as `UpdateFileInfo::FromLine` reads it, with its parts as views rather than copies.
+struct LocalLine {
+    std::string_view text;  // as it stands, without its '\n'
+    std::string_view path;  // empty when the line holds no entry
+    std::string_view md5;
+    size_t newEntry = 0;  // one past the index of the download entry whose MD5 replaces this one; 0 if none
+    bool listed = false;  // whether the server has listed the path (kept on its first line only)
 };
 
-/// Paths to their states in one open-addressed array of small slots, sized once: adding a path allocates
-/// nothing, and a look-up whose slot was fetched ahead does not wait for memory.
+/// Reads a local line. Its parts are views into the line when every '\r' is at its end, as in a file with CRLF
+/// lines; a line with one inside is read by FromLine into `copies`, whose elements never move.
+LocalLine ReadLocalLine(std::string_view line, std::list<UpdateFileInfo>& copies) {
+    LocalLine local{.text = line};
+    const std::string_view bare = line.substr(0, line.find_last_not_of('\r') + 1);
+    if (bare.find('\r') != std::string_view::npos) {
+        const auto& [path, md5] = copies.emplace_back(UpdateFileInfo::FromLine(line));
+        if (path) {
+            local.path = *path;
+            local.md5 = *md5;
+        }
+        return local;
+    }
+    const size_t bar = bare.find('|');
+    if (bar != std::string_view::npos && bare.find('|', bar + 1) == std::string_view::npos) {
+        local.path = bare.substr(0, bar);
+        local.md5 = bare.substr(bar + 1);
+    }
+    return local;
+}
+
+/// Paths to entry numbers (never 0) in one open-addressed array of small slots, sized once: adding a path allocates
+/// nothing, and a look-up whose slot was fetched ahead does not wait for memory. The table keeps no text of its own;
+/// `pathOf` gives an entry's path from where it already lies.
 class PathTable {
 public:
-    explicit PathTable(size_t capacity) : m_slots(std::bit_ceil(capacity * 2 + 2)) { m_states.reserve(capacity); }
+    explicit PathTable(size_t capacity) : m_slots(std::bit_ceil(capacity * 2 + 2)) {}
 
     static size_t Hash(std::string_view path) { return std::hash<std::string_view>{}(path); }
-    void Prefetch(size_t hash) const { __builtin_prefetch(&m_slots[hash & (m_slots.size() - 1)]); }
+    /// Calls `visit(i, hash)` for each i below `count`, in order, with the hash of `pathAt(i)`. Paths are hashed a
+    /// few items ahead and their slots asked for meanwhile, so that the table's size does not make a look-up wait.
+    template <class PathAt, class Visit>
+    void VisitHashed(size_t count, const PathAt& pathAt, const Visit& visit) const {
+        constexpr size_t kLookAhead = 8;
+        size_t hashes[kLookAhead] = {};
+        const auto hashAhead = [&](size_t i) {
+            hashes[i % kLookAhead] = Hash(pathAt(i));
+            __builtin_prefetch(&m_slots[hashes[i % kLookAhead] & (m_slots.size() - 1)]);
+        };
+        for (size_t i = 0; i < std::min(kLookAhead, count); ++i) hashAhead(i);
+        for (size_t i = 0; i < count; ++i) {
+            const size_t hash = hashes[i % kLookAhead];
+            if (i + kLookAhead < count) hashAhead(i + kLookAhead);
+            visit(i, hash);
+        }
+    }
 
-    /// The state of a path, added unlisted when it is new; the path's text must outlive the table.
-    PathState& Find(std::string_view path, size_t hash) {
+    /// The entry number of a path already in the table; otherwise 0, and the path is added as `entry`.
+    template <class PathOf>
+    uint32_t FindOrAdd(std::string_view path, size_t hash, uint32_t entry, const PathOf& pathOf) {
         const size_t mask = m_slots.size() - 1;
         const auto tag = static_cast<uint32_t>(hash >> 32);
         for (size_t i = hash & mask;; i = (i + 1) & mask) {
             Slot& slot = m_slots[i];
-            if (slot.state == 0) {
-                m_states.push_back({path, {}});
-                slot = {tag, static_cast<uint32_t>(m_states.size())};
-                return m_states.back().second;
+            if (slot.entry == 0) {
+                slot = {tag, entry};
+                return 0;
             }
-            if (slot.tag != tag) continue;
-            auto& [key, state] = m_states[slot.state - 1];
-            if (key == path) return state;
+            if (slot.tag == tag && pathOf(slot.entry) == path) return slot.entry;
         }
     }
 
 private:
     struct Slot {
-        uint32_t tag = 0;    // the hash's high half, which the slot's position does not give
-        uint32_t state = 0;  // one past the index in m_states; 0 for an empty slot
+        uint32_t tag = 0;  // the hash's high half, which the slot's position does not give
+        uint32_t entry = 0;
     };
     std::vector<Slot> m_slots;
-    std::vector<std::pair<std::string_view, PathState>> m_states;
 };
 
 }  // namespace
 
 ManifestChanges CompareManifests(std::string_view localText, std::vector<UpdateFileInfo> remote) {
-    // One table of paths, so that each server entry costs one look-up: a local path keeps its first line and its
-    // MD5, and every path is marked once the server has listed it.
-    std::vector<std::string> lines = text::Split(localText, '\n');
-    std::vector<UpdateFileInfo> local(lines.size());
-    PathTable paths(lines.size() + remote.size());
-    for (size_t i = 0; i < lines.size(); ++i) {
-        local[i] = UpdateFileInfo::FromLine(lines[i]);
-        const auto& [path, md5] = local[i];
-        if (!path || path->empty()) continue;
-        PathState& state = paths.Find(*path, PathTable::Hash(*path));
-        if (!state.localLine) state = {i, md5 ? std::string_view(*md5) : ""};
-    }
+    // One table of paths, so that each server entry costs one look-up. Entry numbers 1 to local.size() are the
+    // first local lines of their paths; the numbers above are server entries with paths of their own, counted by
+    // where they stand in the download list that `remote` is compacted into.
+    std::list<UpdateFileInfo> copies;
+    const auto lines = text::SplitViews(localText, '\n');
+    std::vector<LocalLine> local;
+    local.reserve(lines.size());
+    for (std::string_view line : lines) local.push_back(ReadLocalLine(line, copies));
+    const size_t firstRemoteEntry = local.size() + 1;
+    const auto pathOf = [&](uint32_t entry) -> std::string_view {
+        return entry < firstRemoteEntry ? local[entry - 1].path : *remote[entry - firstRemoteEntry].m_strPath;
+    };
+    PathTable paths(local.size() + remote.size());
+    paths.VisitHashed(
+        local.size(), [&](size_t i) { return local[i].path; },
+        [&](size_t i, size_t hash) {
+            if (!local[i].path.empty()) paths.FindOrAdd(local[i].path, hash, static_cast<uint32_t>(i + 1), pathOf);
+        });
 
-    // Each look-up's slot is asked for a few entries ahead, so that the table's size does not make it wait.
-    constexpr size_t kLookAhead = 8;
-    size_t hashes[kLookAhead] = {};
-    const auto hashOf = [&remote](size_t i) { return remote[i].m_strPath ? PathTable::Hash(*remote[i].m_strPath) : 0; };
-    for (size_t i = 0; i < std::min(kLookAhead, remote.size()); ++i) hashes[i] = hashOf(i);
-
-    // The entries to download, and whether each adds a line; moved out once the table's views are no longer read.
-    std::vector<std::pair<size_t, bool>> changed;
-    size_t appendedSize = 0;
-    for (size_t i = 0; i < remote.size(); ++i) {
-        const size_t hash = std::exchange(hashes[i % kLookAhead], 0);
-        if (i + kLookAhead < remote.size()) paths.Prefetch(hashes[i % kLookAhead] = hashOf(i + kLookAhead));
-        const UpdateFileInfo& entry = remote[i];
-        if (!entry.IsComplete() || entry.m_strPath->find("game_version.txt") != std::string::npos) continue;
+    // The entries to download are moved to the front of `remote` as they are found, in their order, so that the
+    // list handed back is the server's own, with no second list of them built. Positions past `kept` are not
+    // read again but for the look-ahead, which stays ahead of every move.
+    size_t kept = 0;
+    std::vector<bool> appends(remote.size());  // by download position: whether the entry adds a local line
+    size_t addedSize = 0;
+    const auto remotePath = [&remote](size_t i) {
+        return remote[i].m_strPath ? std::string_view(*remote[i].m_strPath) : std::string_view();
+    };
+    paths.VisitHashed(remote.size(), remotePath, [&](size_t i, size_t hash) {
+        UpdateFileInfo& entry = remote[i];
+        if (!entry.IsComplete() || entry.m_strPath->find("game_version.txt") != std::string::npos) return;
         const std::string& path = *entry.m_strPath;
         const std::string& md5 = *entry.m_strMd5;
-        auto& state = paths.Find(path, hash);
-        if (std::exchange(state.listed, true) || md5 == state.localMd5) continue;
-        const bool appends = !state.localLine || state.localMd5.empty();
-        if (appends) {
-            appendedSize += path.size() + md5.size() + 2;
+        const uint32_t found = paths.FindOrAdd(path, hash, static_cast<uint32_t>(firstRemoteEntry + kept), pathOf);
+        if (found >= firstRemoteEntry) return;  // listed before
+        if (found) {
+            LocalLine& line = local[found - 1];
+            if (std::exchange(line.listed, true) || md5 == line.md5) return;
+            if (line.md5.empty())
+                appends[kept] = true;
+            else
+                line.newEntry = kept + 1;
         } else {
-            std::string& line = lines[*state.localLine];
-            line = path + "|" + md5 + (line.ends_with('\r') ? "\r" : "");
+            appends[kept] = true;
         }
-        changed.emplace_back(i, appends);
-    }
+        addedSize += path.size() + md5.size() + 2;
+        if (kept != i) remote[kept] = std::move(entry);
+        ++kept;
+    });
 
+    // The new local text, written once into room reserved for it: each local line as it was or with its new MD5,
+    // then a line for each new path (the split text has a line at least).
     ManifestChanges changes;
-    changes.localText.reserve(localText.size() + appendedSize + lines.size());
-    for (size_t i = 0; i < lines.size(); ++i) {
-        if (i) changes.localText += '\n';
-        changes.localText += lines[i];
+    std::string& out = changes.localText;
+    out.reserve(localText.size() + addedSize);
+    for (size_t i = 0; i < local.size(); ++i) {
+        if (i) out += '\n';
+        const LocalLine& line = local[i];
+        if (!line.newEntry) {
+            out += line.text;
+            continue;
+        }
+        const UpdateFileInfo& entry = remote[line.newEntry - 1];
+        out.append(*entry.m_strPath).append(1, '|').append(*entry.m_strMd5);
+        if (line.text.ends_with('\r')) out += '\r';
     }
-    // A line for each new path, after the local ones (the split text has a line at least).
-    for (auto [i, appends] : changed)
-        if (appends)
-            changes.localText.append("\n").append(*remote[i].m_strPath).append("|").append(*remote[i].m_strMd5);
-    changes.download.reserve(changed.size());
-    for (auto [i, appends] : changed) changes.download.push_back(std::move(remote[i]));
+    for (size_t i = 0; i < kept; ++i)
+        if (appends[i]) out.append(1, '\n').append(*remote[i].m_strPath).append(1, '|').append(*remote[i].m_strMd5);
+    remote.erase(remote.begin() + static_cast<std::ptrdiff_t>(kept), remote.end());
+    changes.download = std::move(remote);
     return changes;
 }
 

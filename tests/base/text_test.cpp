@@ -34,6 +34,11 @@ TEST(Text, SplitsAtEverySeparator) {
     EXPECT_EQ(Split("a||b"), (std::vector<std::string>{"a", "", "b"}));
     EXPECT_EQ(Split(""), (std::vector<std::string>{""}));
     EXPECT_EQ(Split("1,2", ','), (std::vector<std::string>{"1", "2"}));
+    for (std::string_view text : {"a||b", "", "|", "1,2"}) {
+        auto views = SplitViews(text);
+        EXPECT_EQ(std::vector<std::string>(views.begin(), views.end()), Split(text)) << text;
+        EXPECT_EQ(views.back().data() + views.back().size(), text.data() + text.size()) << text;
+    }
 }
 
 TEST(Text, CountsAndCutsByCodePoint) {

@@ -48,6 +48,8 @@ TEST(CompareManifests, ChangesOnlyTheLinesOfChangedPathsAndAppendsNewOnes) {
         {"a path listed twice counts once", "", "a|1\na|2\n", "\na|1", {"a"}},
         {"incomplete server lines are skipped", "", "a|\n|1\nbroken\n", "", {}},
         {"the first local line of a path is the one", "a|1\na|2", "a|2", "a|2\na|2", {"a"}},
+        {"a new path listed again after an unchanged one counts once", "a|1", "a|1\nb|2\nb|3", "a|1\nb|2", {"b"}},
+        {"a '\\r' inside a local line is ignored", "a\r|1\r\nb|1", "a|2", "a|2\r\nb|1", {"a"}},
     };
     for (auto& c : cases) {
         auto changes = CompareManifests(c.local, ReadManifest(c.remote));
