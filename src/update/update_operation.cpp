@@ -637,13 +637,11 @@ engine::Routine UpdateOperation::ContrastResource() {
     auto changes = CompareManifests(_localFiles, std::move(m_lstRemote));
     lstCurDownload = std::move(changes.download);
     _localFiles = std::move(changes.localText);
-    // A damaged file is fetched as the server lists it now, or as it was listed when the server no longer does.
+    // A damaged file that the comparison left out is listed by the server as it is listed here, or no longer
+    // listed at all: either way it is fetched as listed here.
     for (auto& file : *damaged) {
         auto fetched = [&](const UpdateFileInfo& entry) { return entry.m_strPath == file.m_strPath; };
-        if (std::any_of(lstCurDownload.begin(), lstCurDownload.end(), fetched)) continue;
-        auto listed = std::find_if(m_lstRemote.begin(), m_lstRemote.end(),
-                                   [&](const UpdateFileInfo& entry) { return fetched(entry) && entry.IsComplete(); });
-        lstCurDownload.push_back(listed != m_lstRemote.end() ? *listed : file);
+        if (std::none_of(lstCurDownload.begin(), lstCurDownload.end(), fetched)) lstCurDownload.push_back(file);
     }
 
     DebugLog(fmt::format("开始下载,总数:{}", lstCurDownload.size()));
